@@ -1,0 +1,43 @@
+# The two set-up commands: `make run` and `make test`. Both install what is missing first.
+BUILD      ?= build
+SAN_BUILD  ?= build-sanitize
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev fonts-dejavu-core
+TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-utils sqlite3 \
+                 desktop-file-utils fonts-urw-base35
+BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth
+
+.PHONY: run test bench build clean deps-build deps-test deps-bench
+
+run: deps-build build
+	./$(BUILD)/brewlio
+
+test: deps-test
+	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+	$(MAKE) --no-print-directory configure-and-build DIR=$(SAN_BUILD) FLAGS=-DBREWLIO_SANITIZE=ON
+	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure
+
+bench: deps-bench
+	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=-DBREWLIO_BENCH=ON
+	cd $(BUILD) && ctest -N >/dev/null && $(MAKE) --no-print-directory -C bench run-benchmarks
+
+build:
+	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=
+
+configure-and-build:
+	cmake -S . -B $(DIR) $(FLAGS) $(CMAKE_ARGS)
+	cmake --build $(DIR) -j $(JOBS)
+
+deps-build:
+	@./.ci/ensure-packages $(BUILD_PACKAGES)
+deps-test:
+	@./.ci/ensure-packages $(TEST_PACKAGES)
+deps-bench:
+	@./.ci/ensure-packages $(BENCH_PACKAGES)
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,0 +1,229 @@
+#include "main_window/mainwindow.h"
+
+#include "main_window/recipelistmodel.h"
+#include "platform/desktop.h"
+#include "platform/resourcefolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+namespace {
+
+template<class Control>
+Control *place(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &caption)
+{
+    auto *control = place<QPushButton>(parent, name, geometry, caption);
+    control->setText(caption);
+    control->setAutoDefault(false);
+    return control;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
+{
+    auto *control = place<QLabel>(parent, name, geometry, text);
+    control->setText(text);
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    control->setPalette(palette);
+    return control;
+}
+
+} // namespace
+
+mainwindow::mainwindow(Desktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop)
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    setFixedSize(sizeHint());
+    move(screen()->availableGeometry().center() - rect().center());
+    Event_Open();
+}
+
+mainwindow::~mainwindow() = default;
+
+void mainwindow::Layout()
+{
+    setObjectName(QStringLiteral("mainwindow"));
+    setWindowTitle(QStringLiteral("Mokkaroo"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setFixedSize(800, 500);
+    setCentralWidget(content);
+}
+
+void mainwindow::CreateControls()
+{
+    QWidget *content = centralWidget();
+
+    m_recipes = new RecipeListModel(this);
+    m_coffeelistbox = place<QTreeView>(content, "coffeelistbox", {229, 58, 551, 372}, QStringLiteral("Recipes"));
+    m_coffeelistbox->setModel(m_recipes);
+    m_coffeelistbox->setRootIsDecorated(false);
+    m_coffeelistbox->setItemsExpandable(false);
+    m_coffeelistbox->setUniformRowHeights(true); // lets the view lay out a million rows without asking each one
+    m_coffeelistbox->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_coffeelistbox->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_coffeelistbox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_coffeelistbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_coffeelistbox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_coffeelistbox->header()->setStretchLastSection(false);
+    m_coffeelistbox->header()->setSectionsMovable(false);
+    for (int column = 1; column < RecipeListModel::DeclaredColumns; ++column)
+        m_coffeelistbox->setColumnHidden(column, true);
+    m_coffeelistbox->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    connect(m_coffeelistbox, &QTreeView::doubleClicked, this, &mainwindow::coffeelistbox_DoubleClick);
+    connect(m_coffeelistbox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &mainwindow::coffeelistbox_Change);
+
+    m_Newbtn = button(content, "Newbtn", {229, 452, 80, 28}, QStringLiteral("New..."));
+    connect(m_Newbtn, &QPushButton::clicked, this, &mainwindow::Newbtn_Action);
+
+    m_Deletebtn = button(content, "Deletebtn", {413, 452, 80, 28}, QStringLiteral("Delete"));
+    m_Deletebtn->setEnabled(false);
+    connect(m_Deletebtn, &QPushButton::clicked, this, &mainwindow::Deletebtn_Action);
+
+    m_CategoryPopup = place<QComboBox>(content, "CategoryPopup", {13, 308, 197, 28}, QStringLiteral("Category:"));
+    m_CategoryPopup->addItems({QStringLiteral("Non-Alcoholic"), QStringLiteral("Alcoholic")});
+    m_CategoryPopup->setCurrentIndex(0);
+    connect(m_CategoryPopup, &QComboBox::currentIndexChanged, this, &mainwindow::CategoryPopup_Change);
+
+    m_StaticText1 = label(content, "StaticText1", {20, 276, 69, 20}, QStringLiteral("Category:"));
+    m_StaticText1->setBuddy(m_CategoryPopup);
+
+    m_Viewbtn = button(content, "Viewbtn", {700, 452, 80, 28}, QStringLiteral("View"));
+    connect(m_Viewbtn, &QPushButton::clicked, this, &mainwindow::Viewbtn_Action);
+
+    m_Canvas1 = place<QLabel>(content, "Canvas1", {20, 58, 200, 191}, QStringLiteral("Coffee cup picture"));
+    m_Canvas1->setPixmap(CafePNGFreeDownload());
+    m_Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_Canvas1->setFocusPolicy(Qt::NoFocus);
+
+    m_Editbtn = button(content, "Editbtn", {321, 452, 80, 28}, QStringLiteral("Edit"));
+    connect(m_Editbtn, &QPushButton::clicked, this, &mainwindow::Editbtn_Action);
+
+    m_Label1 = label(content, "Label1", {229, 0, 551, 54}, QStringLiteral("Mokkaroo"));
+    QFont titleFont = m_Label1->font();
+    titleFont.setPointSize(24);
+    titleFont.setBold(true);
+    titleFont.setItalic(true);
+    m_Label1->setFont(titleFont);
+    m_Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
+    m_PushButton1 = button(content, "PushButton1", {20, 452, 80, 26}, QStringLiteral("Quit"));
+    connect(m_PushButton1, &QPushButton::clicked, this, &mainwindow::PushButton1_Action);
+
+    QWidget::setTabOrder(m_coffeelistbox, m_Newbtn);
+    QWidget::setTabOrder(m_Newbtn, m_Deletebtn);
+    QWidget::setTabOrder(m_Deletebtn, m_CategoryPopup);
+    QWidget::setTabOrder(m_CategoryPopup, m_Viewbtn);
+    QWidget::setTabOrder(m_Viewbtn, m_Editbtn);
+    QWidget::setTabOrder(m_Editbtn, m_PushButton1);
+}
+
+void mainwindow::AddMenuHandlers()
+{
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    QAction *about = help->addAction(QStringLiteral("About Brewlio"));
+    about->setObjectName(QStringLiteral("HelpAbout"));
+    connect(about, &QAction::triggered, this, &mainwindow::_HelpAbout_Action);
+}
+
+void mainwindow::Event_Open()
+{
+    repopulatecoffeelistbox();
+}
+
+QPixmap mainwindow::CafePNGFreeDownload()
+{
+    static QPixmap picture;
+    if (picture.isNull())
+        picture = resourcePicture(QStringLiteral("Cafe-PNG-Free-Download.png"));
+    return picture;
+}
+
+QString mainwindow::aboutText()
+{
+    return QStringLiteral("Brewlio 1.0\nWritten by Tamsworth\nhttps://brewlio.example.org");
+}
+
+bool mainwindow::_HelpAbout_Action()
+{
+    m_desktop.message(aboutText());
+    return true;
+}
+
+void mainwindow::PushButton1_Action()
+{
+    QCoreApplication::exit(0);
+}
+
+void mainwindow::repopulatecoffeelistbox()
+{
+}
+
+void mainwindow::coffeelistbox_DoubleClick()
+{
+}
+
+void mainwindow::coffeelistbox_Change()
+{
+}
+
+void mainwindow::CategoryPopup_Change()
+{
+    repopulatecoffeelistbox();
+}
+
+void mainwindow::Newbtn_Action()
+{
+    NewExpense();
+}
+
+void mainwindow::Editbtn_Action()
+{
+}
+
+void mainwindow::Viewbtn_Action()
+{
+}
+
+void mainwindow::Deletebtn_Action()
+{
+}
+
+void mainwindow::NewExpense()
+{
+}
+
+void mainwindow::EditRecipe(qint64)
+{
+}
+
+void mainwindow::ViewRecipe(qint64)
+{
+}
+
+void mainwindow::DeleteRecipe(qint64)
+{
+}

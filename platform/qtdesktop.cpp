@@ -1,0 +1,40 @@
+#include "platform/qtdesktop.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+
+void QtDesktop::message(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void QtDesktop::beep()
+{
+    QApplication::beep();
+}
+
+std::optional<QString> QtDesktop::saveFileName(const QString &filter, const QString &suggested)
+{
+    const QString file =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggested, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+bool QtDesktop::pageSetup(QPrinter &printer)
+{
+    QPageSetupDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDesktop::printDialog(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}

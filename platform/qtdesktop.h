@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+class QtDesktop : public Desktop
+{
+public:
+    void message(const QString &text) override;
+    void beep() override;
+    std::optional<QString> saveFileName(const QString &filter, const QString &suggested) override;
+    bool pageSetup(QPrinter &printer) override;
+    bool printDialog(QPrinter &printer) override;
+};

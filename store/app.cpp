@@ -1,0 +1,45 @@
+#include "store/app.h"
+
+#include "main_window/mainwindow.h"
+#include "platform/qtdesktop.h"
+#include "platform/sqlitedatabase.h"
+#include "recipe_windows/filetypes1.h"
+#include "store/db.h"
+
+void openRecipeDatabase(Desktop &desktop)
+{
+    DB::RecipesDB = std::make_unique<SqliteDatabase>();
+    DB::RecipesDB->setDatabaseFile(DB::databaseFile());
+    if (!DB::RecipesDB->connect()) {
+        DB::RecipesDB.reset();
+        desktop.message(QStringLiteral("Could not connect"));
+        return;
+    }
+    desktop.beep();
+    if (!DB::ensureItemsTable(*DB::RecipesDB))
+        desktop.message(QStringLiteral("Couldn't create Items table: ") + DB::RecipesDB->errorMessage());
+}
+
+App::App(int &argc, char **argv, Desktop &desktop) : QApplication(argc, argv), m_desktop(desktop)
+{
+    setApplicationName(QStringLiteral("brewlio"));
+    setApplicationDisplayName(QStringLiteral("Brewlio"));
+    setApplicationVersion(QStringLiteral("%1.%2.%3").arg(m_version.major).arg(m_version.minor).arg(m_version.bug));
+    setDesktopFileName(QStringLiteral("brewlio"));
+}
+
+void App::Event_Open()
+{
+    openRecipeDatabase(m_desktop);
+}
+
+int runBrewlio(int &argc, char **argv)
+{
+    FileTypes1::_Initialize();
+    QtDesktop desktop;
+    App app(argc, argv, desktop);
+    app.Event_Open();
+    mainwindow window(desktop);
+    window.show();
+    return app.exec();
+}
