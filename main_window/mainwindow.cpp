@@ -3,6 +3,8 @@
 #include "main_window/recipelistmodel.h"
 #include "platform/desktop.h"
 #include "platform/resourcefolder.h"
+#include "platform/sqlitedatabase.h"
+#include "store/db.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -176,6 +178,21 @@ bool mainwindow::_HelpAbout_Action()
 void mainwindow::PushButton1_Action()
 {
     QCoreApplication::exit(0);
+}
+
+qint64 mainwindow::selectedRecipeId() const
+{
+    const QModelIndexList selected = m_coffeelistbox->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    return recipeIdFromText(m_recipes->cell(row, RecipeListModel::IdColumn));
+}
+
+bool mainwindow::databaseReady()
+{
+    if (DB::RecipesDB)
+        return true;
+    m_desktop.message(QStringLiteral("Could not connect"));
+    return false;
 }
 
 void mainwindow::repopulatecoffeelistbox()

@@ -45,6 +45,10 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void Event_Open();
+    // The id in the hidden cell of the selected row; row -1 gives empty text and so id 0.
+    qint64 selectedRecipeId() const;
+    // False, after telling the user, when start-up could not connect to the database.
+    bool databaseReady();
 
     void coffeelistbox_DoubleClick();
     void coffeelistbox_Change();

@@ -1,5 +1,25 @@
 #include "main_window/recipelistmodel.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
+qint64 recipeIdFromText(const QString &text)
+{
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([+-]?)(\\d*)(\\.\\d*)?"));
+    const QRegularExpressionMatch match = leadingNumber.match(text);
+    const QString digits = match.captured(2);
+    if (digits.isEmpty())
+        return 0;
+    bool exact = false;
+    const qint64 value = (match.captured(1) + digits).toLongLong(&exact);
+    if (exact)
+        return value;
+    // Beyond 64 bits: the nearest integer there is.
+    return match.captured(1) == QLatin1String("-") ? std::numeric_limits<qint64>::min()
+                                                   : std::numeric_limits<qint64>::max();
+}
+
 int RecipeListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_names.size());

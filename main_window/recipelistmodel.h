@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVector>
 
+// The leading decimal integer of an id cell, exactly, also beyond 2^53; the integer part of a
+// leading decimal number; 0 when the text does not start with a number.
+qint64 recipeIdFromText(const QString &text);
+
 // The rows of the recipe list: a name to show and, never shown, the recipe's id as text.
 class RecipeListModel : public QAbstractTableModel
 {

@@ -1,0 +1,39 @@
+#include "support/fakedesktop.h"
+
+#include <QPrinter>
+
+void FakeDesktop::message(const QString &text)
+{
+    messages << text;
+}
+
+void FakeDesktop::beep()
+{
+    ++beeps;
+}
+
+std::optional<QString> FakeDesktop::saveFileName(const QString &filter, const QString &suggested)
+{
+    saveFilters << filter;
+    saveSuggestions << suggested;
+    const QString answer = saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    if (answer.isEmpty())
+        return std::nullopt;
+    return answer;
+}
+
+bool FakeDesktop::pageSetup(QPrinter &)
+{
+    ++pageSetups;
+    return pageSetupAnswer;
+}
+
+bool FakeDesktop::printDialog(QPrinter &printer)
+{
+    ++printDialogs;
+    if (printDialogAnswer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printPdf);
+    }
+    return printDialogAnswer;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QStringList>
+
+
+// A Desktop that records what the program said and answers dialogs from a script.
+class FakeDesktop : public Desktop
+{
+public:
+    void message(const QString &text) override;
+    void beep() override;
+    std::optional<QString> saveFileName(const QString &filter, const QString &suggested) override;
+    bool pageSetup(QPrinter &printer) override;
+    bool printDialog(QPrinter &printer) override;
+
+    QStringList messages;
+    int beeps = 0;
+
+    // Save dialog: answered from the front of the list; an empty answer or an empty list cancels.
+    QStringList saveAnswers;
+    QStringList saveFilters;
+    QStringList saveSuggestions;
+
+    // Print dialogs: false cancels. A confirmed print dialog sends the job to printPdf.
+    bool pageSetupAnswer = true;
+    bool printDialogAnswer = true;
+    QString printPdf;
+    int pageSetups = 0;
+    int printDialogs = 0;
+};

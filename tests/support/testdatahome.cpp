@@ -1,0 +1,33 @@
+#include "support/testdatahome.h"
+
+#include "platform/sqlitedatabase.h"
+#include "store/db.h"
+
+#include <QDir>
+
+TestDataHome::TestDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
+{
+    qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
+    DB::RecipesDB.reset();
+}
+
+TestDataHome::~TestDataHome()
+{
+    DB::RecipesDB.reset();
+    if (m_previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_previous);
+}
+
+QString TestDataHome::databaseFile() const
+{
+    return m_dir.filePath(QStringLiteral("brewlio/db/coffee.rsd"));
+}
+
+QString TestDataHome::makeDatabaseFolder() const
+{
+    const QString folder = m_dir.filePath(QStringLiteral("brewlio/db"));
+    QDir().mkpath(folder);
+    return folder;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh XDG_DATA_HOME for one test, and an empty DB::RecipesDB before and after it.
+class TestDataHome
+{
+public:
+    TestDataHome();
+    ~TestDataHome();
+    TestDataHome(const TestDataHome &) = delete;
+    TestDataHome &operator=(const TestDataHome &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    // Where the program keeps its database under this home.
+    QString databaseFile() const;
+    // Creates the database's folders, so a fixture can put a file there before start-up.
+    QString makeDatabaseFolder() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
