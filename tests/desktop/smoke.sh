@@ -15,12 +15,22 @@ schema=$(sqlite3 "$database" "SELECT sql FROM sqlite_master WHERE type='table' A
 [ "$schema" = "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, ingredients TEXT, yield TEXT)" ] \
     || fail "unexpected Items table: $schema"
 
+# The title bar shows the title alone.
+title=$(xprop -id "$WINDOW" _NET_WM_NAME)
+[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Mokkaroo"' ] || fail "title bar: $title"
+
 # 800 x 500 below the menu bar, and the window manager is told that the size is fixed.
 { [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -gt 500 ]; } || fail "window is ${WIDTH}x$HEIGHT"
 menu_bar=$((HEIGHT - 500))
 hints=$(xprop -id "$WINDOW" WM_NORMAL_HINTS)
 grep -q "minimum size: 800 by $HEIGHT" <<<"$hints" && grep -q "maximum size: 800 by $HEIGHT" <<<"$hints" \
     || fail "the window can be resized: $hints"
+minimise_offered() {
+    ACTIONS=$(xprop -id "$WINDOW" _NET_WM_ALLOWED_ACTIONS)
+    grep -q _NET_WM_ACTION_MINIMIZE <<<"$ACTIONS"
+}
+wait_until 30 minimise_offered || fail "the window manager offers no minimise: $ACTIONS"
+! grep -q _NET_WM_ACTION_MAXIMIZE <<<"$ACTIONS" || fail "the window manager offers maximise: $ACTIONS"
 
 about_box_shown() {
     BOX=$(xdotool search --onlyvisible --name '^Brewlio$' | head -n1)
@@ -36,7 +46,7 @@ copied_about_text() {
     timeout 10 xclip -o -selection clipboard >"$WORK/clipboard" 2>/dev/null && cmp -s "$WORK/about" "$WORK/clipboard"
 }
 menu_open() {
-    [ "$(xdotool search --onlyvisible --class '^brewlio$' | wc -l)" -gt 1 ]
+    [ "$(xdotool search --onlyvisible --classname '^brewlio$' | wc -l)" -gt 1 ]
 }
 
 # Help > About Brewlio from the keyboard.

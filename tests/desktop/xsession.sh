@@ -40,6 +40,7 @@ wait_until() {
 # A server on a display number it picks itself, so that parallel runs never collide.
 # With the argument "wm", a window manager too, so that windows can be activated as a user would.
 start_x() {
+    : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_until 30 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
