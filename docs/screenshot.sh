@@ -3,6 +3,7 @@
 # Usage: docs/screenshot.sh [BREWLIO]   (default: build/brewlio)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/desktop/xsession.sh
 . "$here/../tests/desktop/xsession.sh"
 brewlio=$(realpath "${1:-$here/../build/brewlio}")
 
@@ -16,9 +17,10 @@ INSERT INTO Items(category, name, yield) VALUES
     ('Alcoholic', 'Irish Coffee', '1');
 SQL
 
-start_x wm
+start_x
+start_wm
 start_brewlio "$brewlio"
-xdotool windowactivate --sync "$WINDOW"
+timeout 30 xdotool windowactivate --sync "$WINDOW" || fail "the window cannot be activated"
 xdotool mousemove 0 0
 painted() {
     import -frame -window "$WINDOW" "$WORK/shot.png" 2>/dev/null \

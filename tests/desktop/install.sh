@@ -4,6 +4,7 @@
 # Without share/brewlio the same checks must fail, so they cannot pass by accident.
 # Usage: install.sh BUILD_DIR [CMAKE]
 set -euo pipefail
+# shellcheck source=tests/desktop/xsession.sh
 . "$(dirname "$0")/xsession.sh"
 build=$1
 cmake=${2:-cmake}
@@ -18,8 +19,9 @@ done
 
 entry="$prefix/share/applications/brewlio.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects brewlio.desktop"
-grep -qx 'Exec=brewlio' "$entry" && grep -qx 'Icon=brewlio' "$entry" \
-    || fail "the desktop entry does not name the installed program and icon"
+if ! grep -qx 'Exec=brewlio' "$entry" || ! grep -qx 'Icon=brewlio' "$entry"; then
+    fail "the desktop entry does not name the installed program and icon"
+fi
 
 # How much the pixels of a rectangle of the window differ: 0 for a plain background.
 variation() {

@@ -3,10 +3,12 @@
 # the About text when asked from the keyboard, and ends with status 0 when Quit is clicked.
 # Usage: smoke.sh BREWLIO
 set -euo pipefail
+# shellcheck source=tests/desktop/xsession.sh
 . "$(dirname "$0")/xsession.sh"
 brewlio=$1
 
-start_x wm
+start_x
+start_wm
 start_brewlio "$brewlio"
 
 database="$XDG_DATA_HOME/brewlio/db/coffee.rsd"
@@ -23,8 +25,9 @@ title=$(xprop -id "$WINDOW" _NET_WM_NAME)
 { [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -gt 500 ]; } || fail "window is ${WIDTH}x$HEIGHT"
 menu_bar=$((HEIGHT - 500))
 hints=$(xprop -id "$WINDOW" WM_NORMAL_HINTS)
-grep -q "minimum size: 800 by $HEIGHT" <<<"$hints" && grep -q "maximum size: 800 by $HEIGHT" <<<"$hints" \
-    || fail "the window can be resized: $hints"
+if ! grep -q "minimum size: 800 by $HEIGHT" <<<"$hints" || ! grep -q "maximum size: 800 by $HEIGHT" <<<"$hints"; then
+    fail "the window can be resized: $hints"
+fi
 minimise_offered() {
     ACTIONS=$(xprop -id "$WINDOW" _NET_WM_ALLOWED_ACTIONS)
     grep -q _NET_WM_ACTION_MINIMIZE <<<"$ACTIONS"
@@ -50,7 +53,7 @@ menu_open() {
 }
 
 # Help > About Brewlio from the keyboard.
-xdotool windowactivate --sync "$WINDOW"
+timeout 30 xdotool windowactivate --sync "$WINDOW" || fail "the window cannot be activated"
 xdotool key --clearmodifiers alt+h
 wait_until 30 menu_open || fail "Alt+H opened no menu"
 xdotool key Return

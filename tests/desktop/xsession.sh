@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # WINDOW, WIDTH, HEIGHT, APP_STATUS are for the sourcing script
 # Shared by the desktop tests: a private X server, the program in it, and polling instead of sleeping.
 # Source it, then call start_x; everything started here is stopped and removed on exit, whatever the path.
 
@@ -5,11 +6,15 @@ WORK=$(mktemp -d)
 XVFB_PID=
 WM_PID=
 APP_PID=
+APP_STATUS=
 
 stop_all() {
     local pid
     for pid in $APP_PID $WM_PID $XVFB_PID; do
         kill "$pid" 2>/dev/null || true
+    done
+    for pid in $APP_PID $WM_PID $XVFB_PID; do
+        wait_until 10 ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
     rm -rf "$WORK"
@@ -38,18 +43,20 @@ wait_until() {
 }
 
 # A server on a display number it picks itself, so that parallel runs never collide.
-# With the argument "wm", a window manager too, so that windows can be activated as a user would.
 start_x() {
     : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_until 30 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$WORK/display")"
-    if [ "${1:-}" = wm ]; then
-        openbox >"$WORK/wm.log" 2>&1 &
-        WM_PID=$!
-        wait_until 30 wm_running || fail "the window manager did not start: $(cat "$WORK/wm.log")"
-    fi
+    DISPLAY=":$(head -n1 "$WORK/display")"
+    export DISPLAY
+}
+
+# A window manager, so that windows can be activated, focused and framed as on a user's desktop.
+start_wm() {
+    openbox >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    wait_until 30 wm_running || fail "the window manager did not start: $(cat "$WORK/wm.log")"
 }
 
 wm_running() {
@@ -69,12 +76,12 @@ start_brewlio() {
 
 # Waits for the program to end and puts its exit status in APP_STATUS; fails when it does not end.
 wait_for_brewlio_to_end() {
-    wait_until 60 brewlio_ended || fail "the program did not end"
+    wait_until 60 ended "$APP_PID" || fail "the program did not end"
     APP_STATUS=0
     wait "$APP_PID" || APP_STATUS=$?
     APP_PID=
 }
 
-brewlio_ended() {
-    ! kill -0 "$APP_PID" 2>/dev/null
+ended() {
+    ! kill -0 "$1" 2>/dev/null
 }
