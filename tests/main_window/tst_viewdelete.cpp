@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+
 // The main window's View and Delete, on a recipe database made for each test.
 class ViewDeleteTest : public QObject
 {
@@ -26,6 +28,7 @@ private slots:
     void viewShowsTheStoredRecipe_data();
     void viewShowsTheStoredRecipe();
     void viewingTwiceStartsEmpty();
+    void otherProgramsCanWriteWhileViewing();
     void recipeThatCannotBeFound_data();
     void recipeThatCannotBeFound();
     // These need the list's refill to put the recipes in the list.
@@ -47,19 +50,20 @@ struct Shown
     QString buffer;
 };
 
-// Reads the view window that opens next from inside its modal loop, then leaves it through
-// "Close". When no window opens, it finds nothing the next time events are processed.
-void readAndCloseNextView(Shown &shown, const QString &saveTo = {})
+// Reads the view window that opens next from inside its modal loop, does what the test wants
+// there, then leaves it through "Close". When no window opens, it finds nothing the next time
+// events are processed.
+void readAndCloseNextView(Shown &shown, const std::function<void(viewWindow &)> &whileOpen = {})
 {
-    QTimer::singleShot(0, [&shown, saveTo] {
+    QTimer::singleShot(0, [&shown, whileOpen] {
         auto *view = qobject_cast<viewWindow *>(QApplication::activeModalWidget());
         if (!view)
             return;
         shown.opened = true;
         shown.fields = QStringList{view->Name(), view->Yield(), view->Ingredients(), view->Preparation()};
         shown.buffer = view->recipeField()->text();
-        if (!saveTo.isEmpty())
-            view->PushButton1()->click();
+        if (whileOpen)
+            whileOpen(*view);
         view->OkButton()->click();
     });
 }
@@ -197,7 +201,7 @@ void ViewDeleteTest::viewingTwiceStartsEmpty()
     desktop.saveAnswers << dir.filePath(QStringLiteral("Latte.txt"));
 
     Shown first;
-    readAndCloseNextView(first, desktop.saveAnswers.first());
+    readAndCloseNextView(first, [](viewWindow &view) { view.PushButton1()->click(); });
     window.ViewRecipe(1);
     QVERIFY(first.opened);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Latte.txt"))));
@@ -208,6 +212,25 @@ void ViewDeleteTest::viewingTwiceStartsEmpty()
     QVERIFY(second.opened);
     QCOMPARE(second.fields, QStringList({"", "", "", ""}));
     QCOMPARE(second.buffer, QString());
+}
+
+void ViewDeleteTest::otherProgramsCanWriteWhileViewing()
+{
+    TestDataHome home;
+    createDatabase(home);
+    QVERIFY(addRecipe(home.databaseFile(), 1, {"Latte", "2", "Milk", "Steam"}));
+    FakeDesktop desktop;
+    openDatabase(desktop);
+    mainwindow window(desktop);
+
+    Shown shown;
+    bool written = false;
+    readAndCloseNextView(shown, [&](viewWindow &) {
+        written = SqliteFixture::exec(home.databaseFile(), QStringLiteral("INSERT INTO Items(name) VALUES('Cortado')"));
+    });
+    window.ViewRecipe(1);
+    QVERIFY(shown.opened);
+    QVERIFY(written);
 }
 
 void ViewDeleteTest::recipeThatCannotBeFound_data()
