@@ -86,6 +86,13 @@ bool addRecipe(const QString &file, qint64 id, const QStringList &fields,
                                               sqlText(fields[2]), sqlText(fields[3])));
 }
 
+// The recipe between two others with the ids next to its own, so that only its exact id finds it.
+bool addBetweenNeighbours(const QString &file, qint64 id, const QStringList &fields)
+{
+    return addRecipe(file, id - 1, {"Americano", "1", "Water", "Pour."}) && addRecipe(file, id, fields)
+        && addRecipe(file, id + 1, {"Mocha", "1", "Chocolate", "Melt."});
+}
+
 QByteArray contents(const QString &file)
 {
     QFile f(file);
@@ -158,7 +165,7 @@ void ViewDeleteTest::viewShowsTheStoredRecipe_data()
     QTest::newRow("carriage returns, no-break spaces, quotes")
         << qint64(8) << QStringList{"Caf\u00e9 \"Ol\u00e9\"", "2\u00a0cups", "Milk\r\nSugar", "Stir\rServe 'hot'"};
     QTest::newRow("NULL and empty fields") << qint64(9) << QStringList{QString(), "", QString(), ""};
-    QTest::newRow("id beyond 2^53") << BigId << QStringList{"Mocha", "1", "Chocolate", "Melt."};
+    QTest::newRow("id beyond 2^53") << BigId << QStringList{"Cortado", "1", "Espresso\nMilk", "Pour."};
 }
 
 void ViewDeleteTest::viewShowsTheStoredRecipe()
@@ -167,10 +174,7 @@ void ViewDeleteTest::viewShowsTheStoredRecipe()
     QFETCH(QStringList, fields);
     TestDataHome home;
     createDatabase(home);
-    // Neighbours, so that only the exact id finds the recipe.
-    QVERIFY(addRecipe(home.databaseFile(), id - 1, {"Before", "0", "-", "-"}));
-    QVERIFY(addRecipe(home.databaseFile(), id, fields));
-    QVERIFY(addRecipe(home.databaseFile(), id + 1, {"After", "0", "-", "-"}));
+    QVERIFY(addBetweenNeighbours(home.databaseFile(), id, fields));
     const auto stored = items(home.databaseFile());
     FakeDesktop desktop;
     openDatabase(desktop);
@@ -292,9 +296,7 @@ void ViewDeleteTest::selectedRecipeIsViewed()
     QFETCH(qint64, id);
     TestDataHome home;
     createDatabase(home);
-    QVERIFY(addRecipe(home.databaseFile(), id - 1, {"Americano", "1", "Water", "Pour."}));
-    QVERIFY(addRecipe(home.databaseFile(), id, {"Latte", "2", "Milk\nFoam", "Steam."}));
-    QVERIFY(addRecipe(home.databaseFile(), id + 1, {"Mocha", "1", "Chocolate", "Melt."}));
+    QVERIFY(addBetweenNeighbours(home.databaseFile(), id, {"Latte", "2", "Milk\nFoam", "Steam."}));
     const auto stored = items(home.databaseFile());
     FakeDesktop desktop;
     openDatabase(desktop);
@@ -331,9 +333,7 @@ void ViewDeleteTest::deleteSelectedRecipe()
     QFETCH(QString, message);
     TestDataHome home;
     createDatabase(home);
-    QVERIFY(addRecipe(home.databaseFile(), BigId - 1, {"Americano", "1", "Water", "Pour."}));
-    QVERIFY(addRecipe(home.databaseFile(), BigId, {"Latte", "2", "Milk", "Steam."}));
-    QVERIFY(addRecipe(home.databaseFile(), BigId + 1, {"Mocha", "1", "Chocolate", "Melt."}));
+    QVERIFY(addBetweenNeighbours(home.databaseFile(), BigId, {"Latte", "2", "Milk", "Steam."}));
     QVERIFY(addRecipe(home.databaseFile(), 5, {"Irish Coffee", "1", "Whiskey", "Float."}, "Alcoholic"));
     if (before == QLatin1String("read-only"))
         SqliteFixture::makeReadOnly(home.databaseFile());
