@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// Every window places its controls the same way: by name, at a fixed spot, with the name a
+// screen reader announces.
+template<class Control>
+Control *place(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+// A push button that Return activates only when the window makes it the default button.
+QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &caption);
+// One line of black text on the window's own background.
+QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text);
