@@ -1,4 +1,6 @@
 #include "recipe_windows/editwindow.h"
+#include "support/editdialog.h"
+#include "support/modaldriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,9 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 class EditWindowTest : public QObject
 {
@@ -31,17 +30,6 @@ private slots:
 };
 
 namespace {
-
-// Runs act on the dialog once it is shown modally, from inside its event loop.
-void whenShown(editWindow &dialog, const std::function<void(editWindow &)> &act)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, act] {
-        if (QApplication::activeModalWidget() == &dialog)
-            act(dialog);
-        else
-            whenShown(dialog, act);
-    });
-}
 
 QString caption(const QWidget *control)
 {
@@ -72,7 +60,7 @@ void EditWindowTest::window()
 
     QRect shownAt;
     Qt::WindowModality modality = Qt::NonModal;
-    whenShown(dialog, [&](editWindow &shown) {
+    ModalDriver<editWindow> driver([&](editWindow &shown) {
         shownAt = shown.geometry();
         modality = shown.windowModality();
         shown.CancelButton()->click();
@@ -140,7 +128,7 @@ void EditWindowTest::tabMovesThroughTheFieldsInOrder()
 void EditWindowTest::freshDialogConfirmedUnchanged()
 {
     editWindow dialog;
-    whenShown(dialog, [](editWindow &shown) { shown.OkButton()->click(); });
+    ModalDriver<editWindow> driver([](editWindow &shown) { shown.OkButton()->click(); });
     QVERIFY(dialog.EditExpense());
     QCOMPARE(dialog.Category(), QStringLiteral("Non-Alcoholic"));
     QCOMPARE(dialog.Name(), QString());
@@ -151,32 +139,23 @@ void EditWindowTest::freshDialogConfirmedUnchanged()
 
 void EditWindowTest::endings_data()
 {
-    QTest::addColumn<int>("ending");
-    QTest::addColumn<bool>("accepted");
-    enum { Ok, ReturnKey, Cancel, Escape, CloseBox };
-    QTest::newRow("OK") << int(Ok) << true;
-    QTest::newRow("Return in the name field") << int(ReturnKey) << true;
-    QTest::newRow("Cancel") << int(Cancel) << false;
-    QTest::newRow("Escape") << int(Escape) << false;
-    QTest::newRow("close box") << int(CloseBox) << false;
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("OK") << Ending::Ok;
+    QTest::newRow("Return in the name field") << Ending::ReturnKey;
+    QTest::newRow("Cancel") << Ending::Cancel;
+    QTest::newRow("Escape") << Ending::Escape;
+    QTest::newRow("close box") << Ending::CloseBox;
 }
 
 void EditWindowTest::endings()
 {
-    QFETCH(int, ending);
-    QFETCH(bool, accepted);
+    QFETCH(Ending, ending);
     editWindow dialog;
-    whenShown(dialog, [ending](editWindow &shown) {
+    ModalDriver<editWindow> driver([ending](editWindow &shown) {
         QTest::keyClicks(shown.NameField(), QStringLiteral("Flat white"));
-        switch (ending) {
-        case 0: QTest::mouseClick(shown.OkButton(), Qt::LeftButton); break;
-        case 1: QTest::keyClick(shown.NameField(), Qt::Key_Return); break;
-        case 2: QTest::mouseClick(shown.CancelButton(), Qt::LeftButton); break;
-        case 3: QTest::keyClick(shown.NameField(), Qt::Key_Escape); break;
-        default: shown.close();
-        }
+        leave(shown, ending);
     });
-    QCOMPARE(dialog.EditExpense(), accepted);
+    QCOMPARE(dialog.EditExpense(), confirms(ending));
     QVERIFY(dialog.isHidden());
     // Hidden, not gone: the caller reads the values after the dialog returns.
     QCOMPARE(dialog.Name(), QStringLiteral("Flat white"));
@@ -223,7 +202,7 @@ void EditWindowTest::textsReadBackUnchanged()
     dialog.setYield(text);
     dialog.setIngredients(text);
     dialog.setPreparation(text);
-    whenShown(dialog, [](editWindow &shown) { shown.OkButton()->click(); });
+    ModalDriver<editWindow> driver([](editWindow &shown) { shown.OkButton()->click(); });
     QVERIFY(dialog.EditExpense());
     QCOMPARE(dialog.Ingredients(), text);
     QCOMPARE(dialog.Preparation(), text);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "recipe_windows/editwindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The ways a user leaves the edit dialog.
+enum class Ending { Ok, ReturnKey, Cancel, Escape, CloseBox };
+
+inline bool confirms(Ending ending)
+{
+    return ending == Ending::Ok || ending == Ending::ReturnKey;
+}
+
+inline void leave(editWindow &dialog, Ending ending)
+{
+    switch (ending) {
+    case Ending::Ok: QTest::mouseClick(dialog.OkButton(), Qt::LeftButton); break;
+    case Ending::ReturnKey: QTest::keyClick(dialog.NameField(), Qt::Key_Return); break;
+    case Ending::Cancel: QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton); break;
+    case Ending::Escape: QTest::keyClick(dialog.NameField(), Qt::Key_Escape); break;
+    case Ending::CloseBox: dialog.close(); break;
+    }
+}
