@@ -20,6 +20,18 @@ qint64 recipeIdFromText(const QString &text)
                                                    : std::numeric_limits<qint64>::max();
 }
 
+namespace {
+
+// Keeps a buffer for the next refill unless this one used only a small part of it.
+template<class Buffer>
+void releaseMostlyUnused(Buffer &buffer)
+{
+    if (buffer.size() < buffer.capacity() / 4)
+        buffer.shrink_to_fit();
+}
+
+} // namespace
+
 RecipeListModel::Refill::Refill(RecipeListModel &model) : m_model(model)
 {
     m_model.beginResetModel();
@@ -30,6 +42,9 @@ RecipeListModel::Refill::Refill(RecipeListModel &model) : m_model(model)
 
 RecipeListModel::Refill::~Refill()
 {
+    releaseMostlyUnused(m_model.m_names);
+    releaseMostlyUnused(m_model.m_nameEnds);
+    releaseMostlyUnused(m_model.m_ids);
     m_model.endResetModel();
 }
 
@@ -68,6 +83,6 @@ QString RecipeListModel::cell(int row, int column) const
 
 QString RecipeListModel::name(int row) const
 {
-    const qsizetype begin = row == 0 ? 0 : m_nameEnds[row - 1];
-    return QString::fromUtf8(m_names.constData() + begin, m_nameEnds[row] - begin);
+    const size_t begin = row == 0 ? 0 : m_nameEnds[row - 1];
+    return QString::fromUtf8(m_names.data() + begin, qsizetype(m_nameEnds[row] - begin));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -33,7 +32,7 @@ public:
 
         void append(QByteArrayView nameUtf8, qint64 id)
         {
-            m_model.m_names.append(nameUtf8);
+            m_model.m_names.insert(m_model.m_names.end(), nameUtf8.begin(), nameUtf8.end());
             m_model.m_nameEnds.push_back(m_model.m_names.size());
             m_model.m_ids.push_back(id);
         }
@@ -55,7 +54,9 @@ public:
 private:
     QString name(int row) const;
 
-    QByteArray m_names;
-    std::vector<qsizetype> m_nameEnds; // where each row's name ends in m_names
+    // Each refill reuses the buffers of the one before, so that refilling a long list does not
+    // pay for growing them again.
+    std::vector<char> m_names;
+    std::vector<size_t> m_nameEnds; // where each row's name ends in m_names
     std::vector<qint64> m_ids;
 };
