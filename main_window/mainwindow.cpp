@@ -103,12 +103,7 @@ void mainwindow::CreateControls()
     m_PushButton1 = button(content, "PushButton1", {20, 452, 80, 26}, QStringLiteral("Quit"));
     connect(m_PushButton1, &QPushButton::clicked, this, &mainwindow::PushButton1_Action);
 
-    QWidget::setTabOrder(m_coffeelistbox, m_Newbtn);
-    QWidget::setTabOrder(m_Newbtn, m_Deletebtn);
-    QWidget::setTabOrder(m_Deletebtn, m_CategoryPopup);
-    QWidget::setTabOrder(m_CategoryPopup, m_Viewbtn);
-    QWidget::setTabOrder(m_Viewbtn, m_Editbtn);
-    QWidget::setTabOrder(m_Editbtn, m_PushButton1);
+    chainTabOrder({m_coffeelistbox, m_Newbtn, m_Deletebtn, m_CategoryPopup, m_Viewbtn, m_Editbtn, m_PushButton1});
 }
 
 void mainwindow::AddMenuHandlers()

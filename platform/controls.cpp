@@ -21,3 +21,13 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QS
     control->setPalette(palette);
     return control;
 }
+
+void chainTabOrder(std::initializer_list<QWidget *> controls)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 class QLabel;
 class QPushButton;
 
@@ -23,3 +25,5 @@ Control *place(QWidget *parent, const char *name, const QRect &geometry, const Q
 QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &caption);
 // One line of black text on the window's own background.
 QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text);
+// Keyboard focus moves through the controls in this order.
+void chainTabOrder(std::initializer_list<QWidget *> controls);

@@ -90,12 +90,8 @@ void editWindow::_CreateControls0()
     m_Label4 = label(this, "Label4", {26, 345, 131, 20}, directions);
     m_Label4->setBuddy(m_preparationField);
 
-    QWidget::setTabOrder(m_CategoryPopup, m_NameField);
-    QWidget::setTabOrder(m_NameField, m_YieldField);
-    QWidget::setTabOrder(m_YieldField, m_IngredientsField);
-    QWidget::setTabOrder(m_IngredientsField, m_preparationField);
-    QWidget::setTabOrder(m_preparationField, m_OkButton);
-    QWidget::setTabOrder(m_OkButton, m_CancelButton);
+    chainTabOrder({m_CategoryPopup, m_NameField, m_YieldField, m_IngredientsField, m_preparationField, m_OkButton,
+                   m_CancelButton});
 }
 
 QString editWindow::Category() const

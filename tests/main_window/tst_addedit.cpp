@@ -89,10 +89,7 @@ QString twins()
 
 void AddEditTest::newLeftWithoutOkChangesNothing_data()
 {
-    QTest::addColumn<Ending>("ending");
-    QTest::newRow("Cancel") << Ending::Cancel;
-    QTest::newRow("Escape") << Ending::Escape;
-    QTest::newRow("close box") << Ending::CloseBox;
+    addEndingRows({Ending::Cancel, Ending::Escape, Ending::CloseBox});
 }
 
 void AddEditTest::newLeftWithoutOkChangesNothing()
@@ -169,12 +166,7 @@ void AddEditTest::textsRoundTripUnchanged()
 
 void AddEditTest::editShowsAndWritesBackTheRecipe_data()
 {
-    QTest::addColumn<Ending>("ending");
-    QTest::newRow("OK") << Ending::Ok;
-    QTest::newRow("Return") << Ending::ReturnKey;
-    QTest::newRow("Cancel") << Ending::Cancel;
-    QTest::newRow("Escape") << Ending::Escape;
-    QTest::newRow("close box") << Ending::CloseBox;
+    addEndingRows();
 }
 
 void AddEditTest::editShowsAndWritesBackTheRecipe()

@@ -139,12 +139,7 @@ void EditWindowTest::freshDialogConfirmedUnchanged()
 
 void EditWindowTest::endings_data()
 {
-    QTest::addColumn<Ending>("ending");
-    QTest::newRow("OK") << Ending::Ok;
-    QTest::newRow("Return in the name field") << Ending::ReturnKey;
-    QTest::newRow("Cancel") << Ending::Cancel;
-    QTest::newRow("Escape") << Ending::Escape;
-    QTest::newRow("close box") << Ending::CloseBox;
+    addEndingRows();
 }
 
 void EditWindowTest::endings()

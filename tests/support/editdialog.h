@@ -6,8 +6,20 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <initializer_list>
+
 // The ways a user leaves the edit dialog.
 enum class Ending { Ok, ReturnKey, Cancel, Escape, CloseBox };
+
+// The column "ending" of a test's table, with a row for each of these endings.
+inline void addEndingRows(std::initializer_list<Ending> endings = {Ending::Ok, Ending::ReturnKey, Ending::Cancel,
+                                                                   Ending::Escape, Ending::CloseBox})
+{
+    static const char *const names[] = {"OK", "Return", "Cancel", "Escape", "close box"};
+    QTest::addColumn<Ending>("ending");
+    for (Ending ending : endings)
+        QTest::newRow(names[int(ending)]) << ending;
+}
 
 inline bool confirms(Ending ending)
 {
