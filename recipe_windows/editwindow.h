@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <QString>
 
+class ExactTextArea;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 // The dialog in which the user types or changes one recipe. It holds the values in its controls
@@ -21,8 +21,8 @@ public:
     QPushButton *CancelButton() const { return m_CancelButton; }
     QLabel *StaticText1() const { return m_StaticText1; }
     QComboBox *CategoryPopup() const { return m_CategoryPopup; }
-    QPlainTextEdit *preparationField() const { return m_preparationField; }
-    QPlainTextEdit *IngredientsField() const { return m_IngredientsField; }
+    ExactTextArea *preparationField() const { return m_preparationField; }
+    ExactTextArea *IngredientsField() const { return m_IngredientsField; }
     QLineEdit *NameField() const { return m_NameField; }
     QLabel *Label1() const { return m_Label1; }
     QLineEdit *YieldField() const { return m_YieldField; }
@@ -57,8 +57,8 @@ private:
     QPushButton *m_CancelButton = nullptr;
     QLabel *m_StaticText1 = nullptr;
     QComboBox *m_CategoryPopup = nullptr;
-    QPlainTextEdit *m_preparationField = nullptr;
-    QPlainTextEdit *m_IngredientsField = nullptr;
+    ExactTextArea *m_preparationField = nullptr;
+    ExactTextArea *m_IngredientsField = nullptr;
     QLineEdit *m_NameField = nullptr;
     QLabel *m_Label1 = nullptr;
     QLineEdit *m_YieldField = nullptr;

@@ -1,10 +1,10 @@
 #include "main_window/mainwindow.h"
 #include "store/app.h"
 #include "support/fakedesktop.h"
+#include "support/keyboardaccess.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -26,7 +26,6 @@ class MainWindowTest : public QObject
 private slots:
     void controls_data();
     void controls();
-    void tabOrder();
     void windowSettings();
     void categoryChooser();
     void listShowsOnlyTheNameColumn();
@@ -50,16 +49,6 @@ struct OpenedWindow
         window = std::make_unique<mainwindow>(desktop);
     }
 };
-
-// What a screen reader calls the control: the label that labels it, else the control's own name.
-QString spokenName(QWidget *control)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
-    if (!accessible)
-        return {};
-    const auto labels = accessible->relations(QAccessible::Label);
-    return labels.isEmpty() ? accessible->text(QAccessible::Name) : labels.first().first->text(QAccessible::Name);
-}
 
 struct WindowState
 {
@@ -101,31 +90,31 @@ void MainWindowTest::controls_data()
     QTest::addColumn<int>("pointSize"); // 0: the system font's default size
     QTest::addColumn<bool>("boldItalic");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<bool>("takesFocus");
     QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("tabTo"); // empty: the control takes no focus
 
     const QString button = QStringLiteral("QPushButton");
     const QString label = QStringLiteral("QLabel");
     QTest::newRow("coffeelistbox") << "QTreeView" << QRect(229, 58, 551, 372) << "" << 0 << false << true
-                                   << true << "Recipes";
-    QTest::newRow("Newbtn") << button << QRect(229, 452, 80, 28) << "New..." << 0 << false << true << true
-                            << "New...";
-    QTest::newRow("Deletebtn") << button << QRect(413, 452, 80, 28) << "Delete" << 0 << false << false << true
-                               << "Delete";
-    QTest::newRow("CategoryPopup") << "QComboBox" << QRect(13, 308, 197, 28) << "" << 0 << false << true << true
-                                   << "Category:";
-    QTest::newRow("StaticText1") << label << QRect(20, 276, 69, 20) << "Category:" << 0 << false << true << false
-                                 << "Category:";
-    QTest::newRow("Viewbtn") << button << QRect(700, 452, 80, 28) << "View" << 0 << false << true << true
-                             << "View";
-    QTest::newRow("Canvas1") << label << QRect(20, 58, 200, 191) << "" << 0 << false << true << false
-                             << "Coffee cup picture";
-    QTest::newRow("Editbtn") << button << QRect(321, 452, 80, 28) << "Edit" << 0 << false << true << true
-                             << "Edit";
-    QTest::newRow("Label1") << label << QRect(229, 0, 551, 54) << "Mokkaroo" << 24 << true << true << false
-                            << "Mokkaroo";
-    QTest::newRow("PushButton1") << button << QRect(20, 452, 80, 26) << "Quit" << 0 << false << true << true
-                                 << "Quit";
+                                   << "Recipes" << "Newbtn";
+    QTest::newRow("Newbtn") << button << QRect(229, 452, 80, 28) << "New..." << 0 << false << true << "New..."
+                            << "Deletebtn";
+    QTest::newRow("Deletebtn") << button << QRect(413, 452, 80, 28) << "Delete" << 0 << false << false << "Delete"
+                               << "CategoryPopup";
+    QTest::newRow("CategoryPopup") << "QComboBox" << QRect(13, 308, 197, 28) << "" << 0 << false << true
+                                   << "Category:" << "Viewbtn";
+    QTest::newRow("StaticText1") << label << QRect(20, 276, 69, 20) << "Category:" << 0 << false << true
+                                 << "Category:" << "";
+    QTest::newRow("Viewbtn") << button << QRect(700, 452, 80, 28) << "View" << 0 << false << true << "View"
+                             << "Editbtn";
+    QTest::newRow("Canvas1") << label << QRect(20, 58, 200, 191) << "" << 0 << false << true
+                             << "Coffee cup picture" << "";
+    QTest::newRow("Editbtn") << button << QRect(321, 452, 80, 28) << "Edit" << 0 << false << true << "Edit"
+                             << "PushButton1";
+    QTest::newRow("Label1") << label << QRect(229, 0, 551, 54) << "Mokkaroo" << 24 << true << true << "Mokkaroo"
+                            << "";
+    QTest::newRow("PushButton1") << button << QRect(20, 452, 80, 26) << "Quit" << 0 << false << true << "Quit"
+                                 << "coffeelistbox";
 }
 
 void MainWindowTest::controls()
@@ -136,8 +125,8 @@ void MainWindowTest::controls()
     QFETCH(int, pointSize);
     QFETCH(bool, boldItalic);
     QFETCH(bool, enabled);
-    QFETCH(bool, takesFocus);
     QFETCH(QString, accessibleName);
+    QFETCH(QString, tabTo);
 
     OpenedWindow opened;
     auto *control = opened.window->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
@@ -156,29 +145,12 @@ void MainWindowTest::controls()
     QVERIFY(!control->font().underline());
 
     QCOMPARE(control->isEnabled(), enabled);
-    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), takesFocus);
     QCOMPARE(spokenName(control), accessibleName);
-}
-
-void MainWindowTest::tabOrder()
-{
-    OpenedWindow opened;
-    mainwindow &window = *opened.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.Deletebtn()->setEnabled(true); // as selecting a row does
-    window.coffeelistbox()->setFocus();
-
-    QStringList visited;
-    for (int step = 0; step < 7; ++step) {
-        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
-        visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
+    if (!tabTo.isEmpty()) {
+        opened.window->Deletebtn()->setEnabled(true); // as selecting a row does
+        QCOMPARE(tabThereAndBack(control), QStringList({tabTo, QTest::currentDataTag()}));
     }
-    QCOMPARE(visited, QStringList({"Newbtn", "Deletebtn", "CategoryPopup", "Viewbtn", "Editbtn", "PushButton1",
-                                   "coffeelistbox"}));
-
-    QTest::keyClick(window.windowHandle(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), window.PushButton1());
 }
 
 void MainWindowTest::windowSettings()
