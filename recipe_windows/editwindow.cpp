@@ -14,7 +14,7 @@ using Controls::label;
 using Controls::lineField;
 using Controls::place;
 
-editWindow::editWindow(QWidget *parent) : QDialog(parent)
+editWindow::editWindow(QWidget *parent) : RecipeWindow(parent)
 {
     Layout();
     CreateControls();
@@ -75,52 +75,6 @@ void editWindow::setCategory(const QString &category)
     const int row = m_CategoryPopup->findText(category, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row >= 0)
         m_CategoryPopup->setCurrentIndex(row);
-}
-
-QString editWindow::Preparation() const
-{
-    return m_preparationField->text();
-}
-
-void editWindow::setPreparation(const QString &preparation)
-{
-    m_preparationField->setText(preparation);
-}
-
-QString editWindow::Ingredients() const
-{
-    return m_IngredientsField->text();
-}
-
-void editWindow::setIngredients(const QString &ingredients)
-{
-    m_IngredientsField->setText(ingredients);
-}
-
-QString editWindow::Name() const
-{
-    return m_NameField->text();
-}
-
-void editWindow::setName(const QString &name)
-{
-    m_NameField->setText(name);
-}
-
-QString editWindow::Yield() const
-{
-    return m_YieldField->text();
-}
-
-void editWindow::setYield(const QString &yield)
-{
-    m_YieldField->setText(yield);
-}
-
-bool editWindow::EditExpense()
-{
-    exec();
-    return mAccepted;
 }
 
 void editWindow::OkButton_Action()

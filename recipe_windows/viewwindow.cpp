@@ -18,7 +18,7 @@ using Controls::label;
 using Controls::lineField;
 using Controls::place;
 
-viewWindow::viewWindow(Desktop &desktop, QWidget *parent) : QDialog(parent), m_desktop(desktop)
+viewWindow::viewWindow(Desktop &desktop, QWidget *parent) : RecipeWindow(parent), m_desktop(desktop)
 {
     Layout();
     CreateControls();
@@ -84,52 +84,6 @@ void viewWindow::showEvent(QShowEvent *event)
 {
     // QDialog would centre itself over its parent; where the window opens is the window system's choice.
     QWidget::showEvent(event);
-}
-
-QString viewWindow::Preparation() const
-{
-    return m_preparationField->text();
-}
-
-void viewWindow::setPreparation(const QString &text)
-{
-    m_preparationField->setText(text);
-}
-
-QString viewWindow::Ingredients() const
-{
-    return m_IngredientsField->text();
-}
-
-void viewWindow::setIngredients(const QString &text)
-{
-    m_IngredientsField->setText(text);
-}
-
-QString viewWindow::Name() const
-{
-    return m_NameField->text();
-}
-
-void viewWindow::setName(const QString &text)
-{
-    m_NameField->setText(text);
-}
-
-QString viewWindow::Yield() const
-{
-    return m_YieldField->text();
-}
-
-void viewWindow::setYield(const QString &text)
-{
-    m_YieldField->setText(text);
-}
-
-bool viewWindow::EditExpense()
-{
-    exec();
-    return false;
 }
 
 void viewWindow::OkButton_Action()
