@@ -1,9 +1,6 @@
-#include "main_window/mainwindow.h"
-#include "store/app.h"
-#include "support/fakedesktop.h"
+#include "mainwindowfixture.h"
+
 #include "support/keyboardaccess.h"
-#include "support/sqlitefixture.h"
-#include "support/testdatahome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,8 +13,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
-
-#include <memory>
 
 class MainWindowTest : public QObject
 {
@@ -35,20 +30,6 @@ private slots:
 };
 
 namespace {
-
-// The main window as start-up leaves it, on a data home of its own.
-struct OpenedWindow
-{
-    TestDataHome home;
-    FakeDesktop desktop;
-    std::unique_ptr<mainwindow> window;
-
-    OpenedWindow()
-    {
-        openRecipeDatabase(desktop);
-        window = std::make_unique<mainwindow>(desktop);
-    }
-};
 
 struct WindowState
 {
@@ -128,13 +109,14 @@ void MainWindowTest::controls()
     QFETCH(QString, accessibleName);
     QFETCH(QString, tabTo);
 
-    OpenedWindow opened;
-    auto *control = opened.window->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    auto *control = fixture.window->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QVERIFY(control->inherits(kind.toLatin1()));
-    QCOMPARE(control->parentWidget(), opened.window->centralWidget());
+    QCOMPARE(control->parentWidget(), fixture.window->centralWidget());
     QCOMPARE(control->geometry(), geometry);
-    QVERIFY(control->isVisibleTo(opened.window.get()));
+    QVERIFY(control->isVisibleTo(fixture.window.get()));
     QCOMPARE(control->property("text").toString(), caption);
 
     const QFont systemFont = QApplication::font(control);
@@ -148,17 +130,16 @@ void MainWindowTest::controls()
     QCOMPARE(spokenName(control), accessibleName);
     QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
     if (!tabTo.isEmpty()) {
-        opened.window->Deletebtn()->setEnabled(true); // as selecting a row does
+        fixture.window->Deletebtn()->setEnabled(true); // as selecting a row does
         QCOMPARE(tabThereAndBack(control), QStringList({tabTo, QTest::currentDataTag()}));
     }
 }
 
 void MainWindowTest::windowSettings()
 {
-    OpenedWindow opened;
-    mainwindow &window = *opened.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    mainwindow &window = *fixture.window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Mokkaroo"));
     QCOMPARE(window.Label1()->text(), window.windowTitle());
@@ -186,8 +167,9 @@ void MainWindowTest::windowSettings()
 
 void MainWindowTest::categoryChooser()
 {
-    OpenedWindow opened;
-    QComboBox *chooser = opened.window->CategoryPopup();
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QComboBox *chooser = fixture.window->CategoryPopup();
     QCOMPARE(chooser->count(), 2);
     QCOMPARE(chooser->itemText(0), QStringLiteral("Non-Alcoholic"));
     QCOMPARE(chooser->itemText(1), QStringLiteral("Alcoholic"));
@@ -197,10 +179,9 @@ void MainWindowTest::categoryChooser()
 
 void MainWindowTest::listShowsOnlyTheNameColumn()
 {
-    OpenedWindow opened;
-    QTreeView *list = opened.window->coffeelistbox();
-    opened.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(opened.window.get()));
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QTreeView *list = fixture.window->coffeelistbox();
 
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Recipe Name"));
     for (int column = 1; column < list->model()->columnCount(); ++column) {
@@ -213,8 +194,9 @@ void MainWindowTest::listShowsOnlyTheNameColumn()
 
 void MainWindowTest::canvasShowsThePicture()
 {
-    OpenedWindow opened;
-    const QPixmap shown = opened.window->Canvas1()->pixmap();
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    const QPixmap shown = fixture.window->Canvas1()->pixmap();
     QVERIFY(!shown.isNull());
     QCOMPARE(shown.size(), QSize(200, 191));
     // Held after the first load, not read again.
@@ -223,9 +205,9 @@ void MainWindowTest::canvasShowsThePicture()
 
 void MainWindowTest::aboutShowsThreeLines()
 {
-    OpenedWindow opened;
-    opened.desktop.messages.clear();
-    QMenuBar *menuBar = opened.window->menuBar();
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QMenuBar *menuBar = fixture.window->menuBar();
     auto *about = menuBar->findChild<QAction *>(QStringLiteral("HelpAbout"));
     QVERIFY(about);
     QCOMPARE(about->text(), QStringLiteral("About Brewlio"));
@@ -236,8 +218,8 @@ void MainWindowTest::aboutShowsThreeLines()
     QCOMPARE(help->title(), QStringLiteral("&Help"));
 
     about->trigger();
-    QCOMPARE(opened.desktop.messages.size(), 1);
-    const QString text = opened.desktop.messages.first();
+    QCOMPARE(fixture.desktop.messages.size(), 1);
+    const QString text = fixture.desktop.messages.first();
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), QStringLiteral("Brewlio 1.0"));
@@ -246,17 +228,16 @@ void MainWindowTest::aboutShowsThreeLines()
              qPrintable(lines.at(2)));
     QVERIFY(!text.contains(QLatin1Char('\r')));
 
-    QVERIFY(opened.window->_HelpAbout_Action());
-    QCOMPARE(opened.desktop.messages, QStringList({text, text}));
+    QVERIFY(fixture.window->_HelpAbout_Action());
+    QCOMPARE(fixture.desktop.messages, QStringList({text, text}));
 }
 
 void MainWindowTest::aboutLeavesTheWindowUnchanged()
 {
-    OpenedWindow opened;
-    mainwindow &window = *opened.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(SqliteFixture::exec(opened.home.databaseFile(),
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    mainwindow &window = *fixture.window;
+    QVERIFY(SqliteFixture::exec(fixture.file(),
                                 QStringLiteral("INSERT INTO Items(category, name) VALUES('Alcoholic', 'Irish Coffee'),"
                                                " ('Alcoholic', 'Espresso Martini')")));
     window.CategoryPopup()->setCurrentIndex(1);
