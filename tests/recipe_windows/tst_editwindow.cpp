@@ -1,5 +1,4 @@
 #include "recipe_windows/editwindow.h"
-#include "recipe_windows/exacttextarea.h"
 #include "support/editdialog.h"
 #include "support/keyboardaccess.h"
 #include "support/modaldriver.h"
