@@ -2,9 +2,12 @@
 
 #include "main_window/mainwindow.h"
 #include "platform/qtdesktop.h"
+#include "platform/resourcefolder.h"
 #include "platform/sqlitedatabase.h"
 #include "recipe_windows/filetypes1.h"
 #include "store/db.h"
+
+#include <QIcon>
 
 void openRecipeDatabase(Desktop &desktop)
 {
@@ -22,10 +25,11 @@ void openRecipeDatabase(Desktop &desktop)
 
 App::App(int &argc, char **argv, Desktop &desktop) : QApplication(argc, argv), m_desktop(desktop)
 {
-    setApplicationName(QStringLiteral("brewlio"));
-    setApplicationDisplayName(QStringLiteral("Brewlio"));
+    // Also the message boxes' title. No display name: Qt would append it to every window title.
+    setApplicationName(QStringLiteral("Brewlio"));
     setApplicationVersion(QStringLiteral("%1.%2.%3").arg(m_version.major).arg(m_version.minor).arg(m_version.bug));
     setDesktopFileName(QStringLiteral("brewlio"));
+    setWindowIcon(QIcon(resourcePicture(QStringLiteral("brewlio.png"))));
 }
 
 void App::Event_Open()

@@ -1,0 +1,87 @@
+# shellcheck shell=bash disable=SC2034  # WINDOW, WIDTH, HEIGHT, APP_STATUS are for the sourcing script
+# Shared by the desktop tests: a private X server, the program in it, and polling instead of sleeping.
+# Source it, then call start_x; everything started here is stopped and removed on exit, whatever the path.
+
+WORK=$(mktemp -d)
+XVFB_PID=
+WM_PID=
+APP_PID=
+APP_STATUS=
+
+stop_all() {
+    local pid
+    for pid in $APP_PID $WM_PID $XVFB_PID; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in $APP_PID $WM_PID $XVFB_PID; do
+        wait_until 10 ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap stop_all EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$WORK/app.log" ]; then
+        echo "--- program output:" >&2
+        cat "$WORK/app.log" >&2
+    fi
+    exit 1
+}
+
+# Runs the command until it succeeds; false after SECONDS seconds.
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# A server on a display number it picks itself, so that parallel runs never collide.
+start_x() {
+    : >"$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_until 30 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    DISPLAY=":$(head -n1 "$WORK/display")"
+    export DISPLAY
+}
+
+# A window manager, so that windows can be activated, focused and framed as on a user's desktop.
+start_wm() {
+    openbox >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    wait_until 30 wm_running || fail "the window manager did not start: $(cat "$WORK/wm.log")"
+}
+
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts the program on a data home of its own and waits for its main window: WINDOW, WIDTH, HEIGHT.
+start_brewlio() {
+    export XDG_DATA_HOME="$WORK/data"
+    mkdir -p "$XDG_DATA_HOME"
+    QT_QPA_PLATFORM=xcb "$1" >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+    WINDOW=$(timeout 90 xdotool search --sync --onlyvisible --name '^Mokkaroo$' | head -n1)
+    [ -n "$WINDOW" ] || fail "no window \"Mokkaroo\" appeared"
+    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+}
+
+# Waits for the program to end and puts its exit status in APP_STATUS; fails when it does not end.
+wait_for_brewlio_to_end() {
+    wait_until 60 ended "$APP_PID" || fail "the program did not end"
+    APP_STATUS=0
+    wait "$APP_PID" || APP_STATUS=$?
+    APP_PID=
+}
+
+ended() {
+    ! kill -0 "$1" 2>/dev/null
+}

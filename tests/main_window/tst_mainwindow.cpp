@@ -1,0 +1,300 @@
+#include "main_window/mainwindow.h"
+#include "store/app.h"
+#include "support/fakedesktop.h"
+#include "support/sqlitefixture.h"
+#include "support/testdatahome.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void windowSettings();
+    void categoryChooser();
+    void listShowsOnlyTheNameColumn();
+    void canvasShowsThePicture();
+    void aboutShowsThreeLines();
+    void aboutLeavesTheWindowUnchanged();
+};
+
+namespace {
+
+// The main window as start-up leaves it, on a data home of its own.
+struct OpenedWindow
+{
+    TestDataHome home;
+    FakeDesktop desktop;
+    std::unique_ptr<mainwindow> window;
+
+    OpenedWindow()
+    {
+        openRecipeDatabase(desktop);
+        window = std::make_unique<mainwindow>(desktop);
+    }
+};
+
+// What a screen reader calls the control: the label that labels it, else the control's own name.
+QString spokenName(QWidget *control)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    if (!accessible)
+        return {};
+    const auto labels = accessible->relations(QAccessible::Label);
+    return labels.isEmpty() ? accessible->text(QAccessible::Name) : labels.first().first->text(QAccessible::Name);
+}
+
+struct WindowState
+{
+    int category = -1;
+    int rows = -1;
+    QModelIndexList selection;
+    QList<bool> buttonsEnabled;
+    QRect geometry;
+    QString title;
+
+    bool operator==(const WindowState &other) const
+    {
+        return category == other.category && rows == other.rows && selection == other.selection
+            && buttonsEnabled == other.buttonsEnabled && geometry == other.geometry && title == other.title;
+    }
+};
+
+WindowState stateOf(mainwindow &window)
+{
+    WindowState state;
+    state.category = window.CategoryPopup()->currentIndex();
+    state.rows = window.coffeelistbox()->model()->rowCount();
+    state.selection = window.coffeelistbox()->selectionModel()->selectedRows();
+    for (QPushButton *button : {window.Newbtn(), window.Editbtn(), window.Deletebtn(), window.Viewbtn(),
+                                window.PushButton1()})
+        state.buttonsEnabled << button->isEnabled();
+    state.geometry = window.geometry();
+    state.title = window.windowTitle();
+    return state;
+}
+
+} // namespace
+
+void MainWindowTest::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("pointSize"); // 0: the system font's default size
+    QTest::addColumn<bool>("boldItalic");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("takesFocus");
+    QTest::addColumn<QString>("accessibleName");
+
+    const QString button = QStringLiteral("QPushButton");
+    const QString label = QStringLiteral("QLabel");
+    QTest::newRow("coffeelistbox") << "QTreeView" << QRect(229, 58, 551, 372) << "" << 0 << false << true
+                                   << true << "Recipes";
+    QTest::newRow("Newbtn") << button << QRect(229, 452, 80, 28) << "New..." << 0 << false << true << true
+                            << "New...";
+    QTest::newRow("Deletebtn") << button << QRect(413, 452, 80, 28) << "Delete" << 0 << false << false << true
+                               << "Delete";
+    QTest::newRow("CategoryPopup") << "QComboBox" << QRect(13, 308, 197, 28) << "" << 0 << false << true << true
+                                   << "Category:";
+    QTest::newRow("StaticText1") << label << QRect(20, 276, 69, 20) << "Category:" << 0 << false << true << false
+                                 << "Category:";
+    QTest::newRow("Viewbtn") << button << QRect(700, 452, 80, 28) << "View" << 0 << false << true << true
+                             << "View";
+    QTest::newRow("Canvas1") << label << QRect(20, 58, 200, 191) << "" << 0 << false << true << false
+                             << "Coffee cup picture";
+    QTest::newRow("Editbtn") << button << QRect(321, 452, 80, 28) << "Edit" << 0 << false << true << true
+                             << "Edit";
+    QTest::newRow("Label1") << label << QRect(229, 0, 551, 54) << "Mokkaroo" << 24 << true << true << false
+                            << "Mokkaroo";
+    QTest::newRow("PushButton1") << button << QRect(20, 452, 80, 26) << "Quit" << 0 << false << true << true
+                                 << "Quit";
+}
+
+void MainWindowTest::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, pointSize);
+    QFETCH(bool, boldItalic);
+    QFETCH(bool, enabled);
+    QFETCH(bool, takesFocus);
+    QFETCH(QString, accessibleName);
+
+    OpenedWindow opened;
+    auto *control = opened.window->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    QVERIFY(control->inherits(kind.toLatin1()));
+    QCOMPARE(control->parentWidget(), opened.window->centralWidget());
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isVisibleTo(opened.window.get()));
+    QCOMPARE(control->property("text").toString(), caption);
+
+    const QFont systemFont = QApplication::font(control);
+    QCOMPARE(control->font().family(), systemFont.family());
+    QCOMPARE(control->font().pointSize(), pointSize ? pointSize : systemFont.pointSize());
+    QCOMPARE(control->font().bold(), boldItalic);
+    QCOMPARE(control->font().italic(), boldItalic);
+    QVERIFY(!control->font().underline());
+
+    QCOMPARE(control->isEnabled(), enabled);
+    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), takesFocus);
+    QCOMPARE(spokenName(control), accessibleName);
+}
+
+void MainWindowTest::tabOrder()
+{
+    OpenedWindow opened;
+    mainwindow &window = *opened.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Deletebtn()->setEnabled(true); // as selecting a row does
+    window.coffeelistbox()->setFocus();
+
+    QStringList visited;
+    for (int step = 0; step < 7; ++step) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(visited, QStringList({"Newbtn", "Deletebtn", "CategoryPopup", "Viewbtn", "Editbtn", "PushButton1",
+                                   "coffeelistbox"}));
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), window.PushButton1());
+}
+
+void MainWindowTest::windowSettings()
+{
+    OpenedWindow opened;
+    mainwindow &window = *opened.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Mokkaroo"));
+    QCOMPARE(window.Label1()->text(), window.windowTitle());
+    QCOMPARE(window.Label1()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    QWidget *content = window.centralWidget();
+    QCOMPARE(content->size(), QSize(800, 500));
+    QCOMPARE(content->y(), window.menuBar()->geometry().bottom() + 1);
+    QCOMPARE(window.size(), QSize(800, window.menuBar()->height() + 500));
+
+    QCOMPARE(window.minimumSize(), window.size());
+    QCOMPARE(window.maximumSize(), window.size());
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!window.isModal());
+
+    // Centred up to the thickness of the frame, which is not known before the window is shown.
+    const QRect frame = window.frameGeometry();
+    const QPoint offCentre = frame.center() - window.screen()->availableGeometry().center();
+    QVERIFY2(qAbs(offCentre.x()) <= frame.width() - window.width()
+                 && qAbs(offCentre.y()) <= frame.height() - window.height(),
+             "centred on the screen");
+}
+
+void MainWindowTest::categoryChooser()
+{
+    OpenedWindow opened;
+    QComboBox *chooser = opened.window->CategoryPopup();
+    QCOMPARE(chooser->count(), 2);
+    QCOMPARE(chooser->itemText(0), QStringLiteral("Non-Alcoholic"));
+    QCOMPARE(chooser->itemText(1), QStringLiteral("Alcoholic"));
+    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(chooser->currentText(), QStringLiteral("Non-Alcoholic"));
+}
+
+void MainWindowTest::listShowsOnlyTheNameColumn()
+{
+    OpenedWindow opened;
+    QTreeView *list = opened.window->coffeelistbox();
+    opened.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.window.get()));
+
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Recipe Name"));
+    for (int column = 1; column < list->model()->columnCount(); ++column) {
+        QVERIFY2(list->isColumnHidden(column), qPrintable(QString::number(column)));
+        QCOMPARE(list->model()->headerData(column, Qt::Horizontal).toString(), QString());
+    }
+    QCOMPARE(list->header()->sectionSize(0), list->viewport()->width());
+    QVERIFY(!list->header()->isHidden());
+}
+
+void MainWindowTest::canvasShowsThePicture()
+{
+    OpenedWindow opened;
+    const QPixmap shown = opened.window->Canvas1()->pixmap();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.size(), QSize(200, 191));
+    // Held after the first load, not read again.
+    QCOMPARE(mainwindow::CafePNGFreeDownload().cacheKey(), shown.cacheKey());
+}
+
+void MainWindowTest::aboutShowsThreeLines()
+{
+    OpenedWindow opened;
+    opened.desktop.messages.clear();
+    QMenuBar *menuBar = opened.window->menuBar();
+    auto *about = menuBar->findChild<QAction *>(QStringLiteral("HelpAbout"));
+    QVERIFY(about);
+    QCOMPARE(about->text(), QStringLiteral("About Brewlio"));
+    QVERIFY(about->isEnabled());
+    auto *help = qobject_cast<QMenu *>(about->parent());
+    QVERIFY(help);
+    QVERIFY(menuBar->actions().contains(help->menuAction()));
+    QCOMPARE(help->title(), QStringLiteral("&Help"));
+
+    about->trigger();
+    QCOMPARE(opened.desktop.messages.size(), 1);
+    const QString text = opened.desktop.messages.first();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Brewlio 1.0"));
+    QCOMPARE(lines.at(1), QStringLiteral("Written by Tamsworth"));
+    QVERIFY2(lines.at(2).startsWith(QLatin1String("https://")) && !lines.at(2).trimmed().contains(' '),
+             qPrintable(lines.at(2)));
+    QVERIFY(!text.contains(QLatin1Char('\r')));
+
+    QVERIFY(opened.window->_HelpAbout_Action());
+    QCOMPARE(opened.desktop.messages, QStringList({text, text}));
+}
+
+void MainWindowTest::aboutLeavesTheWindowUnchanged()
+{
+    OpenedWindow opened;
+    mainwindow &window = *opened.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(SqliteFixture::exec(opened.home.databaseFile(),
+                                QStringLiteral("INSERT INTO Items(category, name) VALUES('Alcoholic', 'Irish Coffee'),"
+                                               " ('Alcoholic', 'Espresso Martini')")));
+    window.CategoryPopup()->setCurrentIndex(1);
+    QAbstractItemModel *rows = window.coffeelistbox()->model();
+    window.coffeelistbox()->setCurrentIndex(rows->index(rows->rowCount() - 1, 0));
+
+    const WindowState before = stateOf(window);
+    QVERIFY(window._HelpAbout_Action());
+    QVERIFY(stateOf(window) == before);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
