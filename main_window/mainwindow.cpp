@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/resourcefolder.h"
 #include "platform/sqlitedatabase.h"
+#include "recipe_windows/viewwindow.h"
 #include "store/db.h"
 
 #include <QAction>
@@ -223,10 +224,12 @@ void mainwindow::Editbtn_Action()
 
 void mainwindow::Viewbtn_Action()
 {
+    ViewRecipe(selectedRecipeId());
 }
 
 void mainwindow::Deletebtn_Action()
 {
+    DeleteRecipe(selectedRecipeId());
 }
 
 void mainwindow::NewExpense()
@@ -237,10 +240,45 @@ void mainwindow::EditRecipe(qint64)
 {
 }
 
-void mainwindow::ViewRecipe(qint64)
+void mainwindow::ViewRecipe(qint64 id)
 {
+    if (!databaseReady())
+        return;
+    SqliteDatabase &db = *DB::RecipesDB;
+    auto recipe = db.select(QStringLiteral("SELECT category,preparation, ingredients,name,yield FROM Items WHERE id=")
+                            + QString::number(id));
+    if (!recipe || recipe->eof()) {
+        m_desktop.message(QStringLiteral("The recipe could not be edited: ") + db.errorMessage());
+        return;
+    }
+    viewWindow window(m_desktop, this);
+    window.setYield(recipe->field(QStringLiteral("yield")));
+    window.setPreparation(recipe->field(QStringLiteral("preparation")));
+    window.setIngredients(recipe->field(QStringLiteral("ingredients")));
+    window.setName(recipe->field(QStringLiteral("name")));
+    // An open select keeps the database locked for writers; nobody should wait while the user reads.
+    recipe.reset();
+    window.EditExpense();
 }
 
-void mainwindow::DeleteRecipe(qint64)
+void mainwindow::DeleteRecipe(qint64 id)
 {
+    if (!databaseReady())
+        return;
+    SqliteDatabase &db = *DB::RecipesDB;
+    auto recipe = db.select(QStringLiteral("SELECT id FROM Items WHERE id=") + QString::number(id));
+    if (!recipe || recipe->eof()) {
+        m_desktop.message(QStringLiteral("Couldn't find expense in database: ") + db.errorMessage());
+        return;
+    }
+    recipe->deleteRecord();
+    recipe.reset(); // the select is finished before its changes are committed
+    if (!db.error())
+        db.commit();
+    // A failed deletion or commit is rolled back, so the list as it stands still shows what is stored.
+    if (db.error()) {
+        m_desktop.message(QStringLiteral("The recipe could not be deleted: ") + db.errorMessage());
+        return;
+    }
+    repopulatecoffeelistbox();
 }

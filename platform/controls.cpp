@@ -1,0 +1,27 @@
+#include "platform/controls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace Controls {
+
+QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &caption)
+{
+    auto *control = place<QPushButton>(parent, name, geometry, caption);
+    control->setText(caption);
+    control->setAutoDefault(false);
+    return control;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
+{
+    auto *control = place<QLabel>(parent, name, geometry, text);
+    control->setText(text);
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    control->setPalette(palette);
+    return control;
+}
+
+} // namespace Controls

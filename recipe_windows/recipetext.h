@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+// The plain-text form of a recipe that saving and printing share: the name, "yield: " and the
+// yield, "Ingredients:" and the ingredients, "Preparation: " and the preparation, with line feeds.
+QString recipeText(const QString &name, const QString &yield, const QString &ingredients,
+                   const QString &preparation);
+
+// Writes the text as UTF-8 without a byte-order mark. The file is replaced whole or not at all,
+// so a failed save keeps what was there.
+bool saveRecipeText(const QString &file, const QString &text);
+
+// Courier 10 pt, first baseline 50 pt below and left edge 50 pt right of the printable corner,
+// wrapped at 450 pt; lines that do not fit go on to further pages laid out the same way.
+void printRecipeText(QPrinter &printer, const QString &text);
