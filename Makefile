@@ -23,7 +23,7 @@ test: deps-test
 
 bench: deps-bench
 	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=-DBREWLIO_BENCH=ON
-	cd $(BUILD) && ctest -N >/dev/null && $(MAKE) --no-print-directory -C bench run-benchmarks
+	cmake --build $(BUILD) --target run-benchmarks
 
 build:
 	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=

@@ -1,9 +1,11 @@
 #include "main_window/mainwindow.h"
 
 #include "main_window/recipelistmodel.h"
+#include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/resourcefolder.h"
 #include "platform/sqlitedatabase.h"
+#include "recipe_windows/editwindow.h"
 #include "recipe_windows/viewwindow.h"
 #include "store/db.h"
 
@@ -17,38 +19,10 @@
 #include <QScreen>
 #include <QTreeView>
 
-namespace {
-
-template<class Control>
-Control *place(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(geometry);
-    control->setAccessibleName(accessibleName);
-    return control;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &caption)
-{
-    auto *control = place<QPushButton>(parent, name, geometry, caption);
-    control->setText(caption);
-    control->setAutoDefault(false);
-    return control;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
-{
-    auto *control = place<QLabel>(parent, name, geometry, text);
-    control->setText(text);
-    control->setAutoFillBackground(true);
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    control->setPalette(palette);
-    return control;
-}
-
-} // namespace
+using Controls::button;
+using Controls::chainTabOrder;
+using Controls::label;
+using Controls::place;
 
 mainwindow::mainwindow(Desktop &desktop, QWidget *parent) : QMainWindow(parent), m_desktop(desktop)
 {
@@ -135,12 +109,7 @@ void mainwindow::CreateControls()
     m_PushButton1 = button(content, "PushButton1", {20, 452, 80, 26}, QStringLiteral("Quit"));
     connect(m_PushButton1, &QPushButton::clicked, this, &mainwindow::PushButton1_Action);
 
-    QWidget::setTabOrder(m_coffeelistbox, m_Newbtn);
-    QWidget::setTabOrder(m_Newbtn, m_Deletebtn);
-    QWidget::setTabOrder(m_Deletebtn, m_CategoryPopup);
-    QWidget::setTabOrder(m_CategoryPopup, m_Viewbtn);
-    QWidget::setTabOrder(m_Viewbtn, m_Editbtn);
-    QWidget::setTabOrder(m_Editbtn, m_PushButton1);
+    chainTabOrder({m_coffeelistbox, m_Newbtn, m_Deletebtn, m_CategoryPopup, m_Viewbtn, m_Editbtn, m_PushButton1});
 }
 
 void mainwindow::AddMenuHandlers()
@@ -198,6 +167,22 @@ bool mainwindow::databaseReady()
 
 void mainwindow::repopulatecoffeelistbox()
 {
+    {
+        RecipeListModel::Refill rows(*m_recipes);
+        const auto records = DB::RecipesDB
+            ? DB::RecipesDB->select(QStringLiteral("SELECT name,category,id FROM Items")
+                                    + QStringLiteral(" WHERE category='") + m_CategoryPopup->currentText()
+                                    + QStringLiteral("'"))
+            : nullptr;
+        if (records) {
+            const int name = records->columnIndex(QStringLiteral("name"));
+            const int id = records->columnIndex(QStringLiteral("id"));
+            for (; !records->eof(); records->moveNext())
+                rows.append(records->utf8(name), records->integer(id));
+        }
+    }
+    // A model reset clears the selection without telling anyone, so Delete is brought in step here.
+    coffeelistbox_Change();
 }
 
 void mainwindow::coffeelistbox_DoubleClick()
@@ -206,6 +191,7 @@ void mainwindow::coffeelistbox_DoubleClick()
 
 void mainwindow::coffeelistbox_Change()
 {
+    m_Deletebtn->setEnabled(m_coffeelistbox->selectionModel()->hasSelection());
 }
 
 void mainwindow::CategoryPopup_Change()
@@ -220,6 +206,7 @@ void mainwindow::Newbtn_Action()
 
 void mainwindow::Editbtn_Action()
 {
+    EditRecipe(selectedRecipeId());
 }
 
 void mainwindow::Viewbtn_Action()
@@ -234,10 +221,69 @@ void mainwindow::Deletebtn_Action()
 
 void mainwindow::NewExpense()
 {
+    if (!databaseReady())
+        return;
+    editWindow dialog(this);
+    if (!dialog.EditExpense())
+        return;
+    const DatabaseRecord record{{QStringLiteral("preparation"), dialog.Preparation()},
+                                {QStringLiteral("yield"), dialog.Yield()},
+                                {QStringLiteral("category"), dialog.Category()},
+                                {QStringLiteral("ingredients"), dialog.Ingredients()},
+                                {QStringLiteral("name"), dialog.Name()}};
+    const QString failure = QStringLiteral("Error adding new recipe to database: ");
+    DB::RecipesDB->insert(QStringLiteral("Items"), record);
+    if (!failed(failure))
+        commitAndRefill(failure);
 }
 
-void mainwindow::EditRecipe(qint64)
+void mainwindow::EditRecipe(qint64 id)
 {
+    if (!databaseReady())
+        return;
+    SqliteDatabase &db = *DB::RecipesDB;
+    const auto records = db.select(QStringLiteral("SELECT category,preparation, ingredients,name, yield FROM Items")
+                                   + QStringLiteral(" WHERE id=") + QString::number(id));
+    if (!records || records->eof()) {
+        m_desktop.message(QStringLiteral("The expense could not be edited: ") + db.errorMessage());
+        return;
+    }
+    editWindow dialog(this);
+    dialog.setCategory(records->field(QStringLiteral("category")));
+    dialog.setPreparation(records->field(QStringLiteral("preparation")));
+    dialog.setYield(records->field(QStringLiteral("yield")));
+    dialog.setIngredients(records->field(QStringLiteral("ingredients")));
+    dialog.setName(records->field(QStringLiteral("name")));
+    if (!dialog.EditExpense())
+        return;
+    const QString failure = QStringLiteral("The recipe could not be edited: ");
+    records->edit();
+    if (failed(failure))
+        return;
+    records->setField(QStringLiteral("yield"), dialog.Yield());
+    records->setField(QStringLiteral("category"), dialog.Category());
+    records->setField(QStringLiteral("preparation"), dialog.Preparation());
+    records->setField(QStringLiteral("ingredients"), dialog.Ingredients());
+    records->setField(QStringLiteral("name"), dialog.Name());
+    records->update();
+    if (!failed(failure))
+        commitAndRefill(failure);
+}
+
+bool mainwindow::failed(const QString &prefix)
+{
+    if (!DB::RecipesDB->error())
+        return false;
+    m_desktop.message(prefix + DB::RecipesDB->errorMessage());
+    return true;
+}
+
+void mainwindow::commitAndRefill(const QString &failurePrefix)
+{
+    DB::RecipesDB->commit();
+    // A commit that did not go through was undone; the list must not pretend otherwise.
+    if (!failed(failurePrefix))
+        repopulatecoffeelistbox();
 }
 
 void mainwindow::ViewRecipe(qint64 id)

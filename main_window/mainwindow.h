@@ -49,6 +49,9 @@ private:
     qint64 selectedRecipeId() const;
     // False, after telling the user, when start-up could not connect to the database.
     bool databaseReady();
+    // True, after telling the user with this prefix, when the last database operation failed.
+    bool failed(const QString &prefix);
+    void commitAndRefill(const QString &failurePrefix);
 
     void coffeelistbox_DoubleClick();
     void coffeelistbox_Change();

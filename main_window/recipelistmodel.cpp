@@ -20,9 +20,37 @@ qint64 recipeIdFromText(const QString &text)
                                                    : std::numeric_limits<qint64>::max();
 }
 
+namespace {
+
+// Keeps a buffer for the next refill unless this one used only a small part of it.
+template<class Buffer>
+void releaseMostlyUnused(Buffer &buffer)
+{
+    if (buffer.size() < buffer.capacity() / 4)
+        buffer.shrink_to_fit();
+}
+
+} // namespace
+
+RecipeListModel::Refill::Refill(RecipeListModel &model) : m_model(model)
+{
+    m_model.beginResetModel();
+    m_model.m_names.clear();
+    m_model.m_nameEnds.clear();
+    m_model.m_ids.clear();
+}
+
+RecipeListModel::Refill::~Refill()
+{
+    releaseMostlyUnused(m_model.m_names);
+    releaseMostlyUnused(m_model.m_nameEnds);
+    releaseMostlyUnused(m_model.m_ids);
+    m_model.endResetModel();
+}
+
 int RecipeListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_names.size());
+    return parent.isValid() ? 0 : int(m_ids.size());
 }
 
 int RecipeListModel::columnCount(const QModelIndex &parent) const
@@ -44,28 +72,17 @@ QVariant RecipeListModel::headerData(int section, Qt::Orientation orientation, i
     return section == 0 ? QStringLiteral("Recipe Name") : QString();
 }
 
-void RecipeListModel::removeAllRows()
-{
-    beginResetModel();
-    m_names.clear();
-    m_ids.clear();
-    endResetModel();
-}
-
-void RecipeListModel::addRow(const QString &name, const QString &id)
-{
-    const int row = int(m_names.size());
-    beginInsertRows({}, row, row);
-    m_names.append(name);
-    m_ids.append(id);
-    endInsertRows();
-}
-
 QString RecipeListModel::cell(int row, int column) const
 {
-    if (row < 0 || row >= m_names.size())
+    if (row < 0 || row >= rowCount())
         return {};
     if (column == 0)
-        return m_names.at(row);
-    return column == IdColumn ? m_ids.at(row) : QString();
+        return name(row);
+    return column == IdColumn ? QString::number(m_ids[row]) : QString();
+}
+
+QString RecipeListModel::name(int row) const
+{
+    const size_t begin = row == 0 ? 0 : m_nameEnds[row - 1];
+    return QString::fromUtf8(m_names.data() + begin, qsizetype(m_nameEnds[row] - begin));
 }

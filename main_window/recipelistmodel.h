@@ -1,20 +1,45 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArrayView>
 #include <QString>
-#include <QVector>
+
+#include <vector>
 
 // The leading decimal integer of an id cell, exactly, also beyond 2^53; the integer part of a
 // leading decimal number; 0 when the text does not start with a number.
 qint64 recipeIdFromText(const QString &text);
 
-// The rows of the recipe list: a name to show and, never shown, the recipe's id as text.
+// The rows of the recipe list: a name to show and, never shown, the recipe's id.
+// A category can list a million recipes, so rows are kept as compact as the database hands
+// them over: all names as UTF-8 in one buffer, and turned into text only when a row is shown.
 class RecipeListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     static constexpr int DeclaredColumns = 4;
     static constexpr int IdColumn = 4;
+
+    // Takes the place of all rows of the model, with a single model reset however many rows are
+    // appended: the view lays itself out once, not once per row.
+    class Refill
+    {
+    public:
+        explicit Refill(RecipeListModel &model);
+        ~Refill();
+        Refill(const Refill &) = delete;
+        Refill &operator=(const Refill &) = delete;
+
+        void append(QByteArrayView nameUtf8, qint64 id)
+        {
+            m_model.m_names.insert(m_model.m_names.end(), nameUtf8.begin(), nameUtf8.end());
+            m_model.m_nameEnds.push_back(m_model.m_names.size());
+            m_model.m_ids.push_back(id);
+        }
+
+    private:
+        RecipeListModel &m_model;
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -23,12 +48,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    void removeAllRows();
-    void addRow(const QString &name, const QString &id);
     // Cell text by row and column, column IdColumn included; empty text outside the rows.
     QString cell(int row, int column) const;
 
 private:
-    QVector<QString> m_names;
-    QVector<QString> m_ids;
+    QString name(int row) const;
+
+    // Each refill reuses the buffers of the one before, so that refilling a long list does not
+    // pay for growing them again.
+    std::vector<char> m_names;
+    std::vector<size_t> m_nameEnds; // where each row's name ends in m_names
+    std::vector<qint64> m_ids;
 };

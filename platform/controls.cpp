@@ -24,4 +24,14 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QS
     return control;
 }
 
+void chainTabOrder(std::initializer_list<QWidget *> controls)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 } // namespace Controls

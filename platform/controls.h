@@ -2,10 +2,12 @@
 
 #include <QRect>
 #include <QString>
+#include <QWidget>
+
+#include <initializer_list>
 
 class QLabel;
 class QPushButton;
-class QWidget;
 
 // Controls of a window laid out at fixed places, each with its name and what a screen reader says.
 namespace Controls {
@@ -20,9 +22,11 @@ Control *place(QWidget *parent, const char *name, const QRect &geometry, const Q
     return control;
 }
 
-// Return goes to the window's default button whichever button has the focus.
+// A push button that Return activates only when the window makes it the default button.
 QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &caption);
-// Black text on an opaque background.
+// One line of black text on an opaque background.
 QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text);
+// Keyboard focus moves through the controls in this order.
+void chainTabOrder(std::initializer_list<QWidget *> controls);
 
 } // namespace Controls

@@ -12,11 +12,6 @@ namespace {
 // becomes a message instead of a frozen window.
 constexpr int BusyTimeoutMs = 5000;
 
-QString utf8Text(const unsigned char *text, int bytes)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(text), bytes);
-}
-
 // A plain single-table select can carry the rowid of each row in a hidden first column, so that
 // its rows can be written back even when the key column was not selected.
 std::optional<QString> withRowid(const QString &sql)
@@ -94,12 +89,24 @@ int RecordSet::columnIndex(const QString &name) const
 
 QString RecordSet::text(int column) const
 {
+    return QString::fromUtf8(utf8(column));
+}
+
+QByteArrayView RecordSet::utf8(int column) const
+{
     if (m_atEnd || column < 0)
         return {};
     const int index = column + m_firstColumn;
     // sqlite3_column_text renders integers and reals as their decimal text; NULL gives nullptr.
-    const unsigned char *value = sqlite3_column_text(m_statement, index);
-    return value ? utf8Text(value, sqlite3_column_bytes(m_statement, index)) : QString();
+    const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
+    return QByteArrayView(value, value ? sqlite3_column_bytes(m_statement, index) : 0);
+}
+
+qint64 RecordSet::integer(int column) const
+{
+    if (m_atEnd || column < 0)
+        return 0;
+    return sqlite3_column_int64(m_statement, column + m_firstColumn);
 }
 
 QString RecordSet::field(const QString &name) const

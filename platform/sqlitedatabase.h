@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -31,6 +32,10 @@ public:
     int columnIndex(const QString &name) const; // -1 when the select has no such column
     QString text(int column) const;
     QString field(const QString &name) const;
+    // For reading many rows fast: the text as SQLite holds it, valid only until the next
+    // moveNext, and the value as a 64-bit integer (SQLite's conversion; NULL gives 0).
+    QByteArrayView utf8(int column) const;
+    qint64 integer(int column) const;
 
     // Errors of these go to the connection's error flag and message.
     void edit();

@@ -148,13 +148,6 @@ void selectRow(mainwindow &window, const QString &name)
 } // namespace
 
 // Skips a test of the list's rows on a build whose list is never filled.
-#define REQUIRE_FILLED_LIST(window)                                                                          \
-    do {                                                                                                     \
-        (window).repopulatecoffeelistbox();                                                                  \
-        if ((window).coffeelistbox()->model()->rowCount() == 0)                                              \
-            QSKIP("the recipe list is not filled by this build");                                            \
-    } while (false)
-
 void ViewDeleteTest::viewShowsTheStoredRecipe_data()
 {
     QTest::addColumn<qint64>("id");
@@ -301,7 +294,7 @@ void ViewDeleteTest::selectedRecipeIsViewed()
     FakeDesktop desktop;
     openDatabase(desktop);
     mainwindow window(desktop);
-    REQUIRE_FILLED_LIST(window);
+    window.repopulatecoffeelistbox();
     selectRow(window, QStringLiteral("Latte"));
     const QStringList listed = listedNames(window);
     const QList<int> selected = selectedRows(window);
@@ -340,7 +333,7 @@ void ViewDeleteTest::deleteSelectedRecipe()
     FakeDesktop desktop;
     openDatabase(desktop);
     mainwindow window(desktop);
-    REQUIRE_FILLED_LIST(window);
+    window.repopulatecoffeelistbox();
     selectRow(window, QStringLiteral("Latte"));
     QVERIFY(window.Deletebtn()->isEnabled());
     if (before == QLatin1String("deleted elsewhere"))

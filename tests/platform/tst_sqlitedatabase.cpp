@@ -18,6 +18,7 @@ private slots:
     void selectFailureGivesNothing();
     void selectWithoutRowsIsAtEndWithoutError();
     void textValues();
+    void rawValues();
     void insertPassesValuesUnchanged_data();
     void insertPassesValuesUnchanged();
     void changesWaitForCommit();
@@ -134,6 +135,29 @@ void SqliteDatabaseTest::textValues()
     QCOMPARE(records->field(QStringLiteral("name")), QStringLiteral("Latte"));
     records->moveNext();
     QVERIFY(records->eof());
+}
+
+void SqliteDatabaseTest::rawValues()
+{
+    auto db = connected();
+    QVERIFY(db);
+    QVERIFY(SqliteFixture::exec(file(), QStringLiteral(
+        "INSERT INTO Items VALUES(9223372036854775807, NULL, 'Кофе ☕');"
+        "INSERT INTO Items VALUES(9007199254740993, '12abc', x'41004200')")));
+    auto records = db->select(QStringLiteral("SELECT name, category, id FROM Items ORDER BY id DESC"));
+    QVERIFY(records);
+    QCOMPARE(records->utf8(0), QByteArrayView("Кофе ☕"));
+    QVERIFY(records->utf8(1).isNull());
+    QCOMPARE(records->integer(1), 0);
+    QCOMPARE(records->integer(2), std::numeric_limits<qint64>::max());
+    records->moveNext();
+    QCOMPARE(records->utf8(0), QByteArrayView("A\0B\0", 4)); // SQLite's length, not up to the first NUL
+    QCOMPARE(records->integer(1), 12);
+    QCOMPARE(records->integer(2), 9007199254740993);
+    QCOMPARE(records->utf8(-1), QByteArrayView());
+    records->moveNext();
+    QVERIFY(records->utf8(0).isNull());
+    QCOMPARE(records->integer(2), 0);
 }
 
 void SqliteDatabaseTest::insertPassesValuesUnchanged_data()

@@ -78,4 +78,14 @@ void makeReadOnly(const QString &file)
     QCOMPARE(database.write(QByteArray("\x03\x01", 2)), qint64(2));
 }
 
+ReadLock::ReadLock(const QString &file) : m_db(open(file))
+{
+    m_held = m_db && sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+ReadLock::~ReadLock()
+{
+    sqlite3_close(m_db); // ends the transaction, and the lock with it
+}
+
 } // namespace SqliteFixture

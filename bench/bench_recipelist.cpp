@@ -1,0 +1,215 @@
+// How much a refill of the recipe list costs next to the least any listing must do: running the
+// same query through SQLite and copying each name and id out of it.
+
+#include "main_window/mainwindow.h"
+#include "platform/qtdesktop.h"
+#include "platform/sqlitedatabase.h"
+#include "store/db.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char ListQuery[] = "SELECT name,category,id FROM Items WHERE category='Non-Alcoholic'";
+
+sqlite3 *openDatabase(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    return db;
+}
+
+// A database of that many recipes, every other one in each category, made once per run.
+QString recipeDatabase(int recipes)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    if (const auto found = made.find(recipes); found != made.end())
+        return found->second;
+    const QString file = dir.filePath(QStringLiteral("recipes-%1.rsd").arg(recipes));
+    sqlite3 *db = openDatabase(file);
+    sqlite3_exec(db, DB::CreateItemsTable.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Items(category, name, yield, ingredients, preparation) VALUES(?,?,?,?,?)",
+                       -1, &insert, nullptr);
+    for (int i = 0; i < recipes; ++i) {
+        const std::string name = "Recipe number " + std::to_string(i) + (i % 3 ? " au lait" : " Café crème");
+        sqlite3_bind_text(insert, 1, i % 2 ? "Alcoholic" : "Non-Alcoholic", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, "2", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 4, "2 shots espresso\n150 ml milk\n1 tsp sugar", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, "Pull the shots. Steam the milk to 65 degrees.\nPour and serve at once.", -1,
+                          SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    made.emplace(recipes, file);
+    return file;
+}
+
+// Prepare, step, copy name and id: the floor under any way of listing the rows. The rows keep
+// their buffers from round to round, so the floor pays for no more allocation than it must.
+struct RawRows
+{
+    std::string names;
+    std::vector<size_t> nameEnds;
+    std::vector<sqlite3_int64> ids;
+};
+
+void rawLoop(sqlite3 *db, RawRows &rows)
+{
+    rows.names.clear();
+    rows.nameEnds.clear();
+    rows.ids.clear();
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, ListQuery, -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        rows.names.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
+                          size_t(sqlite3_column_bytes(statement, 0)));
+        rows.nameEnds.push_back(rows.names.size());
+        rows.ids.push_back(sqlite3_column_int64(statement, 2));
+    }
+    sqlite3_finalize(statement);
+    benchmark::DoNotOptimize(rows.names.data());
+    benchmark::DoNotOptimize(rows.ids.data());
+}
+
+double seconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+// The process's peak resident memory in MB since the last resetPeakMemory.
+double peakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5"; // Linux: the peak starts again from now
+}
+
+// A shown main window listing the database's recipes, as the user sees it.
+struct ListedWindow
+{
+    explicit ListedWindow(const QString &file)
+    {
+        DB::RecipesDB = std::make_unique<SqliteDatabase>();
+        DB::RecipesDB->setDatabaseFile(file);
+        DB::RecipesDB->connect();
+        window = std::make_unique<mainwindow>(desktop);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    ~ListedWindow()
+    {
+        window.reset();
+        DB::RecipesDB.reset();
+    }
+
+    // The refill, and the layout the view would do on the next turn of the event loop.
+    void refill()
+    {
+        window->repopulatecoffeelistbox();
+        window->coffeelistbox()->doItemsLayout();
+    }
+
+    // Painting the window afterwards costs the same for any number of rows.
+    void paint() { QCoreApplication::processEvents(); }
+
+    QtDesktop desktop;
+    std::unique_ptr<mainwindow> window;
+};
+
+void BM_RefillAgainstRawLoop(benchmark::State &state)
+{
+    const QString file = recipeDatabase(int(state.range(0)));
+    resetPeakMemory();
+    ListedWindow listed(file);
+    sqlite3 *raw = openDatabase(file);
+    double rawTotal = 0;
+    double refillTotal = 0;
+    double paintTotal = 0;
+    RawRows rawRows;
+    // Each round times both, one right after the other, so that a busy machine slows both alike.
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        rawLoop(raw, rawRows);
+        const auto rawDone = std::chrono::steady_clock::now();
+        listed.refill();
+        const auto refillDone = std::chrono::steady_clock::now();
+        listed.paint();
+        paintTotal += seconds(std::chrono::steady_clock::now() - refillDone);
+        rawTotal += seconds(rawDone - start);
+        refillTotal += seconds(refillDone - rawDone);
+        state.SetIterationTime(seconds(refillDone - rawDone));
+    }
+    sqlite3_close(raw);
+    const double rounds = double(state.iterations());
+    const int listedRows = listed.window->coffeelistbox()->model()->rowCount();
+    if (size_t(listedRows) != rawRows.ids.size())
+        state.SkipWithError("the list and the raw loop read different rows");
+    state.counters["rows"] = listedRows;
+    state.counters["raw_ms"] = rawTotal * 1000 / rounds;
+    state.counters["refill_ms"] = refillTotal * 1000 / rounds;
+    state.counters["ratio"] = refillTotal / rawTotal;
+    state.counters["paint_ms"] = paintTotal * 1000 / rounds;
+    state.counters["peak_MB"] = peakMemoryMB();
+}
+BENCHMARK(BM_RefillAgainstRawLoop)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+
+// Scrolling to anywhere in the list and painting it: constant time, however long the list.
+void BM_ScrollAndPaint(benchmark::State &state)
+{
+    ListedWindow listed(recipeDatabase(int(state.range(0))));
+    listed.refill();
+    listed.paint();
+    QTreeView *list = listed.window->coffeelistbox();
+    QScrollBar *scrollBar = list->verticalScrollBar();
+    unsigned position = 1;
+    for (auto _ : state) {
+        position = position * 1103515245u + 12345u;
+        scrollBar->setValue(int(position % unsigned(scrollBar->maximum() + 1)));
+        list->viewport()->repaint();
+    }
+    state.counters["rows"] = list->model()->rowCount();
+}
+BENCHMARK(BM_ScrollAndPaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,187 @@
+#include "mainwindowfixture.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+
+class RecipeListTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsExactlyTheChosenCategory_data();
+    void listsExactlyTheChosenCategory();
+    void refillReplacesEveryRow();
+    void deleteFollowsTheSelection();
+    void failedListingStaysEmptyAndSilent_data();
+    void failedListingStaysEmptyAndSilent();
+    void onlyTheNameIsShown();
+    void idFromCellText_data();
+    void idFromCellText();
+};
+
+namespace {
+
+QString recipes(const QString &values)
+{
+    return DB::CreateItemsTable + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES ") + values;
+}
+
+} // namespace
+
+void RecipeListTest::listsExactlyTheChosenCategory_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("nonAlcoholic");
+    QTest::addColumn<QStringList>("alcoholic");
+    QTest::newRow("empty table") << DB::CreateItemsTable << QStringList() << QStringList();
+    QTest::newRow("database order, not sorted")
+        << recipes("(3, 'Non-Alcoholic', 'Americano'), (1, 'Alcoholic', 'Irish Coffee'),"
+                   "(2, 'Non-Alcoholic', 'Zabaione'), (7, 'Alcoholic', 'Baileys Latte')")
+        << QStringList{"Zabaione|2", "Americano|3"} << QStringList{"Irish Coffee|1", "Baileys Latte|7"};
+    QTest::newRow("other categories, even by letter case only")
+        << recipes("(1, 'alcoholic', 'a'), (2, 'ALCOHOLIC', 'b'), (3, 'Alcoholic ', 'c'),"
+                   "(4, 'non-alcoholic', 'd'), (5, NULL, 'e'), (6, 'Tea', 'f'), (7, 'Alcoholic', 'g')")
+        << QStringList() << QStringList{"g|7"};
+    QTest::newRow("empty and missing names")
+        << recipes("(4, 'Alcoholic', ''), (5, 'Alcoholic', NULL)") << QStringList() << QStringList{"|4", "|5"};
+    QTest::newRow("same names")
+        << recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Latte')")
+        << QStringList{"Latte|1", "Latte|2"} << QStringList();
+    QTest::newRow("names as stored")
+        << recipes("(1, 'Alcoholic', 'Grandma''s \"best\"'), (2, 'Alcoholic', 'Кофе ☕ 珈琲'),"
+                   "(3, 'Alcoholic', 'two' || char(10) || 'lines')")
+        << QStringList() << QStringList{"Grandma's \"best\"|1", "Кофе ☕ 珈琲|2", "two\nlines|3"};
+    QTest::newRow("ids beyond 2^53 and below 0")
+        << recipes("(9007199254740993, 'Non-Alcoholic', 'big'), (-3, 'Non-Alcoholic', 'negative')")
+        << QStringList{"negative|-3", "big|9007199254740993"} << QStringList();
+}
+
+void RecipeListTest::listsExactlyTheChosenCategory()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, nonAlcoholic);
+    QFETCH(QStringList, alcoholic);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(sql));
+    QComboBox *chooser = fixture.window->CategoryPopup();
+    const QStringList expected[] = {nonAlcoholic, alcoholic};
+    QCOMPARE(fixture.listed(), nonAlcoholic);
+    QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+    for (int category : {1, 0}) {
+        if (!fixture.listed().isEmpty())
+            fixture.clickRow(0); // a selection that the switch must drop
+        chooser->setCurrentIndex(category);
+        QCOMPARE(fixture.listed(), expected[category]);
+        QCOMPARE(fixture.selectedRow(), -1);
+        QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+    }
+    QCOMPARE(fixture.desktop.messages, QStringList());
+}
+
+void RecipeListTest::refillReplacesEveryRow()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Mocha')")));
+    fixture.clickRow(1);
+    QVERIFY(fixture.window->Deletebtn()->isEnabled());
+    fixture.window->repopulatecoffeelistbox();
+    fixture.window->repopulatecoffeelistbox();
+    QCOMPARE(fixture.listed(), (QStringList{"Latte|1", "Mocha|2"}));
+    QCOMPARE(fixture.selectedRow(), -1);
+    QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+
+    // The list is a copy: another program's change shows at the next refill, not before.
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral(
+        "DELETE FROM Items WHERE id=1; INSERT INTO Items(id, category, name) VALUES (5, 'Non-Alcoholic', 'Cortado')")));
+    QCOMPARE(fixture.listed(), (QStringList{"Latte|1", "Mocha|2"}));
+    fixture.window->repopulatecoffeelistbox();
+    QCOMPARE(fixture.listed(), (QStringList{"Mocha|2", "Cortado|5"}));
+}
+
+void RecipeListTest::deleteFollowsTheSelection()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Mocha')")));
+    mainwindow &window = *fixture.window;
+    const auto editAndViewStayEnabled = [&] { return window.Editbtn()->isEnabled() && window.Viewbtn()->isEnabled(); };
+    QVERIFY(!window.Deletebtn()->isEnabled());
+    QVERIFY(editAndViewStayEnabled());
+
+    fixture.clickRow(0);
+    QCOMPARE(fixture.selectedRow(), 0);
+    QVERIFY(window.Deletebtn()->isEnabled());
+    fixture.clickRow(0, Qt::ControlModifier);
+    QCOMPARE(fixture.selectedRow(), -1);
+    QVERIFY(!window.Deletebtn()->isEnabled());
+    QVERIFY(editAndViewStayEnabled());
+
+    // A double-click selects, and that is all it does.
+    QTest::mouseDClick(window.coffeelistbox()->viewport(), Qt::LeftButton, {}, fixture.rowCentre(1));
+    QCOMPARE(fixture.selectedRow(), 1);
+    QVERIFY(window.Deletebtn()->isEnabled());
+    QVERIFY(editAndViewStayEnabled());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(fixture.listed(), (QStringList{"Latte|1", "Mocha|2"}));
+    QCOMPARE(fixture.desktop.messages, QStringList());
+}
+
+void RecipeListTest::failedListingStaysEmptyAndSilent_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("no database") << QString();
+    QTest::newRow("Items without the listed columns")
+        << QStringLiteral("CREATE TABLE Items(title TEXT); INSERT INTO Items VALUES('Latte')");
+}
+
+void RecipeListTest::failedListingStaysEmptyAndSilent()
+{
+    QFETCH(QString, sql);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(sql));
+    QCOMPARE(fixture.listed(), QStringList());
+    fixture.window->CategoryPopup()->setCurrentIndex(1);
+    QCOMPARE(fixture.listed(), QStringList());
+    QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+    QCOMPARE(fixture.desktop.messages, QStringList());
+}
+
+void RecipeListTest::onlyTheNameIsShown()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(recipes("(1, 'Non-Alcoholic', 'Latte')")));
+    const QTreeView *list = fixture.window->coffeelistbox();
+    // The id lives beyond the declared columns, where no view can show it.
+    QCOMPARE(list->model()->columnCount(), RecipeListModel::DeclaredColumns);
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Recipe Name"));
+    QCOMPARE(list->columnWidth(0), list->viewport()->width());
+    for (int column = 1; column < RecipeListModel::DeclaredColumns; ++column) {
+        QVERIFY(list->isColumnHidden(column));
+        QCOMPARE(list->model()->index(0, column).data().toString(), QString());
+    }
+}
+
+void RecipeListTest::idFromCellText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("plain") << "12" << qint64(12);
+    QTest::newRow("above 2^53, exactly") << "9007199254740993" << qint64(9007199254740993);
+    QTest::newRow("largest") << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("beyond 64 bits") << "99999999999999999999" << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative") << "-7" << qint64(-7);
+    QTest::newRow("fraction truncates") << "12.9" << qint64(12);
+    QTest::newRow("leading number") << " 7 cups" << qint64(7);
+    QTest::newRow("no number") << "Latte" << qint64(0);
+    QTest::newRow("empty, as for no row") << "" << qint64(0);
+}
+
+void RecipeListTest::idFromCellText()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, id);
+    QCOMPARE(recipeIdFromText(text), id);
+}
+
+QTEST_MAIN(RecipeListTest)
+#include "tst_recipelist.moc"
