@@ -2,6 +2,7 @@
 #include "store/app.h"
 #include "store/db.h"
 #include "support/fakedesktop.h"
+#include "support/oddrecipes.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
 
@@ -9,7 +10,6 @@
 #include <QTest>
 
 #include <climits>
-#include <limits>
 
 // What the recipe store survives: a killed process, another program's lock, and contents that
 // another program wrote.
@@ -138,42 +138,12 @@ void FaultsTest::anotherProgramHoldsTheLock()
     QCOMPARE(names(home.databaseFile()), stored << QStringLiteral("Later"));
 }
 
-namespace {
-
-const QStringList EditedColumns{QStringLiteral("category"), QStringLiteral("preparation"),
-                                QStringLiteral("ingredients"), QStringLiteral("name"), QStringLiteral("yield")};
-
-// Types and bytes of every column of every row but one.
-QList<QVariantList> otherRowsExactly(const QString &file, qint64 id)
-{
-    QStringList columns{QStringLiteral("id")};
-    for (const QString &column : QStringList{QStringLiteral("date")} + EditedColumns)
-        columns << QStringLiteral("typeof(%1)").arg(column) << QStringLiteral("hex(%1)").arg(column);
-    return SqliteFixture::rows(file, QStringLiteral("SELECT %1 FROM Items WHERE id<>%2 ORDER BY id")
-                                         .arg(columns.join(QLatin1Char(','))).arg(id));
-}
-
-} // namespace
-
 void FaultsTest::oddContentsAreReadAndWrittenBack_data()
 {
     QTest::addColumn<qint64>("id");
-    QTest::addColumn<QStringList>("texts"); // category, preparation, ingredients, name, yield
-    QTest::newRow("largest id") << Q_INT64_C(9223372036854775807)
-                                << QStringList{"Alcoholic", "Shake", "Ice", "Largest id", "1"};
-    QTest::newRow("smallest id") << std::numeric_limits<qint64>::min()
-                                 << QStringList{"Non-Alcoholic", "Stir", "Milk", "Smallest id", "1"};
-    QTest::newRow("NULLs") << qint64(1) << QStringList{"", "", "", "", ""};
-    QTest::newRow("numbers") << qint64(2)
-                             << QStringList{"Non-Alcoholic", "2.5", "-7", "42", "9007199254740993"};
-    QTest::newRow("blobs") << qint64(3)
-                           << QStringList{"Alcoholic", "", QString(QChar(0)) + QChar(0xFFFD), "Latte", "2"};
-    QTest::newRow("megabytes") << qint64(4)
-                               << QStringList{"Non-Alcoholic", QStringLiteral("ü☕").repeated(1000000), "Beans",
-                                              "Big", "1"};
-    QTest::newRow("emoji and right-to-left")
-        << qint64(5) << QStringList{"alcoholic", "اخلط ببطء", "קפה", "☕🍹 Café \u202Eolleh", "٢"};
-    QTest::newRow("category in capitals") << qint64(6) << QStringList{"ALCOHOLIC", "a", "b", "c", "d"};
+    QTest::addColumn<QStringList>("texts");
+    for (const OddRecipes::Recipe &recipe : OddRecipes::recipes())
+        QTest::newRow(recipe.tag) << recipe.id << recipe.texts;
 }
 
 // Edit's own select, then a change to every field: the edited row gets exactly the texts it was
@@ -184,28 +154,21 @@ void FaultsTest::oddContentsAreReadAndWrittenBack()
     QFETCH(QStringList, texts);
     TestDataHome home;
     home.makeDatabaseFolder();
-    QVERIFY(SqliteFixture::exec(home.databaseFile(), DB::CreateItemsTable + QStringLiteral(";"
-        "INSERT INTO Items(id, date, category, preparation, ingredients, name, yield) VALUES"
-        " (9223372036854775807, NULL, 'Alcoholic', 'Shake', 'Ice', 'Largest id', '1'),"
-        " (-9223372036854775808, '2024-02-30', 'Non-Alcoholic', 'Stir', 'Milk', 'Smallest id', '1'),"
-        " (1, NULL, NULL, NULL, NULL, NULL, NULL),"
-        " (2, 20240101, 'Non-Alcoholic', 2.5, -7, 42, 9007199254740993),"
-        " (3, x'ff', 'Alcoholic', x'', x'00ff', x'4c61747465', x'32'),"
-        " (4, NULL, 'Non-Alcoholic', replace(hex(zeroblob(1000000)), '00', 'ü☕'), 'Beans', 'Big', '1'),"
-        " (5, NULL, 'alcoholic', 'اخلط ببطء', 'קפה', '☕🍹 Café \u202Eolleh', '٢'),"
-        " (6, NULL, 'ALCOHOLIC', 'a', 'b', 'c', 'd')")));
+    QVERIFY(SqliteFixture::exec(home.databaseFile(), OddRecipes::sql()));
     FakeDesktop desktop;
     openRecipeDatabase(desktop);
     QCOMPARE(desktop.messages, QStringList());
-    const QList<QVariantList> before = otherRowsExactly(home.databaseFile(), id);
+    const QList<QVariantList> before = OddRecipes::otherRowsExactly(home.databaseFile(), id);
 
     auto records = DB::RecipesDB->select(
         QStringLiteral("SELECT category,preparation, ingredients,name, yield FROM Items WHERE id=") + QString::number(id));
     QVERIFY(records && !records->eof());
     records->edit();
-    for (int i = 0; i < EditedColumns.size(); ++i) {
-        QCOMPARE(records->field(EditedColumns[i]), texts[i]);
-        records->setField(EditedColumns[i], texts[i] + QStringLiteral(" (edited)"));
+    QStringList edited;
+    for (int i = 0; i < OddRecipes::Columns.size(); ++i) {
+        QCOMPARE(records->field(OddRecipes::Columns[i]), texts[i]);
+        edited << texts[i] + QStringLiteral(" (edited)");
+        records->setField(OddRecipes::Columns[i], edited.last());
     }
     records->update();
     QVERIFY2(!DB::RecipesDB->error(), qPrintable(DB::RecipesDB->errorMessage()));
@@ -214,14 +177,8 @@ void FaultsTest::oddContentsAreReadAndWrittenBack()
     records.reset();
 
     QVERIFY(integrityOk(home.databaseFile()));
-    QCOMPARE(otherRowsExactly(home.databaseFile(), id), before);
-    QVariantList written;
-    for (const QString &text : texts)
-        written << text + QStringLiteral(" (edited)");
-    QCOMPARE(SqliteFixture::rows(home.databaseFile(),
-                                 QStringLiteral("SELECT %1 FROM Items WHERE id=%2")
-                                     .arg(EditedColumns.join(QLatin1Char(','))).arg(id)),
-             QList<QVariantList>{written});
+    QCOMPARE(OddRecipes::otherRowsExactly(home.databaseFile(), id), before);
+    QCOMPARE(OddRecipes::storedTexts(home.databaseFile(), id), edited);
 }
 
 QTEST_GUILESS_MAIN(FaultsTest)
