@@ -51,6 +51,8 @@ int saveRecipes(const QString &label)
             return 2;
         }
         const auto id = db.select(QStringLiteral("SELECT last_insert_rowid()"));
+        if (!id)
+            return 3;
         std::printf("%s\n", qPrintable(id->text(0)));
         std::fflush(stdout);
     }
