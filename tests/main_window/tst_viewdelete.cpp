@@ -2,6 +2,7 @@
 
 #include "recipe_windows/exacttextarea.h"
 #include "recipe_windows/viewwindow.h"
+#include "support/filebytes.h"
 #include "support/modaldriver.h"
 
 #include <QCoreApplication>
@@ -83,12 +84,6 @@ QStringList latteBetweenNeighbours(qint64 id)
 {
     return {QStringLiteral("Americano|%1").arg(id - 1), QStringLiteral("Latte|%1").arg(id),
             QStringLiteral("Mocha|%1").arg(id + 1)};
-}
-
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -201,7 +196,7 @@ void ViewDeleteTest::recipeThatCannotBeFound()
     QVERIFY(fixture.open());
     if (database == QLatin1String("no Items table")) // dropped by another program
         QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DROP TABLE Items")));
-    const QByteArray stored = contents(fixture.file());
+    const QByteArray stored = fileBytes(fixture.file());
 
     Shown shown;
     ModalDriver<viewWindow> driver(readAndClose(shown));
@@ -214,7 +209,7 @@ void ViewDeleteTest::recipeThatCannotBeFound()
     QCoreApplication::processEvents();
     QCOMPARE(driver.met(), 0);
     QCOMPARE(fixture.desktop.messages, QStringList{message});
-    QCOMPARE(contents(fixture.file()), stored);
+    QCOMPARE(fileBytes(fixture.file()), stored);
 }
 
 void ViewDeleteTest::selectedRecipeIsViewed_data()

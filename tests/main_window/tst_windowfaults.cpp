@@ -2,6 +2,7 @@
 
 #include "recipe_windows/editwindow.h"
 #include "recipe_windows/viewwindow.h"
+#include "support/filebytes.h"
 #include "support/editdialog.h"
 #include "support/modaldriver.h"
 #include "support/oddrecipes.h"
@@ -29,12 +30,6 @@ private slots:
 
 namespace {
 
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool integrityOk(const QString &file)
 {
     return SqliteFixture::rows(file, QStringLiteral("PRAGMA integrity_check"))
@@ -55,15 +50,7 @@ void pressAndConfirm(QPushButton *button)
 bool startOver(MainWindowFixture &fixture, const QByteArray &content)
 {
     fixture.home.makeDatabaseFolder();
-    QFile file(fixture.file());
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return false;
-    file.close();
-    openRecipeDatabase(fixture.desktop);
-    fixture.desktop.messages.clear();
-    fixture.window = std::make_unique<mainwindow>(fixture.desktop);
-    fixture.window->show();
-    return QTest::qWaitForWindowExposed(fixture.window.get());
+    return writeFileBytes(fixture.file(), content) && fixture.open();
 }
 
 // The bytes of an SQLite file with one recipe that SQLite will only read.
@@ -74,7 +61,7 @@ QByteArray readOnlyDatabase()
     SqliteFixture::exec(file, DB::CreateItemsTable
                                   + QStringLiteral("; INSERT INTO Items(category, name) VALUES('Non-Alcoholic', 'Latte')"));
     SqliteFixture::makeReadOnly(file);
-    return contents(file);
+    return fileBytes(file);
 }
 
 QString listRow(const QStringList &texts, qint64 id)
@@ -135,7 +122,7 @@ void WindowFaultsTest::fileNotOursStaysUnchanged()
 
     pressAndConfirm(fixture.window->findChild<QPushButton *>(button));
     QCOMPARE(fixture.desktop.messages, QStringList{message});
-    QCOMPARE(contents(fixture.file()), content);
+    QCOMPARE(fileBytes(fixture.file()), content);
     QVERIFY(!QFile::exists(fixture.file() + QStringLiteral("-journal")));
 }
 
@@ -193,7 +180,7 @@ void WindowFaultsTest::oddRecipeViewedSavedAndEdited()
     QTest::mouseClick(fixture.window->Viewbtn(), Qt::LeftButton);
     QCOMPARE(viewer.met(), 1);
     QCOMPARE(viewed, (QStringList{texts[3], texts[4], texts[2], texts[1]}));
-    const QByteArray text = contents(saved);
+    const QByteArray text = fileBytes(saved);
     QVERIFY(text.startsWith(texts[3].toUtf8()));
     QVERIFY(text.endsWith(texts[1].toUtf8()));
 

@@ -1,4 +1,5 @@
 #include "platform/sqlitedatabase.h"
+#include "support/filebytes.h"
 #include "support/sqlitefixture.h"
 
 #include <QFile>
@@ -70,18 +71,14 @@ void SqliteDatabaseTest::connectRefusesWhatIsNoDatabase()
 {
     QFETCH(QByteArray, content);
     QDir().mkpath(QFileInfo(file()).absolutePath());
-    QFile junk(file());
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write(content);
-    junk.close();
+    QVERIFY(writeFileBytes(file(), content));
 
     SqliteDatabase db;
     db.setDatabaseFile(file());
     QVERIFY(!db.connect());
     QVERIFY(db.error());
     QVERIFY(!db.errorMessage().isEmpty());
-    QVERIFY(junk.open(QIODevice::ReadOnly));
-    QCOMPARE(junk.readAll(), content);
+    QCOMPARE(fileBytes(file()), content);
 }
 
 void SqliteDatabaseTest::fieldSchema()
@@ -284,10 +281,7 @@ void SqliteDatabaseTest::readOnlyDatabaseReportsAndKeepsTheFile()
     }
     QVERIFY(SqliteFixture::exec(file(), QStringLiteral("INSERT INTO Items VALUES(1, 'a', 'x')")));
     SqliteFixture::makeReadOnly(file());
-    QFile original(file());
-    QVERIFY(original.open(QIODevice::ReadOnly));
-    const QByteArray before = original.readAll();
-    original.close();
+    const QByteArray before = fileBytes(file());
 
     SqliteDatabase db;
     db.setDatabaseFile(file());
@@ -301,8 +295,7 @@ void SqliteDatabaseTest::readOnlyDatabaseReportsAndKeepsTheFile()
     QVERIFY(db.error());
     records.reset();
 
-    QVERIFY(original.open(QIODevice::ReadOnly));
-    QCOMPARE(original.readAll(), before);
+    QCOMPARE(fileBytes(file()), before);
 }
 
 void SqliteDatabaseTest::failedWriteLeavesNoTransactionOpen()

@@ -1,5 +1,6 @@
 #include "recipe_windows/exacttextarea.h"
 #include "recipe_windows/viewwindow.h"
+#include "support/filebytes.h"
 #include "support/fakedesktop.h"
 
 #include <QDir>
@@ -39,19 +40,6 @@ namespace {
 
 const QByteArray LatteText("Latte\n\nyield: 2\n\nIngredients:\nMilk\n\nPreparation: \nSteam");
 
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 // Every entry below the folder with its bytes; folders map to "<dir>".
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
@@ -59,7 +47,7 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString entry = it.next();
-        entries.insert(entry, it.fileInfo().isDir() ? QByteArray("<dir>") : contents(entry));
+        entries.insert(entry, it.fileInfo().isDir() ? QByteArray("<dir>") : fileBytes(entry));
     }
     return entries;
 }
@@ -129,7 +117,7 @@ void RecipeTextTest::savedBytes()
     m_desktop->saveAnswers << path(QStringLiteral("recipe.txt"));
 
     m_view->PushButton1()->click();
-    QCOMPARE(contents(path(QStringLiteral("recipe.txt"))), bytes);
+    QCOMPARE(fileBytes(path(QStringLiteral("recipe.txt"))), bytes);
     QCOMPARE(m_desktop->saveFilters, QStringList{QStringLiteral("Text (*.txt)")});
     QCOMPARE(m_desktop->saveSuggestions, QStringList{QStringLiteral("Untitled.txt")});
     QCOMPARE(m_desktop->messages, QStringList());
@@ -166,7 +154,7 @@ void RecipeTextTest::eachSaveWritesOneCopy()
             saved << file;
     }
     for (const QString &file : std::as_const(saved))
-        QCOMPARE(contents(file), LatteText);
+        QCOMPARE(fileBytes(file), LatteText);
     QCOMPARE(m_view->recipeField()->text(), QString::fromUtf8(LatteText));
 }
 
@@ -188,7 +176,7 @@ void RecipeTextTest::unsavedFolderStaysAsItWas()
     QFETCH(bool, limitFileSize);
     QFETCH(QStringList, messages);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-    writeFile(path(QStringLiteral("Untitled.txt")), QByteArray("Espresso\n\nyield: 1\n"));
+    QVERIFY(writeFileBytes(path(QStringLiteral("Untitled.txt")), QByteArray("Espresso\n\nyield: 1\n")));
     m_view->setName(QStringLiteral("Latte"));
     m_view->setPreparation(QString(20000, QLatin1Char('s'))); // more than the size limit lets through
     const auto before = snapshot(m_dir->path());

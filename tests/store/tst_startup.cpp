@@ -2,6 +2,7 @@
 #include "platform/sqlitedatabase.h"
 #include "store/app.h"
 #include "store/db.h"
+#include "support/filebytes.h"
 #include "support/fakedesktop.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
@@ -34,12 +35,6 @@ QString itemsSchema(const QString &file)
 {
     return SqliteFixture::rows(file, QStringLiteral("SELECT sql FROM sqlite_master WHERE name='Items'"))
         .value(0).value(0).toString();
-}
-
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -80,7 +75,7 @@ void StartupTest::existingTableIsUsedUnchanged()
     home.makeDatabaseFolder();
     QVERIFY(SqliteFixture::exec(home.databaseFile(), fixture));
     const QString schemaBefore = itemsSchema(home.databaseFile());
-    const QByteArray before = contents(home.databaseFile());
+    const QByteArray before = fileBytes(home.databaseFile());
 
     FakeDesktop desktop;
     openRecipeDatabase(desktop);
@@ -88,7 +83,7 @@ void StartupTest::existingTableIsUsedUnchanged()
     QCOMPARE(desktop.beeps, 1);
     QVERIFY(DB::RecipesDB);
     QCOMPARE(itemsSchema(home.databaseFile()), schemaBefore);
-    QCOMPARE(contents(home.databaseFile()), before);
+    QCOMPARE(fileBytes(home.databaseFile()), before);
 }
 
 void StartupTest::unconnectablePlace_data()
@@ -106,10 +101,8 @@ void StartupTest::unconnectablePlace()
     TestDataHome home;
     const QString path = QDir(home.path()).filePath(blocker);
     QDir().mkpath(asDirectory ? path : QFileInfo(path).absolutePath());
-    if (!asDirectory) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    if (!asDirectory)
+        QVERIFY(writeFileBytes(path, {}));
 
     FakeDesktop desktop;
     openRecipeDatabase(desktop);
@@ -159,16 +152,14 @@ void StartupTest::foreignFileStaysUnchanged()
         QVERIFY(SqliteFixture::exec(home.databaseFile(), QStringLiteral("CREATE TABLE Other(x); INSERT INTO Other VALUES(1)")));
         SqliteFixture::makeReadOnly(home.databaseFile());
     } else {
-        QFile file(home.databaseFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(writeFileBytes(home.databaseFile(), content));
     }
-    const QByteArray before = contents(home.databaseFile());
+    const QByteArray before = fileBytes(home.databaseFile());
 
     FakeDesktop desktop;
     openRecipeDatabase(desktop);
     QCOMPARE(desktop.messages, QStringList{message});
-    QCOMPARE(contents(home.databaseFile()), before);
+    QCOMPARE(fileBytes(home.databaseFile()), before);
     QVERIFY(!QFile::exists(home.databaseFile() + QStringLiteral("-journal")));
 }
 
