@@ -1,6 +1,13 @@
 // Start-up with 1,000 stored recipes against a bare window of the same size (800x500), each up
 // to its first paint. The counter "ratio" is Brewlio's time over the bare window's.
 //
+// The bare window shows no text, so it never sets up fonts: fontconfig reads its configuration
+// and Qt builds its font database on the first text a process lays out, which costs about as
+// much as the whole bare window. A second reference, the same window with one line of text in
+// a QLabel, is therefore the floor for any window that shows text: "text_floor_ms", and
+// Brewlio's time over it, "ratio_to_text_floor". It takes nothing away from "ratio", which
+// stays against the bare window.
+//
 // BM_StartupFromApplication starts a fresh process for every start, because QApplication can
 // exist only once per process: it times the program's own start-up sequence from its first line
 // (file types, the application object, the database, the main window) against QApplication plus a
@@ -20,6 +27,7 @@
 
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -75,6 +83,17 @@ std::unique_ptr<QWidget> showBareWindow()
     return window;
 }
 
+// The bare window with one line of text in it.
+std::unique_ptr<QWidget> showTextWindow()
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 500);
+    auto *text = new QLabel(QStringLiteral("Mokkaroo"), window.get());
+    text->move(20, 20);
+    window->show();
+    return window;
+}
+
 // Every recipe in the category the main window shows first, so that all of them are listed.
 void storeRecipes(Desktop &desktop)
 {
@@ -106,31 +125,39 @@ int firstPaintChild(const char *which, int &argc, char **argv)
     if (std::strcmp(which, "brewlio") == 0)
         return runBrewlio(argc, argv);
     QApplication app(argc, argv);
-    const auto window = showBareWindow();
+    const auto window = std::strcmp(which, "text") == 0 ? showTextWindow() : showBareWindow();
     return app.exec();
 }
 
 // Seconds to first paint, or a negative number when it never came.
 using Start = std::function<double()>;
 
-void compare(benchmark::State &state, const Start &brewlio, const Start &bare)
+void compare(benchmark::State &state, const Start &brewlio, const Start &bare, const Start &textFloor)
 {
     double brewlioTotal = 0;
     double bareTotal = 0;
+    double textFloorTotal = 0;
     for (auto _ : state) {
         const double bareTime = bare();
+        const double textFloorTime = textFloor();
         const double brewlioTime = brewlio();
-        if (bareTime < 0 || brewlioTime < 0) {
+        if (bareTime < 0 || textFloorTime < 0 || brewlioTime < 0) {
             state.SkipWithError("a window was never painted");
             return;
         }
         bareTotal += bareTime;
+        textFloorTotal += textFloorTime;
         brewlioTotal += brewlioTime;
         state.SetIterationTime(brewlioTime);
     }
-    state.counters["brewlio_ms"] = benchmark::Counter(brewlioTotal * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["bare_ms"] = benchmark::Counter(bareTotal * 1e3, benchmark::Counter::kAvgIterations);
+    const auto perStart = [](double total) {
+        return benchmark::Counter(total * 1e3, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["brewlio_ms"] = perStart(brewlioTotal);
+    state.counters["bare_ms"] = perStart(bareTotal);
     state.counters["ratio"] = brewlioTotal / bareTotal;
+    state.counters["text_floor_ms"] = perStart(textFloorTotal);
+    state.counters["ratio_to_text_floor"] = brewlioTotal / textFloorTotal;
 }
 
 double childSeconds(const char *which)
@@ -147,7 +174,8 @@ double childSeconds(const char *which)
 
 void BM_StartupFromApplication(benchmark::State &state)
 {
-    compare(state, [] { return childSeconds("brewlio"); }, [] { return childSeconds("bare"); });
+    compare(state, [] { return childSeconds("brewlio"); }, [] { return childSeconds("bare"); },
+            [] { return childSeconds("text"); });
 }
 BENCHMARK(BM_StartupFromApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -180,11 +208,13 @@ void BM_WindowAfterApplication(benchmark::State &state)
         return seconds;
     };
     const Start bare = [&watcher] { return secondsToFirstPaint(watcher, showBareWindow); };
+    const Start textFloor = [&watcher] { return secondsToFirstPaint(watcher, showTextWindow); };
     // Fonts, style and the picture are loaded once per process; a warm-up round keeps that out
     // of whichever window would come first.
     brewlio();
     bare();
-    compare(state, brewlio, bare);
+    textFloor();
+    compare(state, brewlio, bare, textFloor);
     qApp->removeEventFilter(&watcher);
 }
 BENCHMARK(BM_WindowAfterApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
