@@ -84,8 +84,7 @@ void mainwindow::CreateControls()
     m_CategoryPopup->setCurrentIndex(0);
     connect(m_CategoryPopup, &QComboBox::currentIndexChanged, this, &mainwindow::CategoryPopup_Change);
 
-    m_StaticText1 = label(content, "StaticText1", {20, 276, 69, 20}, QStringLiteral("Category:"));
-    m_StaticText1->setBuddy(m_CategoryPopup);
+    m_StaticText1 = label(content, "StaticText1", {20, 276, 69, 20}, QStringLiteral("Category:"), m_CategoryPopup);
 
     m_Viewbtn = button(content, "Viewbtn", {700, 452, 80, 28}, QStringLiteral("View"));
     connect(m_Viewbtn, &QPushButton::clicked, this, &mainwindow::Viewbtn_Action);

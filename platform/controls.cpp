@@ -1,7 +1,10 @@
 #include "platform/controls.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <limits>
 
 namespace Controls {
 
@@ -13,15 +16,23 @@ QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, co
     return control;
 }
 
-QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
+QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text, QWidget *buddy)
 {
     auto *control = place<QLabel>(parent, name, geometry, text);
     control->setText(text);
+    control->setBuddy(buddy);
     control->setAutoFillBackground(true);
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     control->setPalette(palette);
     return control;
+}
+
+QLineEdit *lineField(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName)
+{
+    auto *field = place<QLineEdit>(parent, name, geometry, accessibleName);
+    field->setMaxLength(std::numeric_limits<int>::max());
+    return field;
 }
 
 void chainTabOrder(std::initializer_list<QWidget *> controls)

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // Controls of a window laid out at fixed places, each with its name and what a screen reader says.
@@ -24,8 +25,11 @@ Control *place(QWidget *parent, const char *name, const QRect &geometry, const Q
 
 // A push button that Return activates only when the window makes it the default button.
 QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &caption);
-// One line of black text on an opaque background.
-QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text);
+// One line of black text on an opaque background; a screen reader names the buddy after it.
+QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
+              QWidget *buddy = nullptr);
+// A one-line text field without the usual length limit: cutting a stored text would lose part of it.
+QLineEdit *lineField(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName);
 // Keyboard focus moves through the controls in this order.
 void chainTabOrder(std::initializer_list<QWidget *> controls);
 

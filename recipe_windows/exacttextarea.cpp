@@ -1,16 +1,31 @@
 #include "recipe_windows/exacttextarea.h"
 
-ExactTextArea::ExactTextArea(QWidget *parent) : QTextEdit(parent)
+#include <QTextDocument>
+
+ExactTextArea::ExactTextArea(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Anything that changes the document by another way than setText is what the area holds now.
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_text = toPlainText(); });
+}
+
+QString ExactTextArea::text() const
+{
+    // Setting the text leaves the document unmodified, and undoing every edit makes it so again.
+    if (!document()->isModified())
+        return m_given;
+    // The raw text, unlike toPlainText, keeps no-break spaces.
+    QString shown = document()->toRawText();
+    for (QChar &c : shown) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return shown;
 }
 
 void ExactTextArea::setText(const QString &text)
 {
     setPlainText(text);
-    m_text = text;
+    m_given = text;
 }

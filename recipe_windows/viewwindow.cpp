@@ -12,32 +12,13 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include <limits>
-
 using Controls::button;
+using Controls::chainTabOrder;
 using Controls::label;
+using Controls::lineField;
 using Controls::place;
 
-namespace {
-
-QLineEdit *readOnlyLine(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName)
-{
-    auto *field = place<QLineEdit>(parent, name, geometry, accessibleName);
-    field->setReadOnly(true);
-    field->setMaxLength(std::numeric_limits<int>::max());
-    return field;
-}
-
-ExactTextArea *readOnlyArea(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName)
-{
-    auto *area = place<ExactTextArea>(parent, name, geometry, accessibleName);
-    area->setReadOnly(true);
-    return area;
-}
-
-} // namespace
-
-viewWindow::viewWindow(Desktop &desktop, QWidget *parent) : QDialog(parent), m_desktop(desktop)
+viewWindow::viewWindow(Desktop &desktop, QWidget *parent) : RecipeWindow(parent), m_desktop(desktop)
 {
     Layout();
     CreateControls();
@@ -60,20 +41,22 @@ void viewWindow::CreateControls()
     m_OkButton->setDefault(true);
     connect(m_OkButton, &QPushButton::clicked, this, &viewWindow::OkButton_Action);
 
-    m_preparationField = readOnlyArea(this, "preparationField", {20, 345, 560, 186}, QStringLiteral("Directions:"));
-    m_IngredientsField = readOnlyArea(this, "IngredientsField", {20, 139, 560, 170}, QStringLiteral("Ingredients:"));
-    m_NameField = readOnlyLine(this, "NameField", {20, 34, 560, 28}, QStringLiteral("Recipe Name:"));
-
-    m_Label1 = label(this, "Label1", {20, 14, 133, 20}, QStringLiteral("Recipe Name:"));
-    m_Label1->setBuddy(m_NameField);
-    m_Label2 = label(this, "Label2", {20, 118, 100, 20}, QStringLiteral("Ingredients:"));
-    m_Label2->setBuddy(m_IngredientsField);
-    m_Label3 = label(this, "Label3", {20, 321, 262, 20}, QStringLiteral("Directions:"));
-    m_Label3->setBuddy(m_preparationField);
-
-    m_YieldField = readOnlyLine(this, "YieldField", {79, 74, 53, 28}, QStringLiteral("Serves:"));
-    m_Label4 = label(this, "Label4", {20, 76, 66, 20}, QStringLiteral("Serves:"));
-    m_Label4->setBuddy(m_YieldField);
+    const QString name = QStringLiteral("Recipe Name:");
+    const QString serves = QStringLiteral("Serves:");
+    const QString ingredients = QStringLiteral("Ingredients:");
+    const QString directions = QStringLiteral("Directions:");
+    m_preparationField = place<ExactTextArea>(this, "preparationField", {20, 345, 560, 186}, directions);
+    m_preparationField->setReadOnly(true);
+    m_IngredientsField = place<ExactTextArea>(this, "IngredientsField", {20, 139, 560, 170}, ingredients);
+    m_IngredientsField->setReadOnly(true);
+    m_NameField = lineField(this, "NameField", {20, 34, 560, 28}, name);
+    m_NameField->setReadOnly(true);
+    m_Label1 = label(this, "Label1", {20, 14, 133, 20}, name, m_NameField);
+    m_Label2 = label(this, "Label2", {20, 118, 100, 20}, ingredients, m_IngredientsField);
+    m_Label3 = label(this, "Label3", {20, 321, 262, 20}, directions, m_preparationField);
+    m_YieldField = lineField(this, "YieldField", {79, 74, 53, 28}, serves);
+    m_YieldField->setReadOnly(true);
+    m_Label4 = label(this, "Label4", {20, 76, 66, 20}, serves, m_YieldField);
 
     m_PushButton1 = button(this, "PushButton1", {460, 552, 120, 28}, QStringLiteral("Save As Text"));
     connect(m_PushButton1, &QPushButton::clicked, this, &viewWindow::PushButton1_Action);
@@ -84,12 +67,8 @@ void viewWindow::CreateControls()
     m_PushButton3 = button(this, "PushButton3", {371, 552, 80, 28}, QStringLiteral("Print"));
     connect(m_PushButton3, &QPushButton::clicked, this, &viewWindow::PushButton3_Action);
 
-    QWidget::setTabOrder(m_OkButton, m_preparationField);
-    QWidget::setTabOrder(m_preparationField, m_IngredientsField);
-    QWidget::setTabOrder(m_IngredientsField, m_NameField);
-    QWidget::setTabOrder(m_NameField, m_YieldField);
-    QWidget::setTabOrder(m_YieldField, m_PushButton1);
-    QWidget::setTabOrder(m_PushButton1, m_PushButton3);
+    chainTabOrder({m_OkButton, m_preparationField, m_IngredientsField, m_NameField, m_YieldField, m_PushButton1,
+                   m_PushButton3});
 }
 
 void viewWindow::AddMenuHandlers()
@@ -105,52 +84,6 @@ void viewWindow::showEvent(QShowEvent *event)
 {
     // QDialog would centre itself over its parent; where the window opens is the window system's choice.
     QWidget::showEvent(event);
-}
-
-QString viewWindow::Preparation() const
-{
-    return m_preparationField->text();
-}
-
-void viewWindow::setPreparation(const QString &text)
-{
-    m_preparationField->setText(text);
-}
-
-QString viewWindow::Ingredients() const
-{
-    return m_IngredientsField->text();
-}
-
-void viewWindow::setIngredients(const QString &text)
-{
-    m_IngredientsField->setText(text);
-}
-
-QString viewWindow::Name() const
-{
-    return m_NameField->text();
-}
-
-void viewWindow::setName(const QString &text)
-{
-    m_NameField->setText(text);
-}
-
-QString viewWindow::Yield() const
-{
-    return m_YieldField->text();
-}
-
-void viewWindow::setYield(const QString &text)
-{
-    m_YieldField->setText(text);
-}
-
-bool viewWindow::EditExpense()
-{
-    exec();
-    return false;
 }
 
 void viewWindow::OkButton_Action()

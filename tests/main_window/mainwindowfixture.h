@@ -23,17 +23,24 @@ struct MainWindowFixture
     std::unique_ptr<mainwindow> window;
 
     // A null sql leaves no way to open a database: DB::RecipesDB stays empty.
-    bool start(const QString &sql = DB::CreateItemsTable)
+    bool start(const QString &sql = DB::CreateItemsTable) { return makeDatabase(sql) && open(); }
+
+    // The database as another program left it before start-up; a null sql puts a folder where
+    // the file should be.
+    bool makeDatabase(const QString &sql = DB::CreateItemsTable)
     {
-        if (sql.isNull()) {
-            QDir().mkpath(file()); // a folder where the file should be
-        } else {
-            home.makeDatabaseFolder();
-            if (!SqliteFixture::exec(file(), sql))
-                return false;
-        }
+        if (sql.isNull())
+            return QDir().mkpath(file());
+        home.makeDatabaseFolder();
+        return SqliteFixture::exec(file(), sql);
+    }
+
+    // Start-up's opening of the database, and the main window shown.
+    bool open()
+    {
         openRecipeDatabase(desktop);
         desktop.messages.clear();
+        desktop.beeps = 0;
         window = std::make_unique<mainwindow>(desktop);
         window->show();
         return QTest::qWaitForWindowExposed(window.get());

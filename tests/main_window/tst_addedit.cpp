@@ -137,6 +137,8 @@ void AddEditTest::textsRoundTripUnchanged_data()
     QTest::newRow("non-Latin") << Recipe{"Alcoholic", "Кофе по-турецки ☕", "２", "珈琲", "قهوة عربية"};
     QTest::newRow("no-break spaces") << Recipe{"Alcoholic", "Café\u00a0crème", "2\u00a0tasses", "100\u00a0g",
                                                "5\u00a0min"};
+    QTest::newRow("other programs' line breaks") << Recipe{"Alcoholic", "Hot toddy", "4", "Whisky\r\nHoney\r\n",
+                                                          "Warm.\rStir.\u2028Serve.\u2029"};
 }
 
 void AddEditTest::textsRoundTripUnchanged()

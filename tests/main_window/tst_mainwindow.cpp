@@ -1,10 +1,7 @@
-#include "main_window/mainwindow.h"
-#include "store/app.h"
-#include "support/fakedesktop.h"
-#include "support/sqlitefixture.h"
-#include "support/testdatahome.h"
+#include "mainwindowfixture.h"
 
-#include <QAccessible>
+#include "support/keyboardaccess.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -17,8 +14,6 @@
 #include <QTest>
 #include <QTreeView>
 
-#include <memory>
-
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -26,7 +21,6 @@ class MainWindowTest : public QObject
 private slots:
     void controls_data();
     void controls();
-    void tabOrder();
     void windowSettings();
     void categoryChooser();
     void listShowsOnlyTheNameColumn();
@@ -36,30 +30,6 @@ private slots:
 };
 
 namespace {
-
-// The main window as start-up leaves it, on a data home of its own.
-struct OpenedWindow
-{
-    TestDataHome home;
-    FakeDesktop desktop;
-    std::unique_ptr<mainwindow> window;
-
-    OpenedWindow()
-    {
-        openRecipeDatabase(desktop);
-        window = std::make_unique<mainwindow>(desktop);
-    }
-};
-
-// What a screen reader calls the control: the label that labels it, else the control's own name.
-QString spokenName(QWidget *control)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
-    if (!accessible)
-        return {};
-    const auto labels = accessible->relations(QAccessible::Label);
-    return labels.isEmpty() ? accessible->text(QAccessible::Name) : labels.first().first->text(QAccessible::Name);
-}
 
 struct WindowState
 {
@@ -101,31 +71,31 @@ void MainWindowTest::controls_data()
     QTest::addColumn<int>("pointSize"); // 0: the system font's default size
     QTest::addColumn<bool>("boldItalic");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<bool>("takesFocus");
     QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("tabTo"); // empty: the control takes no focus
 
     const QString button = QStringLiteral("QPushButton");
     const QString label = QStringLiteral("QLabel");
     QTest::newRow("coffeelistbox") << "QTreeView" << QRect(229, 58, 551, 372) << "" << 0 << false << true
-                                   << true << "Recipes";
-    QTest::newRow("Newbtn") << button << QRect(229, 452, 80, 28) << "New..." << 0 << false << true << true
-                            << "New...";
-    QTest::newRow("Deletebtn") << button << QRect(413, 452, 80, 28) << "Delete" << 0 << false << false << true
-                               << "Delete";
-    QTest::newRow("CategoryPopup") << "QComboBox" << QRect(13, 308, 197, 28) << "" << 0 << false << true << true
-                                   << "Category:";
-    QTest::newRow("StaticText1") << label << QRect(20, 276, 69, 20) << "Category:" << 0 << false << true << false
-                                 << "Category:";
-    QTest::newRow("Viewbtn") << button << QRect(700, 452, 80, 28) << "View" << 0 << false << true << true
-                             << "View";
-    QTest::newRow("Canvas1") << label << QRect(20, 58, 200, 191) << "" << 0 << false << true << false
-                             << "Coffee cup picture";
-    QTest::newRow("Editbtn") << button << QRect(321, 452, 80, 28) << "Edit" << 0 << false << true << true
-                             << "Edit";
-    QTest::newRow("Label1") << label << QRect(229, 0, 551, 54) << "Mokkaroo" << 24 << true << true << false
-                            << "Mokkaroo";
-    QTest::newRow("PushButton1") << button << QRect(20, 452, 80, 26) << "Quit" << 0 << false << true << true
-                                 << "Quit";
+                                   << "Recipes" << "Newbtn";
+    QTest::newRow("Newbtn") << button << QRect(229, 452, 80, 28) << "New..." << 0 << false << true << "New..."
+                            << "Deletebtn";
+    QTest::newRow("Deletebtn") << button << QRect(413, 452, 80, 28) << "Delete" << 0 << false << false << "Delete"
+                               << "CategoryPopup";
+    QTest::newRow("CategoryPopup") << "QComboBox" << QRect(13, 308, 197, 28) << "" << 0 << false << true
+                                   << "Category:" << "Viewbtn";
+    QTest::newRow("StaticText1") << label << QRect(20, 276, 69, 20) << "Category:" << 0 << false << true
+                                 << "Category:" << "";
+    QTest::newRow("Viewbtn") << button << QRect(700, 452, 80, 28) << "View" << 0 << false << true << "View"
+                             << "Editbtn";
+    QTest::newRow("Canvas1") << label << QRect(20, 58, 200, 191) << "" << 0 << false << true
+                             << "Coffee cup picture" << "";
+    QTest::newRow("Editbtn") << button << QRect(321, 452, 80, 28) << "Edit" << 0 << false << true << "Edit"
+                             << "PushButton1";
+    QTest::newRow("Label1") << label << QRect(229, 0, 551, 54) << "Mokkaroo" << 24 << true << true << "Mokkaroo"
+                            << "";
+    QTest::newRow("PushButton1") << button << QRect(20, 452, 80, 26) << "Quit" << 0 << false << true << "Quit"
+                                 << "coffeelistbox";
 }
 
 void MainWindowTest::controls()
@@ -136,16 +106,17 @@ void MainWindowTest::controls()
     QFETCH(int, pointSize);
     QFETCH(bool, boldItalic);
     QFETCH(bool, enabled);
-    QFETCH(bool, takesFocus);
     QFETCH(QString, accessibleName);
+    QFETCH(QString, tabTo);
 
-    OpenedWindow opened;
-    auto *control = opened.window->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    auto *control = fixture.window->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QVERIFY(control->inherits(kind.toLatin1()));
-    QCOMPARE(control->parentWidget(), opened.window->centralWidget());
+    QCOMPARE(control->parentWidget(), fixture.window->centralWidget());
     QCOMPARE(control->geometry(), geometry);
-    QVERIFY(control->isVisibleTo(opened.window.get()));
+    QVERIFY(control->isVisibleTo(fixture.window.get()));
     QCOMPARE(control->property("text").toString(), caption);
 
     const QFont systemFont = QApplication::font(control);
@@ -156,37 +127,19 @@ void MainWindowTest::controls()
     QVERIFY(!control->font().underline());
 
     QCOMPARE(control->isEnabled(), enabled);
-    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), takesFocus);
     QCOMPARE(spokenName(control), accessibleName);
-}
-
-void MainWindowTest::tabOrder()
-{
-    OpenedWindow opened;
-    mainwindow &window = *opened.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.Deletebtn()->setEnabled(true); // as selecting a row does
-    window.coffeelistbox()->setFocus();
-
-    QStringList visited;
-    for (int step = 0; step < 7; ++step) {
-        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
-        visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
+    if (!tabTo.isEmpty()) {
+        fixture.window->Deletebtn()->setEnabled(true); // as selecting a row does
+        QCOMPARE(tabThereAndBack(control), QStringList({tabTo, QTest::currentDataTag()}));
     }
-    QCOMPARE(visited, QStringList({"Newbtn", "Deletebtn", "CategoryPopup", "Viewbtn", "Editbtn", "PushButton1",
-                                   "coffeelistbox"}));
-
-    QTest::keyClick(window.windowHandle(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), window.PushButton1());
 }
 
 void MainWindowTest::windowSettings()
 {
-    OpenedWindow opened;
-    mainwindow &window = *opened.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    mainwindow &window = *fixture.window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Mokkaroo"));
     QCOMPARE(window.Label1()->text(), window.windowTitle());
@@ -214,8 +167,9 @@ void MainWindowTest::windowSettings()
 
 void MainWindowTest::categoryChooser()
 {
-    OpenedWindow opened;
-    QComboBox *chooser = opened.window->CategoryPopup();
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QComboBox *chooser = fixture.window->CategoryPopup();
     QCOMPARE(chooser->count(), 2);
     QCOMPARE(chooser->itemText(0), QStringLiteral("Non-Alcoholic"));
     QCOMPARE(chooser->itemText(1), QStringLiteral("Alcoholic"));
@@ -225,10 +179,9 @@ void MainWindowTest::categoryChooser()
 
 void MainWindowTest::listShowsOnlyTheNameColumn()
 {
-    OpenedWindow opened;
-    QTreeView *list = opened.window->coffeelistbox();
-    opened.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(opened.window.get()));
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QTreeView *list = fixture.window->coffeelistbox();
 
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Recipe Name"));
     for (int column = 1; column < list->model()->columnCount(); ++column) {
@@ -241,8 +194,9 @@ void MainWindowTest::listShowsOnlyTheNameColumn()
 
 void MainWindowTest::canvasShowsThePicture()
 {
-    OpenedWindow opened;
-    const QPixmap shown = opened.window->Canvas1()->pixmap();
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    const QPixmap shown = fixture.window->Canvas1()->pixmap();
     QVERIFY(!shown.isNull());
     QCOMPARE(shown.size(), QSize(200, 191));
     // Held after the first load, not read again.
@@ -251,9 +205,9 @@ void MainWindowTest::canvasShowsThePicture()
 
 void MainWindowTest::aboutShowsThreeLines()
 {
-    OpenedWindow opened;
-    opened.desktop.messages.clear();
-    QMenuBar *menuBar = opened.window->menuBar();
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QMenuBar *menuBar = fixture.window->menuBar();
     auto *about = menuBar->findChild<QAction *>(QStringLiteral("HelpAbout"));
     QVERIFY(about);
     QCOMPARE(about->text(), QStringLiteral("About Brewlio"));
@@ -264,8 +218,8 @@ void MainWindowTest::aboutShowsThreeLines()
     QCOMPARE(help->title(), QStringLiteral("&Help"));
 
     about->trigger();
-    QCOMPARE(opened.desktop.messages.size(), 1);
-    const QString text = opened.desktop.messages.first();
+    QCOMPARE(fixture.desktop.messages.size(), 1);
+    const QString text = fixture.desktop.messages.first();
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), QStringLiteral("Brewlio 1.0"));
@@ -274,17 +228,16 @@ void MainWindowTest::aboutShowsThreeLines()
              qPrintable(lines.at(2)));
     QVERIFY(!text.contains(QLatin1Char('\r')));
 
-    QVERIFY(opened.window->_HelpAbout_Action());
-    QCOMPARE(opened.desktop.messages, QStringList({text, text}));
+    QVERIFY(fixture.window->_HelpAbout_Action());
+    QCOMPARE(fixture.desktop.messages, QStringList({text, text}));
 }
 
 void MainWindowTest::aboutLeavesTheWindowUnchanged()
 {
-    OpenedWindow opened;
-    mainwindow &window = *opened.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(SqliteFixture::exec(opened.home.databaseFile(),
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    mainwindow &window = *fixture.window;
+    QVERIFY(SqliteFixture::exec(fixture.file(),
                                 QStringLiteral("INSERT INTO Items(category, name) VALUES('Alcoholic', 'Irish Coffee'),"
                                                " ('Alcoholic', 'Espresso Martini')")));
     window.CategoryPopup()->setCurrentIndex(1);

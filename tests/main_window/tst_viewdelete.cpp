@@ -1,21 +1,13 @@
-#include "main_window/mainwindow.h"
+#include "mainwindowfixture.h"
+
 #include "recipe_windows/exacttextarea.h"
 #include "recipe_windows/viewwindow.h"
-#include "store/app.h"
-#include "store/db.h"
-#include "support/fakedesktop.h"
-#include "support/sqlitefixture.h"
-#include "support/testdatahome.h"
+#include "support/modaldriver.h"
 
-#include <QAbstractItemModel>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <QTreeView>
 
 #include <functional>
 
@@ -31,7 +23,6 @@ private slots:
     void otherProgramsCanWriteWhileViewing();
     void recipeThatCannotBeFound_data();
     void recipeThatCannotBeFound();
-    // These need the list's refill to put the recipes in the list.
     void selectedRecipeIsViewed_data();
     void selectedRecipeIsViewed();
     void deleteSelectedRecipe_data();
@@ -45,27 +36,21 @@ constexpr qint64 BigId = 9007199254740993; // 2^53 + 1: a double would make it 2
 // What a view window showed while it was open.
 struct Shown
 {
-    bool opened = false;
     QStringList fields; // name, yield, ingredients, preparation
     QString buffer;
 };
 
-// Reads the view window that opens next from inside its modal loop, does what the test wants
-// there, then leaves it through "Close". When no window opens, it finds nothing the next time
-// events are processed.
-void readAndCloseNextView(Shown &shown, const std::function<void(viewWindow &)> &whileOpen = {})
+// For a ModalDriver: reads the view window, does what the test wants there, then leaves it
+// through "Close".
+std::function<void(viewWindow &)> readAndClose(Shown &shown, const std::function<void(viewWindow &)> &whileOpen = {})
 {
-    QTimer::singleShot(0, [&shown, whileOpen] {
-        auto *view = qobject_cast<viewWindow *>(QApplication::activeModalWidget());
-        if (!view)
-            return;
-        shown.opened = true;
-        shown.fields = QStringList{view->Name(), view->Yield(), view->Ingredients(), view->Preparation()};
-        shown.buffer = view->recipeField()->text();
+    return [&shown, whileOpen](viewWindow &view) {
+        shown.fields = QStringList{view.Name(), view.Yield(), view.Ingredients(), view.Preparation()};
+        shown.buffer = view.recipeField()->text();
         if (whileOpen)
-            whileOpen(*view);
-        view->OkButton()->click();
-    });
+            whileOpen(view);
+        view.OkButton()->click();
+    };
 }
 
 QString sqlText(const QString &value)
@@ -93,61 +78,21 @@ bool addBetweenNeighbours(const QString &file, qint64 id, const QStringList &fie
         && addRecipe(file, id + 1, {"Mocha", "1", "Chocolate", "Melt."});
 }
 
+// The list rows of a recipe named Latte between its neighbours.
+QStringList latteBetweenNeighbours(qint64 id)
+{
+    return {QStringLiteral("Americano|%1").arg(id - 1), QStringLiteral("Latte|%1").arg(id),
+            QStringLiteral("Mocha|%1").arg(id + 1)};
+}
+
 QByteArray contents(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QList<QVariantList> items(const QString &file)
-{
-    return SqliteFixture::rows(file, QStringLiteral("SELECT * FROM Items ORDER BY id"));
-}
-
-// A database with an Items table, opened the way start-up opens it.
-void createDatabase(const TestDataHome &home)
-{
-    home.makeDatabaseFolder();
-    QVERIFY(SqliteFixture::exec(home.databaseFile(), DB::CreateItemsTable));
-}
-
-void openDatabase(FakeDesktop &desktop)
-{
-    openRecipeDatabase(desktop);
-    QVERIFY(DB::RecipesDB);
-    desktop.beeps = 0;
-    QCOMPARE(desktop.messages, QStringList());
-}
-
-QStringList listedNames(mainwindow &window)
-{
-    QStringList names;
-    const QAbstractItemModel *model = window.coffeelistbox()->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        names << model->index(row, 0).data().toString();
-    return names;
-}
-
-QList<int> selectedRows(mainwindow &window)
-{
-    QList<int> rows;
-    for (const QModelIndex &index : window.coffeelistbox()->selectionModel()->selectedRows())
-        rows << index.row();
-    return rows;
-}
-
-void selectRow(mainwindow &window, const QString &name)
-{
-    const QModelIndexList found = window.coffeelistbox()->model()->match(
-        window.coffeelistbox()->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
-    window.coffeelistbox()->selectionModel()->select(
-        found.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
 } // namespace
 
-// Skips a test of the list's rows on a build whose list is never filled.
 void ViewDeleteTest::viewShowsTheStoredRecipe_data()
 {
     QTest::addColumn<qint64>("id");
@@ -165,68 +110,64 @@ void ViewDeleteTest::viewShowsTheStoredRecipe()
 {
     QFETCH(qint64, id);
     QFETCH(QStringList, fields);
-    TestDataHome home;
-    createDatabase(home);
-    QVERIFY(addBetweenNeighbours(home.databaseFile(), id, fields));
-    const auto stored = items(home.databaseFile());
-    FakeDesktop desktop;
-    openDatabase(desktop);
-    mainwindow window(desktop);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase());
+    QVERIFY(addBetweenNeighbours(fixture.file(), id, fields));
+    QVERIFY(fixture.open());
+    const auto stored = fixture.items();
 
     Shown shown;
-    readAndCloseNextView(shown);
-    window.ViewRecipe(id);
-    QVERIFY(shown.opened);
+    ModalDriver<viewWindow> driver(readAndClose(shown));
+    fixture.window->ViewRecipe(id);
+    QCOMPARE(driver.met(), 1);
     for (QString &field : fields)
         field = field.isNull() ? QString("") : field;
     QCOMPARE(shown.fields, fields);
-    QCOMPARE(desktop.messages, QStringList());
-    QCOMPARE(items(home.databaseFile()), stored);
-    QVERIFY(window.findChildren<viewWindow *>().isEmpty());
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.items(), stored);
+    QVERIFY(fixture.window->findChildren<viewWindow *>().isEmpty());
 }
 
 void ViewDeleteTest::viewingTwiceStartsEmpty()
 {
-    TestDataHome home;
-    createDatabase(home);
-    QVERIFY(addRecipe(home.databaseFile(), 1, {"Latte", "2", "Milk", "Steam"}));
-    QVERIFY(addRecipe(home.databaseFile(), 2, {"", "", "", ""}));
-    FakeDesktop desktop;
-    openDatabase(desktop);
-    mainwindow window(desktop);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase());
+    QVERIFY(addRecipe(fixture.file(), 1, {"Latte", "2", "Milk", "Steam"}));
+    QVERIFY(addRecipe(fixture.file(), 2, {"", "", "", ""}));
+    QVERIFY(fixture.open());
     QTemporaryDir dir;
-    desktop.saveAnswers << dir.filePath(QStringLiteral("Latte.txt"));
+    fixture.desktop.saveAnswers << dir.filePath(QStringLiteral("Latte.txt"));
 
     Shown first;
-    readAndCloseNextView(first, [](viewWindow &view) { view.PushButton1()->click(); });
-    window.ViewRecipe(1);
-    QVERIFY(first.opened);
+    {
+        ModalDriver<viewWindow> driver(readAndClose(first, [](viewWindow &view) { view.PushButton1()->click(); }));
+        fixture.window->ViewRecipe(1);
+        QCOMPARE(driver.met(), 1);
+    }
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Latte.txt"))));
 
     Shown second;
-    readAndCloseNextView(second);
-    window.ViewRecipe(2);
-    QVERIFY(second.opened);
+    ModalDriver<viewWindow> driver(readAndClose(second));
+    fixture.window->ViewRecipe(2);
+    QCOMPARE(driver.met(), 1);
     QCOMPARE(second.fields, QStringList({"", "", "", ""}));
     QCOMPARE(second.buffer, QString());
 }
 
 void ViewDeleteTest::otherProgramsCanWriteWhileViewing()
 {
-    TestDataHome home;
-    createDatabase(home);
-    QVERIFY(addRecipe(home.databaseFile(), 1, {"Latte", "2", "Milk", "Steam"}));
-    FakeDesktop desktop;
-    openDatabase(desktop);
-    mainwindow window(desktop);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase());
+    QVERIFY(addRecipe(fixture.file(), 1, {"Latte", "2", "Milk", "Steam"}));
+    QVERIFY(fixture.open());
 
     Shown shown;
     bool written = false;
-    readAndCloseNextView(shown, [&](viewWindow &) {
-        written = SqliteFixture::exec(home.databaseFile(), QStringLiteral("INSERT INTO Items(name) VALUES('Cortado')"));
-    });
-    window.ViewRecipe(1);
-    QVERIFY(shown.opened);
+    ModalDriver<viewWindow> driver(readAndClose(shown, [&](viewWindow &) {
+        written = SqliteFixture::exec(fixture.file(), QStringLiteral("INSERT INTO Items(name) VALUES('Cortado')"));
+    }));
+    fixture.window->ViewRecipe(1);
+    QCOMPARE(driver.met(), 1);
     QVERIFY(written);
 }
 
@@ -252,29 +193,28 @@ void ViewDeleteTest::recipeThatCannotBeFound()
     QFETCH(QString, action);
     QFETCH(QString, database);
     QFETCH(QString, message);
-    TestDataHome home;
-    createDatabase(home);
-    QVERIFY(addRecipe(home.databaseFile(), 1, {"Latte", "2", "Milk", "Steam"}));
-    FakeDesktop desktop;
-    if (database != QLatin1String("not connected"))
-        openDatabase(desktop);
+    MainWindowFixture fixture;
+    const bool connects = database != QLatin1String("not connected");
+    QVERIFY(fixture.makeDatabase(connects ? DB::CreateItemsTable : QString()));
+    if (connects)
+        QVERIFY(addRecipe(fixture.file(), 1, {"Latte", "2", "Milk", "Steam"}));
+    QVERIFY(fixture.open());
     if (database == QLatin1String("no Items table")) // dropped by another program
-        QVERIFY(SqliteFixture::exec(home.databaseFile(), QStringLiteral("DROP TABLE Items")));
-    const QByteArray stored = contents(home.databaseFile());
-    mainwindow window(desktop);
+        QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DROP TABLE Items")));
+    const QByteArray stored = contents(fixture.file());
 
     Shown shown;
-    readAndCloseNextView(shown);
+    ModalDriver<viewWindow> driver(readAndClose(shown));
     if (action == QLatin1String("view"))
-        window.ViewRecipe(0);
+        fixture.window->ViewRecipe(0);
     else if (action == QLatin1String("delete"))
-        window.DeleteRecipe(0);
+        fixture.window->DeleteRecipe(0);
     else
-        window.Viewbtn()->click();
+        fixture.window->Viewbtn()->click();
     QCoreApplication::processEvents();
-    QVERIFY(!shown.opened);
-    QCOMPARE(desktop.messages, QStringList{message});
-    QCOMPARE(contents(home.databaseFile()), stored);
+    QCOMPARE(driver.met(), 0);
+    QCOMPARE(fixture.desktop.messages, QStringList{message});
+    QCOMPARE(contents(fixture.file()), stored);
 }
 
 void ViewDeleteTest::selectedRecipeIsViewed_data()
@@ -287,27 +227,23 @@ void ViewDeleteTest::selectedRecipeIsViewed_data()
 void ViewDeleteTest::selectedRecipeIsViewed()
 {
     QFETCH(qint64, id);
-    TestDataHome home;
-    createDatabase(home);
-    QVERIFY(addBetweenNeighbours(home.databaseFile(), id, {"Latte", "2", "Milk\nFoam", "Steam."}));
-    const auto stored = items(home.databaseFile());
-    FakeDesktop desktop;
-    openDatabase(desktop);
-    mainwindow window(desktop);
-    window.repopulatecoffeelistbox();
-    selectRow(window, QStringLiteral("Latte"));
-    const QStringList listed = listedNames(window);
-    const QList<int> selected = selectedRows(window);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase());
+    QVERIFY(addBetweenNeighbours(fixture.file(), id, {"Latte", "2", "Milk\nFoam", "Steam."}));
+    QVERIFY(fixture.open());
+    const auto stored = fixture.items();
+    QCOMPARE(fixture.listed(), latteBetweenNeighbours(id));
+    fixture.clickRow(1);
 
     Shown shown;
-    readAndCloseNextView(shown);
-    window.Viewbtn()->click();
-    QVERIFY(shown.opened);
+    ModalDriver<viewWindow> driver(readAndClose(shown));
+    fixture.window->Viewbtn()->click();
+    QCOMPARE(driver.met(), 1);
     QCOMPARE(shown.fields, QStringList({"Latte", "2", "Milk\nFoam", "Steam."}));
-    QCOMPARE(listedNames(window), listed);
-    QCOMPARE(selectedRows(window), selected);
-    QCOMPARE(items(home.databaseFile()), stored);
-    QCOMPARE(desktop.messages, QStringList());
+    QCOMPARE(fixture.listed(), latteBetweenNeighbours(id));
+    QCOMPARE(fixture.selectedRow(), 1);
+    QCOMPARE(fixture.items(), stored);
+    QCOMPARE(fixture.desktop.messages, QStringList());
 }
 
 void ViewDeleteTest::deleteSelectedRecipe_data()
@@ -324,37 +260,35 @@ void ViewDeleteTest::deleteSelectedRecipe()
 {
     QFETCH(QString, before);
     QFETCH(QString, message);
-    TestDataHome home;
-    createDatabase(home);
-    QVERIFY(addBetweenNeighbours(home.databaseFile(), BigId, {"Latte", "2", "Milk", "Steam."}));
-    QVERIFY(addRecipe(home.databaseFile(), 5, {"Irish Coffee", "1", "Whiskey", "Float."}, "Alcoholic"));
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase());
+    QVERIFY(addBetweenNeighbours(fixture.file(), BigId, {"Latte", "2", "Milk", "Steam."}));
+    QVERIFY(addRecipe(fixture.file(), 5, {"Irish Coffee", "1", "Whiskey", "Float."}, "Alcoholic"));
     if (before == QLatin1String("read-only"))
-        SqliteFixture::makeReadOnly(home.databaseFile());
-    FakeDesktop desktop;
-    openDatabase(desktop);
-    mainwindow window(desktop);
-    window.repopulatecoffeelistbox();
-    selectRow(window, QStringLiteral("Latte"));
-    QVERIFY(window.Deletebtn()->isEnabled());
+        SqliteFixture::makeReadOnly(fixture.file());
+    QVERIFY(fixture.open());
+    QCOMPARE(fixture.listed(), latteBetweenNeighbours(BigId));
+    fixture.clickRow(1);
+    QVERIFY(fixture.window->Deletebtn()->isEnabled());
     if (before == QLatin1String("deleted elsewhere"))
-        QVERIFY(SqliteFixture::exec(home.databaseFile(), QStringLiteral("DELETE FROM Items WHERE name='Latte'")));
-    auto expected = items(home.databaseFile());
-    const QStringList listed = listedNames(window);
-    const QList<int> selected = selectedRows(window);
+        QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE name='Latte'")));
+    auto expected = fixture.items();
 
-    window.Deletebtn()->click();
+    fixture.window->Deletebtn()->click();
     if (message.isEmpty()) {
-        QCOMPARE(desktop.messages, QStringList());
+        QCOMPARE(fixture.desktop.messages, QStringList());
         expected.removeAt(2); // ordered by id: Irish Coffee, Americano, Latte, Mocha
-        QCOMPARE(items(home.databaseFile()), expected);
-        QCOMPARE(listedNames(window), QStringList({"Americano", "Mocha"}));
-        QCOMPARE(selectedRows(window), QList<int>());
-        QVERIFY(!window.Deletebtn()->isEnabled());
+        QCOMPARE(fixture.items(), expected);
+        QStringList listed = latteBetweenNeighbours(BigId);
+        listed.removeAt(1);
+        QCOMPARE(fixture.listed(), listed);
+        QCOMPARE(fixture.selectedRow(), -1);
+        QVERIFY(!fixture.window->Deletebtn()->isEnabled());
     } else {
-        QCOMPARE(desktop.messages, QStringList{message});
-        QCOMPARE(items(home.databaseFile()), expected);
-        QCOMPARE(listedNames(window), listed);
-        QCOMPARE(selectedRows(window), selected);
+        QCOMPARE(fixture.desktop.messages, QStringList{message});
+        QCOMPARE(fixture.items(), expected);
+        QCOMPARE(fixture.listed(), latteBetweenNeighbours(BigId));
+        QCOMPARE(fixture.selectedRow(), 1);
     }
 }
 

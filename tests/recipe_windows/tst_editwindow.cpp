@@ -1,5 +1,6 @@
 #include "recipe_windows/editwindow.h"
 #include "support/editdialog.h"
+#include "support/keyboardaccess.h"
 #include "support/modaldriver.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -19,7 +19,6 @@ private slots:
     void window();
     void controls_data();
     void controls();
-    void tabMovesThroughTheFieldsInOrder();
     void freshDialogConfirmedUnchanged();
     void endings_data();
     void endings();
@@ -76,53 +75,57 @@ void EditWindowTest::window()
 void EditWindowTest::controls_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("accessibleName");
-    QTest::newRow("OK") << "OkButton" << QRect(500, 552, 80, 28) << "OK" << "OK";
-    QTest::newRow("Cancel") << "CancelButton" << QRect(410, 552, 80, 28) << "Cancel" << "Cancel";
-    QTest::newRow("category label") << "StaticText1" << QRect(26, 21, 70, 20) << "Category:" << "Category:";
-    QTest::newRow("category") << "CategoryPopup" << QRect(95, 19, 185, 28) << "" << "Category:";
-    QTest::newRow("directions") << "preparationField" << QRect(26, 368, 554, 164) << "" << "Directions:";
-    QTest::newRow("ingredients") << "IngredientsField" << QRect(26, 178, 554, 144) << "" << "Ingredients:";
-    QTest::newRow("name") << "NameField" << QRect(95, 69, 223, 28) << "" << "Name:";
-    QTest::newRow("name label") << "Label1" << QRect(26, 71, 68, 20) << "Name:" << "Name:";
-    QTest::newRow("serves") << "YieldField" << QRect(95, 111, 46, 28) << "" << "Serves:";
-    QTest::newRow("serves label") << "Label2" << QRect(26, 113, 56, 20) << "Serves:" << "Serves:";
-    QTest::newRow("ingredients label") << "Label3" << QRect(26, 155, 100, 20) << "Ingredients:" << "Ingredients:";
-    QTest::newRow("directions label") << "Label4" << QRect(26, 345, 131, 20) << "Directions:" << "Directions:";
+    QTest::addColumn<QString>("tabTo"); // empty: the control takes no focus
+
+    const QString button = QStringLiteral("QPushButton");
+    const QString label = QStringLiteral("QLabel");
+    const QString area = QStringLiteral("ExactTextArea");
+    const QString line = QStringLiteral("QLineEdit");
+    QTest::newRow("OK") << "OkButton" << button << QRect(500, 552, 80, 28) << "OK" << "OK" << "CancelButton";
+    QTest::newRow("Cancel") << "CancelButton" << button << QRect(410, 552, 80, 28) << "Cancel" << "Cancel"
+                            << "CategoryPopup";
+    QTest::newRow("category label") << "StaticText1" << label << QRect(26, 21, 70, 20) << "Category:" << "Category:"
+                                    << "";
+    QTest::newRow("category") << "CategoryPopup" << "QComboBox" << QRect(95, 19, 185, 28) << "" << "Category:"
+                              << "NameField";
+    QTest::newRow("directions") << "preparationField" << area << QRect(26, 368, 554, 164) << "" << "Directions:"
+                                << "OkButton";
+    QTest::newRow("ingredients") << "IngredientsField" << area << QRect(26, 178, 554, 144) << "" << "Ingredients:"
+                                 << "preparationField";
+    QTest::newRow("name") << "NameField" << line << QRect(95, 69, 223, 28) << "" << "Name:" << "YieldField";
+    QTest::newRow("name label") << "Label1" << label << QRect(26, 71, 68, 20) << "Name:" << "Name:" << "";
+    QTest::newRow("serves") << "YieldField" << line << QRect(95, 111, 46, 28) << "" << "Serves:"
+                            << "IngredientsField";
+    QTest::newRow("serves label") << "Label2" << label << QRect(26, 113, 56, 20) << "Serves:" << "Serves:" << "";
+    QTest::newRow("ingredients label") << "Label3" << label << QRect(26, 155, 100, 20) << "Ingredients:"
+                                       << "Ingredients:" << "";
+    QTest::newRow("directions label") << "Label4" << label << QRect(26, 345, 131, 20) << "Directions:"
+                                      << "Directions:" << "";
 }
 
 void EditWindowTest::controls()
 {
     QFETCH(QString, name);
+    QFETCH(QString, kind);
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     QFETCH(QString, accessibleName);
+    QFETCH(QString, tabTo);
     editWindow dialog;
-    const auto *control = dialog.findChild<QWidget *>(name);
+    auto *control = dialog.findChild<QWidget *>(name);
     QVERIFY(control);
+    QCOMPARE(control->metaObject()->className(), kind.toLatin1());
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(::caption(control), caption);
-    QCOMPARE(control->accessibleName(), accessibleName);
     QVERIFY(control->isEnabled());
-}
-
-void EditWindowTest::tabMovesThroughTheFieldsInOrder()
-{
-    editWindow dialog;
-    dialog.setIngredients(QStringLiteral("milk"));
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    dialog.CategoryPopup()->setFocus();
-    QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 7; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(visited, (QStringList{"CategoryPopup", "NameField", "YieldField", "IngredientsField",
-                                   "preparationField", "OkButton", "CancelButton", "CategoryPopup"}));
-    QCOMPARE(dialog.Ingredients(), QStringLiteral("milk")); // Tab moved on instead of typing
+    QCOMPARE(spokenName(control), accessibleName);
+    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
+    if (!tabTo.isEmpty()) // an area takes Tab as a move, not as text to type
+        QCOMPARE(tabThereAndBack(control), QStringList({tabTo, name}));
 }
 
 void EditWindowTest::freshDialogConfirmedUnchanged()
@@ -183,9 +186,6 @@ void EditWindowTest::textsReadBackUnchanged_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("several lines") << QStringLiteral("2 shots espresso\n\n100 ml milk\n");
-    QTest::newRow("no-break spaces") << QStringLiteral("100\u00a0g sucre, 2\u00a0cl rhum");
-    QTest::newRow("tabs and quotes") << QStringLiteral("a\tb 'c' \"d\"");
-    QTest::newRow("non-Latin") << QStringLiteral("Кофе ☕ قهوة 珈琲");
     QTest::newRow("longer than a line edit's default limit") << QString(40000, QLatin1Char('x'));
 }
 

@@ -1,6 +1,7 @@
 #include "recipe_windows/exacttextarea.h"
 #include "recipe_windows/viewwindow.h"
 #include "support/fakedesktop.h"
+#include "support/keyboardaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@ private slots:
     void window();
     void controls_data();
     void controls();
-    void tabOrder();
     void returnCloses_data();
     void returnCloses();
     void propertiesKeepTextUnchanged_data();
@@ -34,8 +34,8 @@ namespace {
 
 QString shownText(const QWidget *control)
 {
-    if (const auto *area = qobject_cast<const QTextEdit *>(control))
-        return area->toPlainText();
+    if (const auto *area = qobject_cast<const ExactTextArea *>(control))
+        return area->text();
     return control->property("text").toString();
 }
 
@@ -76,31 +76,36 @@ void ViewWindowTest::controls_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("tabTo"); // empty: the control takes no focus
 
     const QString button = QStringLiteral("QPushButton");
     const QString area = QStringLiteral("ExactTextArea");
     const QString line = QStringLiteral("QLineEdit");
     const QString label = QStringLiteral("QLabel");
-    QTest::newRow("OkButton") << "OkButton" << button << QRect(20, 552, 80, 28) << "Close" << "Close" << false << true;
+    QTest::newRow("OkButton") << "OkButton" << button << QRect(20, 552, 80, 28) << "Close" << "Close" << false << true
+                              << "preparationField";
     QTest::newRow("preparationField") << "preparationField" << area << QRect(20, 345, 560, 186) << "Directions:" << ""
-                                      << true << true;
+                                      << true << true << "IngredientsField";
     QTest::newRow("IngredientsField") << "IngredientsField" << area << QRect(20, 139, 560, 170) << "Ingredients:"
-                                      << "" << true << true;
-    QTest::newRow("NameField") << "NameField" << line << QRect(20, 34, 560, 28) << "Recipe Name:" << "" << true << true;
+                                      << "" << true << true << "NameField";
+    QTest::newRow("NameField") << "NameField" << line << QRect(20, 34, 560, 28) << "Recipe Name:" << "" << true << true
+                               << "YieldField";
     QTest::newRow("Label1") << "Label1" << label << QRect(20, 14, 133, 20) << "Recipe Name:" << "Recipe Name:" << false
-                            << true;
+                            << true << "";
     QTest::newRow("Label2") << "Label2" << label << QRect(20, 118, 100, 20) << "Ingredients:" << "Ingredients:"
-                            << false << true;
+                            << false << true << "";
     QTest::newRow("Label3") << "Label3" << label << QRect(20, 321, 262, 20) << "Directions:" << "Directions:" << false
-                            << true;
-    QTest::newRow("YieldField") << "YieldField" << line << QRect(79, 74, 53, 28) << "Serves:" << "" << true << true;
-    QTest::newRow("Label4") << "Label4" << label << QRect(20, 76, 66, 20) << "Serves:" << "Serves:" << false << true;
+                            << true << "";
+    QTest::newRow("YieldField") << "YieldField" << line << QRect(79, 74, 53, 28) << "Serves:" << "" << true << true
+                                << "PushButton1";
+    QTest::newRow("Label4") << "Label4" << label << QRect(20, 76, 66, 20) << "Serves:" << "Serves:" << false << true
+                            << "";
     QTest::newRow("PushButton1") << "PushButton1" << button << QRect(460, 552, 120, 28) << "Save As Text"
-                                 << "Save As Text" << false << true;
+                                 << "Save As Text" << false << true << "PushButton3";
     QTest::newRow("recipeField") << "recipeField" << area << QRect(193, 79, 166, 27) << "Recipe text" << "" << false
-                                 << false;
+                                 << false << "";
     QTest::newRow("PushButton3") << "PushButton3" << button << QRect(371, 552, 80, 28) << "Print" << "Print" << false
-                                 << true;
+                                 << true << "OkButton";
 }
 
 void ViewWindowTest::controls()
@@ -112,39 +117,27 @@ void ViewWindowTest::controls()
     QFETCH(QString, text);
     QFETCH(bool, readOnly);
     QFETCH(bool, visible);
+    QFETCH(QString, tabTo);
 
     FakeDesktop desktop;
     viewWindow view(desktop);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    const auto *control = view.findChild<QWidget *>(name);
+    auto *control = view.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->metaObject()->className(), className.toLatin1());
     QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->accessibleName(), accessibleName);
+    QCOMPARE(spokenName(control), accessibleName);
     QCOMPARE(shownText(control), text);
     QCOMPARE(control->property("readOnly").toBool(), readOnly);
     QCOMPARE(control->isVisible(), visible);
     QVERIFY(control->isEnabled());
     QCOMPARE(control->font(), QApplication::font(control));
-}
-
-void ViewWindowTest::tabOrder()
-{
-    FakeDesktop desktop;
-    viewWindow view(desktop);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    QVERIFY(QTest::qWaitForWindowActive(&view));
-    view.OkButton()->setFocus();
-
-    QStringList visited;
-    for (int i = 0; i < 7; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(visited, (QStringList{"preparationField", "IngredientsField", "NameField", "YieldField", "PushButton1",
-                                   "PushButton3", "OkButton"}));
+    // The hidden buffer could take the focus, were it ever shown; the window never shows it.
+    if (visible)
+        QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
+    if (!tabTo.isEmpty())
+        QCOMPARE(tabThereAndBack(control), QStringList({tabTo, name}));
 }
 
 void ViewWindowTest::returnCloses_data()
@@ -178,8 +171,6 @@ void ViewWindowTest::propertiesKeepTextUnchanged_data()
     QTest::newRow("plain") << QStringLiteral("Latte") << 1;
     QTest::newRow("empty") << QString() << 1;
     QTest::newRow("line breaks") << QStringLiteral("Steam the milk.\nPour.\n") << 3;
-    QTest::newRow("carriage returns, separators, no-break space")
-        << QStringLiteral("a\r\nb\rc\u00a0d\u2029e") << 4;
     QTest::newRow("longer than a line field's usual limit") << QString(40000, QLatin1Char('x')) << 1;
 }
 

@@ -1,0 +1,210 @@
+// Start-up with 1,000 stored recipes against a bare window of the same size (800x500), each up
+// to its first paint. The counter "ratio" is Brewlio's time over the bare window's.
+//
+// BM_StartupFromApplication starts a fresh process for every start, because QApplication can
+// exist only once per process: it times the program's own start-up sequence from its first line
+// (file types, the application object, the database, the main window) against QApplication plus a
+// plain QWidget. BM_WindowAfterApplication repeats, in this process, only what follows the
+// application's creation (opening the database, building and showing the main window) against
+// building and showing the plain QWidget; it shows what our own code costs.
+//
+// Both run on the offscreen platform unless QT_QPA_PLATFORM says otherwise: the same Qt layout,
+// style and raster painting as on a desktop, without an X server's round trips or a window
+// manager. Those cost both windows the same fixed time and would only pull the ratio towards 1,
+// so leaving them out makes the comparison stricter, and the numbers steadier.
+#include "main_window/mainwindow.h"
+#include "platform/qtdesktop.h"
+#include "platform/sqlitedatabase.h"
+#include "store/app.h"
+#include "store/db.h"
+
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int StoredRecipes = 1000;
+constexpr char FirstPaintOption[] = "--first-paint-of";
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Notices the first paint of any widget after reset().
+class PaintWatcher : public QObject
+{
+public:
+    void reset() { m_painted = false; }
+    bool painted() const { return m_painted; }
+    // Runs once the first paint, children and flush included, has come to its end.
+    std::function<void()> afterFirstPaint;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            if (afterFirstPaint)
+                QMetaObject::invokeMethod(this, afterFirstPaint, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_painted = false;
+};
+
+std::unique_ptr<QWidget> showBareWindow()
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 500);
+    window->show();
+    return window;
+}
+
+// Every recipe in the category the main window shows first, so that all of them are listed.
+void storeRecipes(Desktop &desktop)
+{
+    openRecipeDatabase(desktop);
+    for (int n = 1; n <= StoredRecipes; ++n) {
+        DB::RecipesDB->insert(QStringLiteral("Items"),
+                              {{QStringLiteral("preparation"), QStringLiteral("Brew the espresso.\nPour the milk.\n")},
+                               {QStringLiteral("yield"), QStringLiteral("2")},
+                               {QStringLiteral("category"), QStringLiteral("Non-Alcoholic")},
+                               {QStringLiteral("ingredients"), QStringLiteral("Espresso\nMilk\nSugar")},
+                               {QStringLiteral("name"), QStringLiteral("Café recipe %1").arg(n)}});
+    }
+    DB::RecipesDB->commit();
+    DB::RecipesDB.reset();
+}
+
+// The child process of BM_StartupFromApplication: prints the seconds from its start to the first
+// paint of its window, then quits.
+int firstPaintChild(const char *which, int &argc, char **argv)
+{
+    static const Clock::time_point start = Clock::now();
+    static PaintWatcher watcher;
+    watcher.afterFirstPaint = [] {
+        std::printf("%.9f\n", secondsSince(start));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    };
+    qAddPreRoutine([] { qApp->installEventFilter(&watcher); });
+    if (std::strcmp(which, "brewlio") == 0)
+        return runBrewlio(argc, argv);
+    QApplication app(argc, argv);
+    const auto window = showBareWindow();
+    return app.exec();
+}
+
+// Seconds to first paint, or a negative number when it never came.
+using Start = std::function<double()>;
+
+void compare(benchmark::State &state, const Start &brewlio, const Start &bare)
+{
+    double brewlioTotal = 0;
+    double bareTotal = 0;
+    for (auto _ : state) {
+        const double bareTime = bare();
+        const double brewlioTime = brewlio();
+        if (bareTime < 0 || brewlioTime < 0) {
+            state.SkipWithError("a window was never painted");
+            return;
+        }
+        bareTotal += bareTime;
+        brewlioTotal += brewlioTime;
+        state.SetIterationTime(brewlioTime);
+    }
+    state.counters["brewlio_ms"] = benchmark::Counter(brewlioTotal * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["bare_ms"] = benchmark::Counter(bareTotal * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = brewlioTotal / bareTotal;
+}
+
+double childSeconds(const char *which)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(FirstPaintOption), QLatin1String(which)});
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
+void BM_StartupFromApplication(benchmark::State &state)
+{
+    compare(state, [] { return childSeconds("brewlio"); }, [] { return childSeconds("bare"); });
+}
+BENCHMARK(BM_StartupFromApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+template<class Show>
+double secondsToFirstPaint(PaintWatcher &watcher, Show show)
+{
+    watcher.reset();
+    const Clock::time_point start = Clock::now();
+    const auto window = show();
+    const QDeadlineTimer deadline(10000);
+    // The paint that sets the flag runs to its end before processEvents returns.
+    while (!watcher.painted() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    return watcher.painted() ? secondsSince(start) : -1;
+}
+
+void BM_WindowAfterApplication(benchmark::State &state)
+{
+    QtDesktop desktop;
+    PaintWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    const Start brewlio = [&] {
+        const double seconds = secondsToFirstPaint(watcher, [&desktop] {
+            openRecipeDatabase(desktop);
+            auto window = std::make_unique<mainwindow>(desktop);
+            window->show();
+            return window;
+        });
+        DB::RecipesDB.reset();
+        return seconds;
+    };
+    const Start bare = [&watcher] { return secondsToFirstPaint(watcher, showBareWindow); };
+    // Fonts, style and the picture are loaded once per process; a warm-up round keeps that out
+    // of whichever window would come first.
+    brewlio();
+    bare();
+    compare(state, brewlio, bare);
+    qApp->removeEventFilter(&watcher);
+}
+BENCHMARK(BM_WindowAfterApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::strcmp(argv[1], FirstPaintOption) == 0)
+        return firstPaintChild(argv[2], argc, argv);
+
+    const QTemporaryDir dataHome; // the children inherit it
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    QtDesktop desktop;
+    App app(argc, argv, desktop);
+    storeRecipes(desktop);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
