@@ -120,11 +120,11 @@ not() {
 }
 
 # Selects the first row of the main window's list: a click below the rows gives the list the focus,
-# Home selects the first row.
+# Home makes the first row the current one and Space selects it, also when it was current already.
 select_first_recipe() {
     local left=${MAIN_LIST[0]} top=${MAIN_LIST[1]} wide=${MAIN_LIST[2]} high=${MAIN_LIST[3]}
     click "$WINDOW" "$menu_bar" "$left" $((top + high - 40)) "$wide" 20
-    xdotool key Home
+    xdotool key Home space
 }
 
 hex() {
