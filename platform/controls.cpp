@@ -21,6 +21,10 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QS
     auto *control = place<QLabel>(parent, name, geometry, text);
     control->setText(text);
     control->setBuddy(buddy);
+    // A label may reach into the field it names ("Serves:" in the view window does); the field stays
+    // on top, so that the label's background never hides its text.
+    if (buddy)
+        control->stackUnder(buddy);
     control->setAutoFillBackground(true);
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, Qt::black);

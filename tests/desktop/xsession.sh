@@ -42,10 +42,12 @@ wait_until() {
     done
 }
 
-# A server on a display number it picks itself, so that parallel runs never collide.
+# A server on a display number it picks itself, so that parallel runs never collide. Without
+# -noreset it would start afresh whenever its last client leaves: settings made by a short-lived
+# tool such as setxkbmap would be lost, and a client connecting meanwhile would be turned away.
 start_x() {
     : >"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_until 30 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     DISPLAY=":$(head -n1 "$WORK/display")"
