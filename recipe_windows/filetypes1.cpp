@@ -1,6 +1,5 @@
 #include "recipe_windows/filetypes1.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -8,31 +7,15 @@ namespace {
 std::optional<FileType> pText;
 std::optional<FileType> pHtml;
 QList<FileType> pAllFileTypes;
-QList<FileType> registered;
 
-FileType imported(const QString &name, const QString &extension)
+FileType define(const QString &name, const QString &extension)
 {
     FileType type;
     type.name = name;
     type.extensions = QStringList{extension};
     type.imported = true;
+    pAllFileTypes.append(type);
     return type;
-}
-
-const FileType &registeredOnce(const FileType &type)
-{
-    const bool known = std::any_of(registered.cbegin(), registered.cend(),
-                                   [&type](const FileType &other) { return other.name == type.name; });
-    if (!known)
-        registered.append(type);
-    return type;
-}
-
-const FileType &define(std::optional<FileType> &holder, const QString &name, const QString &extension)
-{
-    holder = imported(name, extension);
-    pAllFileTypes.append(*holder);
-    return registeredOnce(*holder);
 }
 
 } // namespace
@@ -51,25 +34,25 @@ void _Initialize()
 {
     if (pText)
         return;
-    define(pText, QStringLiteral("Text"), QStringLiteral("txt"));
-    define(pHtml, QStringLiteral("Html"), QStringLiteral("html"));
+    pText = define(QStringLiteral("Text"), QStringLiteral("txt"));
+    pHtml = define(QStringLiteral("Html"), QStringLiteral("html"));
 }
 
 const FileType &Text()
 {
     _Initialize();
-    return registeredOnce(*pText);
+    return *pText;
 }
 
 const FileType &Html()
 {
     _Initialize();
-    return registeredOnce(*pHtml);
+    return *pHtml;
 }
 
-const QList<FileType> &registeredTypes()
+const QList<FileType> &allFileTypes()
 {
-    return registered;
+    return pAllFileTypes;
 }
 
 } // namespace FileTypes1

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,17 +14,18 @@ struct FileType
     bool imported = false;
     QString conformsTo;
 
-    // The file dialog filter this type offers, such as "Text (*.txt)".
+    // What a file dialog offers for this type, such as "Text (*.txt)".
     QString filter() const;
 };
 
-// The file types the application offers to file dialogs, made once at start-up.
+// The file types the application offers to file dialogs, made once at start-up. Qt's dialogs
+// take their filters per call, so a type is known to them as soon as it exists here.
 namespace FileTypes1 {
 
 void _Initialize();
 const FileType &Text();
 const FileType &Html();
-// Types in definition order; a type appears once it is registered.
-const QList<FileType> &registeredTypes();
+// Every type, in definition order.
+const QList<FileType> &allFileTypes();
 
 } // namespace FileTypes1
