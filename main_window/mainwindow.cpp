@@ -241,8 +241,9 @@ void mainwindow::EditRecipe(qint64 id)
     if (!databaseReady())
         return;
     SqliteDatabase &db = *DB::RecipesDB;
-    const auto records = db.select(QStringLiteral("SELECT category,preparation, ingredients,name, yield FROM Items")
-                                   + QStringLiteral(" WHERE id=") + QString::number(id));
+    const QString query = QStringLiteral("SELECT category,preparation, ingredients,name, yield FROM Items")
+        + QStringLiteral(" WHERE id=") + QString::number(id);
+    auto records = db.select(query);
     if (!records || records->eof()) {
         m_desktop.message(QStringLiteral("The expense could not be edited: ") + db.errorMessage());
         return;
@@ -253,10 +254,14 @@ void mainwindow::EditRecipe(qint64 id)
     dialog.setYield(records->field(QStringLiteral("yield")));
     dialog.setIngredients(records->field(QStringLiteral("ingredients")));
     dialog.setName(records->field(QStringLiteral("name")));
+    // An open select keeps other programs from saving; they must not wait while the user types.
+    records.reset();
     if (!dialog.EditExpense())
         return;
     const QString failure = QStringLiteral("The recipe could not be edited: ");
-    records->edit();
+    records = db.select(query);
+    if (records)
+        records->edit();
     if (failed(failure))
         return;
     records->setField(QStringLiteral("yield"), dialog.Yield());

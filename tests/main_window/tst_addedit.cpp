@@ -28,6 +28,8 @@ private slots:
     void editWithoutARecipeOpensNoDialog_data();
     void editWithoutARecipeOpensNoDialog();
     void idBeyond2To53EditsThatRecipe();
+    void othersWriteWhileTheEditDialogIsOpen_data();
+    void othersWriteWhileTheEditDialogIsOpen();
     void refusedWritesAreReportedAndNotListed_data();
     void refusedWritesAreReportedAndNotListed();
     void withoutDatabaseNothingOpens_data();
@@ -267,6 +269,45 @@ void AddEditTest::idBeyond2To53EditsThatRecipe()
     }), 1);
     QCOMPARE(fixture.listed(), (QStringList{"Twin|9007199254740992", "Changed|9007199254740993"}));
     QCOMPARE(stored(fixture, 9007199254740993).name, QStringLiteral("Changed"));
+}
+
+void AddEditTest::othersWriteWhileTheEditDialogIsOpen_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what another program does while the dialog is open
+    QTest::addColumn<QStringList>("message");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("adds a recipe")
+        << QStringLiteral("INSERT INTO Items(id, category, name) VALUES (3, 'Alcoholic', 'Meanwhile')")
+        << QStringList() << "Meanwhile|3";
+    QTest::newRow("deletes the recipe being edited") << QStringLiteral("DELETE FROM Items WHERE id=2")
+                                                     << QStringList{"The recipe could not be edited: no current record"}
+                                                     << "Twin|2";
+}
+
+void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, message);
+    QFETCH(QString, listed);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(twins()));
+    fixture.window->CategoryPopup()->setCurrentIndex(1);
+    fixture.clickRow(1);
+
+    bool written = false;
+    QCOMPARE(press(fixture.window->Editbtn(), [&](editWindow &dialog) {
+        written = SqliteFixture::exec(fixture.file(), QStringLiteral("PRAGMA busy_timeout=0; ") + meanwhile);
+        dialog.setName(QStringLiteral("Twin Royal"));
+        leave(dialog, Ending::Ok);
+    }), 1);
+    QVERIFY(written);
+    QCOMPARE(fixture.desktop.messages, message);
+    if (message.isEmpty())
+        QCOMPARE(stored(fixture, 2).name, QStringLiteral("Twin Royal"));
+    else
+        QVERIFY(stored(fixture, 2).name.isEmpty());
+    QCOMPARE(stored(fixture, 1).name, QStringLiteral("Twin"));
+    QVERIFY(fixture.listed().contains(listed));
 }
 
 void AddEditTest::refusedWritesAreReportedAndNotListed_data()
