@@ -30,11 +30,6 @@ void editWindow::Layout()
 
 void editWindow::CreateControls()
 {
-    _CreateControls0();
-}
-
-void editWindow::_CreateControls0()
-{
     m_OkButton = button(this, "OkButton", {500, 552, 80, 28}, QStringLiteral("OK"));
     m_OkButton->setDefault(true);
     connect(m_OkButton, &QPushButton::clicked, this, &editWindow::OkButton_Action);

@@ -32,7 +32,6 @@ public:
 private:
     void Layout();
     void CreateControls();
-    void _CreateControls0();
     void OkButton_Action();
     void CancelButton_Action();
 
