@@ -129,8 +129,13 @@ QPixmap mainwindow::CafePNGFreeDownload()
 {
     static QPixmap picture;
     if (picture.isNull())
-        picture = resourcePicture(QStringLiteral("Cafe-PNG-Free-Download.png"));
+        picture = resourcePicture(CafePNGFreeDownloadFile());
     return picture;
+}
+
+QString mainwindow::CafePNGFreeDownloadFile()
+{
+    return QStringLiteral("Cafe-PNG-Free-Download.png");
 }
 
 QString mainwindow::aboutText()

@@ -39,6 +39,7 @@ public:
     static QString aboutText();
     // Loaded on first use and kept; a failed load is tried again next time.
     static QPixmap CafePNGFreeDownload();
+    static QString CafePNGFreeDownloadFile();
 
 private:
     void Layout();

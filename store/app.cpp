@@ -9,6 +9,10 @@
 
 #include <QIcon>
 
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+
 void openRecipeDatabase(Desktop &desktop)
 {
     DB::RecipesDB = std::make_unique<SqliteDatabase>();
@@ -39,10 +43,15 @@ void App::Event_Open()
 
 int runBrewlio(int &argc, char **argv)
 {
+    // fontconfig takes about as long to read its configuration as the application takes to be
+    // created; Qt would otherwise wait for it at the first text it lays out.
+    auto fontConfig = std::async(std::launch::async, [] { FcInit(); });
     FileTypes1::_Initialize();
     QtDesktop desktop;
     App app(argc, argv, desktop);
+    decodeResourcePictureAhead(mainwindow::CafePNGFreeDownloadFile());
     app.Event_Open();
+    fontConfig.wait();
     mainwindow window(desktop);
     window.show();
     return app.exec();
