@@ -15,10 +15,11 @@
 // application's creation (opening the database, building and showing the main window) against
 // building and showing the plain QWidget; it shows what our own code costs.
 //
-// Both run on the offscreen platform unless QT_QPA_PLATFORM says otherwise: the same Qt layout,
-// style and raster painting as on a desktop, without an X server's round trips or a window
-// manager. Those cost both windows the same fixed time and would only pull the ratio towards 1,
-// so leaving them out makes the comparison stricter, and the numbers steadier.
+// Both run on the offscreen platform: the same Qt layout, style and raster painting as on a
+// desktop, without an X server's round trips or a window manager. Those cost every window the
+// same fixed time and pull the ratio towards 1, so leaving them out makes the comparison
+// stricter, and the numbers steadier. BM_StartupFromApplicationOnX11 then starts the same three
+// processes on an X server of its own (Xvfb, no window manager): what a user waits for on X11.
 #include "main_window/mainwindow.h"
 #include "platform/qtdesktop.h"
 #include "platform/sqlitedatabase.h"
@@ -29,6 +30,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -160,9 +163,10 @@ void compare(benchmark::State &state, const Start &brewlio, const Start &bare, c
     state.counters["ratio_to_text_floor"] = brewlioTotal / textFloorTotal;
 }
 
-double childSeconds(const char *which)
+double childSeconds(const char *which, const QProcessEnvironment &environment)
 {
     QProcess child;
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QLatin1String(FirstPaintOption), QLatin1String(which)});
     if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
@@ -172,12 +176,63 @@ double childSeconds(const char *which)
     return ok ? seconds : -1;
 }
 
+void startupFromApplication(benchmark::State &state, const QProcessEnvironment &environment)
+{
+    compare(state, [&] { return childSeconds("brewlio", environment); },
+            [&] { return childSeconds("bare", environment); }, [&] { return childSeconds("text", environment); });
+}
+
 void BM_StartupFromApplication(benchmark::State &state)
 {
-    compare(state, [] { return childSeconds("brewlio"); }, [] { return childSeconds("bare"); },
-            [] { return childSeconds("text"); });
+    startupFromApplication(state, QProcessEnvironment::systemEnvironment());
 }
 BENCHMARK(BM_StartupFromApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// An X server of the benchmark's own, so that it neither needs nor disturbs the desktop it runs on.
+class PrivateXServer
+{
+public:
+    PrivateXServer()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        // It picks a free display itself and writes its number to standard output once it listens.
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        QByteArray number;
+        while (!number.endsWith('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        if (!number.trimmed().isEmpty())
+            m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+
+    ~PrivateXServer()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+
+    // Empty when no server could be started.
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+void startupFromApplicationOnX11(benchmark::State &state, const QString &display)
+{
+    if (display.isEmpty()) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    startupFromApplication(state, environment);
+}
 
 template<class Show>
 double secondsToFirstPaint(PaintWatcher &watcher, Show show)
@@ -234,6 +289,10 @@ int main(int argc, char **argv)
     QtDesktop desktop;
     App app(argc, argv, desktop);
     storeRecipes(desktop);
+    const PrivateXServer xServer;
+    benchmark::RegisterBenchmark("BM_StartupFromApplicationOnX11", startupFromApplicationOnX11, xServer.display())
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
