@@ -158,7 +158,7 @@ qint64 mainwindow::selectedRecipeId() const
 {
     const QModelIndexList selected = m_coffeelistbox->selectionModel()->selectedRows();
     const int row = selected.isEmpty() ? -1 : selected.first().row();
-    return recipeIdFromText(m_recipes->cell(row, RecipeListModel::IdColumn));
+    return m_recipes->id(row);
 }
 
 bool mainwindow::databaseReady()

@@ -46,7 +46,7 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void Event_Open();
-    // The id in the hidden cell of the selected row; row -1 gives empty text and so id 0.
+    // The id of the selected row; 0 when no row is selected.
     qint64 selectedRecipeId() const;
     // False, after telling the user, when start-up could not connect to the database.
     bool databaseReady();

@@ -1,25 +1,5 @@
 #include "main_window/recipelistmodel.h"
 
-#include <QRegularExpression>
-
-#include <limits>
-
-qint64 recipeIdFromText(const QString &text)
-{
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([+-]?)(\\d*)(\\.\\d*)?"));
-    const QRegularExpressionMatch match = leadingNumber.match(text);
-    const QString digits = match.captured(2);
-    if (digits.isEmpty())
-        return 0;
-    bool exact = false;
-    const qint64 value = (match.captured(1) + digits).toLongLong(&exact);
-    if (exact)
-        return value;
-    // Beyond 64 bits: the nearest integer there is.
-    return match.captured(1) == QLatin1String("-") ? std::numeric_limits<qint64>::min()
-                                                   : std::numeric_limits<qint64>::max();
-}
-
 namespace {
 
 // Keeps a buffer for the next refill unless this one used only a small part of it.
@@ -79,6 +59,11 @@ QString RecipeListModel::cell(int row, int column) const
     if (column == 0)
         return name(row);
     return column == IdColumn ? QString::number(m_ids[row]) : QString();
+}
+
+qint64 RecipeListModel::id(int row) const
+{
+    return row < 0 || row >= rowCount() ? 0 : m_ids[row];
 }
 
 QString RecipeListModel::name(int row) const

@@ -6,10 +6,6 @@
 
 #include <vector>
 
-// The leading decimal integer of an id cell, exactly, also beyond 2^53; the integer part of a
-// leading decimal number; 0 when the text does not start with a number.
-qint64 recipeIdFromText(const QString &text);
-
 // The rows of the recipe list: a name to show and, never shown, the recipe's id.
 // A category can list a million recipes, so rows are kept as compact as the database hands
 // them over: all names as UTF-8 in one buffer, and turned into text only when a row is shown.
@@ -50,6 +46,8 @@ public:
 
     // Cell text by row and column, column IdColumn included; empty text outside the rows.
     QString cell(int row, int column) const;
+    // The recipe id of a row, exact over all 64 bits; 0 outside the rows, as for no selection.
+    qint64 id(int row) const;
 
 private:
     QString name(int row) const;

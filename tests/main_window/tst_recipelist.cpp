@@ -16,8 +16,6 @@ private slots:
     void failedListingStaysEmptyAndSilent_data();
     void failedListingStaysEmptyAndSilent();
     void onlyTheNameIsShown();
-    void idFromCellText_data();
-    void idFromCellText();
 };
 
 namespace {
@@ -159,28 +157,6 @@ void RecipeListTest::onlyTheNameIsShown()
         QVERIFY(list->isColumnHidden(column));
         QCOMPARE(list->model()->index(0, column).data().toString(), QString());
     }
-}
-
-void RecipeListTest::idFromCellText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("id");
-    QTest::newRow("plain") << "12" << qint64(12);
-    QTest::newRow("above 2^53, exactly") << "9007199254740993" << qint64(9007199254740993);
-    QTest::newRow("largest") << "9223372036854775807" << std::numeric_limits<qint64>::max();
-    QTest::newRow("beyond 64 bits") << "99999999999999999999" << std::numeric_limits<qint64>::max();
-    QTest::newRow("negative") << "-7" << qint64(-7);
-    QTest::newRow("fraction truncates") << "12.9" << qint64(12);
-    QTest::newRow("leading number") << " 7 cups" << qint64(7);
-    QTest::newRow("no number") << "Latte" << qint64(0);
-    QTest::newRow("empty, as for no row") << "" << qint64(0);
-}
-
-void RecipeListTest::idFromCellText()
-{
-    QFETCH(QString, text);
-    QFETCH(qint64, id);
-    QCOMPARE(recipeIdFromText(text), id);
 }
 
 QTEST_MAIN(RecipeListTest)
