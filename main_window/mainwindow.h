@@ -1,78 +1,61 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPixmap>
 
 class Desktop;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QTreeView;
 class RecipeListModel;
+class RecipeStore;
 
 // The window the user works from: the recipes of one category, and the commands on them.
-class mainwindow : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit mainwindow(Desktop &desktop, QWidget *parent = nullptr);
-    ~mainwindow() override;
+    // A null store stands for a start-up that could not connect: every command then says so.
+    MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    QTreeView *coffeelistbox() const { return m_coffeelistbox; }
-    QPushButton *Newbtn() const { return m_Newbtn; }
-    QPushButton *Deletebtn() const { return m_Deletebtn; }
-    QComboBox *CategoryPopup() const { return m_CategoryPopup; }
-    QLabel *StaticText1() const { return m_StaticText1; }
-    QPushButton *Viewbtn() const { return m_Viewbtn; }
-    QLabel *Canvas1() const { return m_Canvas1; }
-    QPushButton *Editbtn() const { return m_Editbtn; }
-    QLabel *Label1() const { return m_Label1; }
-    QPushButton *PushButton1() const { return m_PushButton1; }
+    void reloadRecipeList();
+    void addRecipe();
+    void editRecipe();
+    void viewRecipe();
+    void deleteRecipe();
+    void showAbout();
 
-    void repopulatecoffeelistbox();
-    void NewExpense();
-    void EditRecipe(qint64 id);
-    void ViewRecipe(qint64 id);
-    void DeleteRecipe(qint64 id);
-    bool _HelpAbout_Action();
+    // The id of the selected recipe; 0 when no row is selected.
+    qint64 selectedRecipeId() const;
+
+    QTreeView *recipeList() const { return m_recipeList; }
+    RecipeListModel *recipeListModel() const { return m_recipeListModel; }
+    QComboBox *categoryCombo() const { return m_categoryCombo; }
+    QPushButton *newButton() const { return m_newButton; }
+    QPushButton *editButton() const { return m_editButton; }
+    QPushButton *viewButton() const { return m_viewButton; }
+    QPushButton *deleteButton() const { return m_deleteButton; }
+    QPushButton *quitButton() const { return m_quitButton; }
 
     static QString aboutText();
-    // Loaded on first use and kept; a failed load is tried again next time.
-    static QPixmap CafePNGFreeDownload();
-    static QString CafePNGFreeDownloadFile();
+    static QString cupPictureFile();
 
 private:
-    void Layout();
-    void CreateControls();
-    void AddMenuHandlers();
-    void Event_Open();
-    // The id of the selected row; 0 when no row is selected.
-    qint64 selectedRecipeId() const;
+    void createControls(QWidget *content);
+    void createMenus();
+    void updateDeleteButton();
     // False, after telling the user, when start-up could not connect to the database.
-    bool databaseReady();
-    // True, after telling the user with this prefix, when the last database operation failed.
-    bool failed(const QString &prefix);
-    void commitAndRefill(const QString &failurePrefix);
+    bool storeReady();
+    void reportFailure(const QString &prefix);
 
-    void coffeelistbox_DoubleClick();
-    void coffeelistbox_Change();
-    void Newbtn_Action();
-    void Deletebtn_Action();
-    void CategoryPopup_Change();
-    void Viewbtn_Action();
-    void Editbtn_Action();
-    void PushButton1_Action();
-
+    RecipeStore *m_store = nullptr;
     Desktop &m_desktop;
-    RecipeListModel *m_recipes = nullptr;
-    QTreeView *m_coffeelistbox = nullptr;
-    QPushButton *m_Newbtn = nullptr;
-    QPushButton *m_Deletebtn = nullptr;
-    QComboBox *m_CategoryPopup = nullptr;
-    QLabel *m_StaticText1 = nullptr;
-    QPushButton *m_Viewbtn = nullptr;
-    QLabel *m_Canvas1 = nullptr;
-    QPushButton *m_Editbtn = nullptr;
-    QLabel *m_Label1 = nullptr;
-    QPushButton *m_PushButton1 = nullptr;
+    RecipeListModel *m_recipeListModel = nullptr;
+    QTreeView *m_recipeList = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QPushButton *m_newButton = nullptr;
+    QPushButton *m_editButton = nullptr;
+    QPushButton *m_viewButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_quitButton = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "main_window/recipelistmodel.h"
 
+#include <algorithm>
+
 namespace {
 
 // Keeps a buffer for the next refill unless this one used only a small part of it.
@@ -33,32 +35,23 @@ int RecipeListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_ids.size());
 }
 
-int RecipeListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : DeclaredColumns;
-}
-
 QVariant RecipeListModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    return cell(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return name(index.row());
+    case IdRole: return m_ids[index.row()];
+    default: return {};
+    }
 }
 
 QVariant RecipeListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section != 0)
         return {};
-    return section == 0 ? QStringLiteral("Recipe Name") : QString();
-}
-
-QString RecipeListModel::cell(int row, int column) const
-{
-    if (row < 0 || row >= rowCount())
-        return {};
-    if (column == 0)
-        return name(row);
-    return column == IdColumn ? QString::number(m_ids[row]) : QString();
+    return tr("Recipe Name");
 }
 
 qint64 RecipeListModel::id(int row) const
@@ -66,8 +59,16 @@ qint64 RecipeListModel::id(int row) const
     return row < 0 || row >= rowCount() ? 0 : m_ids[row];
 }
 
+int RecipeListModel::row(qint64 id) const
+{
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    return found == m_ids.end() ? -1 : int(found - m_ids.begin());
+}
+
 QString RecipeListModel::name(int row) const
 {
+    if (row < 0 || row >= rowCount())
+        return {};
     const size_t begin = row == 0 ? 0 : m_nameEnds[row - 1];
     return QString::fromUtf8(m_names.data() + begin, qsizetype(m_nameEnds[row] - begin));
 }

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include <QAbstractListModel>
 #include <QByteArrayView>
 #include <QString>
 
 #include <vector>
 
-// The rows of the recipe list: a name to show and, never shown, the recipe's id.
+// The rows of the recipe list: a name to show and, in IdRole, the recipe's id.
 // A category can list a million recipes, so rows are kept as compact as the database hands
 // them over: all names as UTF-8 in one buffer, and turned into text only when a row is shown.
-class RecipeListModel : public QAbstractTableModel
+class RecipeListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    static constexpr int DeclaredColumns = 4;
-    static constexpr int IdColumn = 4;
+    static constexpr int IdRole = Qt::UserRole;
 
     // Takes the place of all rows of the model, with a single model reset however many rows are
     // appended: the view lays itself out once, not once per row.
@@ -37,20 +36,19 @@ public:
         RecipeListModel &m_model;
     };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Cell text by row and column, column IdColumn included; empty text outside the rows.
-    QString cell(int row, int column) const;
     // The recipe id of a row, exact over all 64 bits; 0 outside the rows, as for no selection.
     qint64 id(int row) const;
+    // The row that lists the recipe; -1 when none does.
+    int row(qint64 id) const;
+    QString name(int row) const;
 
 private:
-    QString name(int row) const;
 
     // Each refill reuses the buffers of the one before, so that refilling a long list does not
     // pay for growing them again.

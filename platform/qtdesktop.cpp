@@ -10,6 +10,8 @@ void QtDesktop::message(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Database messages come from outside: markup in them is shown as written, line breaks as breaks.
+    box.setTextFormat(Qt::PlainText);
     // Selectable so that the user can copy a message, such as a database error, to report it.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();

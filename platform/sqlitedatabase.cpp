@@ -1,359 +1,199 @@
 #include "platform/sqlitedatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
-namespace {
+#include <utility>
 
-// Long enough to outlast another program's short write, short enough that a stuck lock
-// becomes a message instead of a frozen window.
-constexpr int BusyTimeoutMs = 5000;
-
-// A plain single-table select can carry the rowid of each row in a hidden first column, so that
-// its rows can be written back even when the key column was not selected.
-std::optional<QString> withRowid(const QString &sql)
-{
-    static const QRegularExpression plainSelect(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b|ALL\\b)"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = plainSelect.match(sql);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return QStringLiteral("SELECT rowid, ") + sql.mid(match.capturedEnd());
-}
-
-// The table every column of the statement comes from, or empty text when they do not all come
-// straight from one table.
-QString sourceTable(sqlite3_stmt *statement)
-{
-    const int columns = sqlite3_column_count(statement);
-    QString table;
-    for (int i = 0; i < columns; ++i) {
-        const char *name = sqlite3_column_table_name(statement, i);
-        const char *database = sqlite3_column_database_name(statement, i);
-        if (!name || !database || qstrcmp(database, "main") != 0)
-            return {};
-        const QString current = QString::fromUtf8(name);
-        if (!table.isEmpty() && current.compare(table, Qt::CaseInsensitive) != 0)
-            return {};
-        table = current;
-    }
-    return table;
-}
-
-} // namespace
-
-QString quotedIdentifier(const QString &name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// ---- RecordSet ----
-
-RecordSet::RecordSet(SqliteDatabase &db, sqlite3_stmt *statement, int firstColumn, QString table)
-    : m_db(db), m_statement(statement), m_firstColumn(firstColumn), m_table(std::move(table))
-{
-}
-
-RecordSet::~RecordSet()
+SqliteStatement::~SqliteStatement()
 {
     sqlite3_finalize(m_statement);
 }
 
-void RecordSet::moveNext()
+SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
+    : m_statement(std::exchange(other.m_statement, nullptr))
 {
-    m_editing = false;
-    m_changes.clear();
-    if (m_atEnd)
-        return;
-    const int code = sqlite3_step(m_statement);
-    if (code == SQLITE_ROW)
-        return;
-    m_atEnd = true;
-    m_db.setResult(code == SQLITE_DONE ? SQLITE_OK : code);
 }
 
-int RecordSet::columnIndex(const QString &name) const
+SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept
 {
-    const int columns = sqlite3_column_count(m_statement);
-    for (int i = m_firstColumn; i < columns; ++i) {
-        if (name.compare(QString::fromUtf8(sqlite3_column_name(m_statement, i)), Qt::CaseInsensitive) == 0)
-            return i - m_firstColumn;
-    }
-    return -1;
+    std::swap(m_statement, other.m_statement);
+    return *this;
 }
 
-QString RecordSet::text(int column) const
+void SqliteStatement::bind(int index, const QString &text)
 {
-    return QString::fromUtf8(utf8(column));
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_bind_text64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT,
+                        SQLITE_UTF8);
 }
 
-QByteArrayView RecordSet::utf8(int column) const
+void SqliteStatement::bind(int index, qint64 value)
 {
-    if (m_atEnd || column < 0)
-        return {};
-    const int index = column + m_firstColumn;
-    // sqlite3_column_text renders integers and reals as their decimal text; NULL gives nullptr.
-    const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
-    return QByteArrayView(value, value ? sqlite3_column_bytes(m_statement, index) : 0);
+    sqlite3_bind_int64(m_statement, index, value);
 }
 
-qint64 RecordSet::integer(int column) const
+void SqliteStatement::bindNull(int index)
 {
-    if (m_atEnd || column < 0)
-        return 0;
-    return sqlite3_column_int64(m_statement, column + m_firstColumn);
+    sqlite3_bind_null(m_statement, index);
 }
 
-QString RecordSet::field(const QString &name) const
+int SqliteStatement::step()
 {
-    for (const auto &change : m_changes) {
-        if (change.first.compare(name, Qt::CaseInsensitive) == 0)
-            return change.second;
-    }
-    return text(columnIndex(name));
+    return m_statement ? sqlite3_step(m_statement) : SQLITE_MISUSE;
 }
 
-bool RecordSet::checkEditable()
+void SqliteStatement::reset()
 {
-    if (m_atEnd) {
-        m_db.setFailure(QStringLiteral("no current record"));
-        return false;
-    }
-    if (m_table.isEmpty()) {
-        m_db.setFailure(QStringLiteral("these records cannot be changed"));
-        return false;
-    }
-    return true;
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
 }
 
-void RecordSet::edit()
+int SqliteStatement::columnCount() const
 {
-    m_changes.clear();
-    m_editing = checkEditable();
-    if (m_editing)
-        m_db.setResult(SQLITE_OK);
+    return sqlite3_column_count(m_statement);
 }
 
-void RecordSet::setField(const QString &name, const QString &value)
+int SqliteStatement::type(int column) const
 {
-    for (auto &change : m_changes) {
-        if (change.first.compare(name, Qt::CaseInsensitive) == 0) {
-            change.second = value;
-            return;
-        }
-    }
-    m_changes.append({name, value});
+    return sqlite3_column_type(m_statement, column);
 }
 
-void RecordSet::update()
+QByteArrayView SqliteStatement::utf8(int column) const
 {
-    if (!m_editing) {
-        m_db.setFailure(QStringLiteral("the record is not in edit mode"));
-        return;
-    }
-    if (!checkEditable())
-        return;
-    m_editing = false;
-    if (m_changes.isEmpty()) {
-        m_db.setResult(SQLITE_OK);
-        return;
-    }
-    QStringList assignments;
-    QStringList values;
-    for (const auto &change : std::as_const(m_changes)) {
-        assignments << quotedIdentifier(change.first) + QStringLiteral("=?");
-        values << change.second;
-    }
-    m_db.write(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                   .arg(quotedIdentifier(m_table), assignments.join(QLatin1Char(','))),
-               values, sqlite3_column_int64(m_statement, 0));
+    // Renders integers and reals as their decimal text; NULL gives nullptr.
+    const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(value, value ? sqlite3_column_bytes(m_statement, column) : 0);
 }
 
-void RecordSet::deleteRecord()
+qint64 SqliteStatement::integer(int column) const
 {
-    if (!checkEditable())
-        return;
-    m_editing = false;
-    m_db.write(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quotedIdentifier(m_table)), {},
-               sqlite3_column_int64(m_statement, 0));
+    return sqlite3_column_int64(m_statement, column);
 }
 
-// ---- SqliteDatabase ----
+double SqliteStatement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+QByteArray SqliteStatement::blob(int column) const
+{
+    const auto *value = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+    return QByteArray(value, sqlite3_column_bytes(m_statement, column));
+}
 
 SqliteDatabase::~SqliteDatabase()
 {
-    // close_v2 waits for record sets that are still open instead of failing.
-    sqlite3_close_v2(m_db);
+    close();
 }
 
-bool SqliteDatabase::connect()
+void SqliteDatabase::close()
 {
-    if (m_db) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // close_v2 waits for statements that are still open instead of failing.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool SqliteDatabase::open(const QString &file, int busyTimeoutMs)
+{
+    close();
+    QDir().mkpath(QFileInfo(file).absolutePath());
     sqlite3 *db = nullptr;
-    int code = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr);
     if (code == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
         // Opening is lazy: reading the schema is what tells an SQLite file from anything else.
         code = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
-    if (code != SQLITE_OK) {
-        setFailure(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)));
-        sqlite3_close_v2(db);
-        return false;
-    }
     m_db = db;
-    setResult(SQLITE_OK);
-    return true;
+    if (check(code))
+        return true;
+    close();
+    return false;
 }
 
-void SqliteDatabase::setResult(int code)
+bool SqliteDatabase::openReadOnly(const QString &file)
 {
-    m_error = code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
-    m_errorMessage = m_error ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    close();
+    int code = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (check(code))
+        return true;
+    close();
+    return false;
 }
 
-void SqliteDatabase::setFailure(const QString &message)
+bool SqliteDatabase::check(int code)
 {
-    m_error = true;
-    m_errorMessage = message;
+    m_errorCode = code;
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
+        m_errorMessage.clear();
+        return true;
+    }
+    m_errorMessage = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
+    return false;
 }
 
-sqlite3_stmt *SqliteDatabase::prepare(const QString &sql)
+bool SqliteDatabase::fail(int code)
+{
+    return check(code);
+}
+
+SqliteStatement SqliteDatabase::prepare(QByteArrayView sql)
 {
     if (!m_db) {
-        setFailure(QStringLiteral("not connected"));
-        return nullptr;
+        m_errorCode = SQLITE_MISUSE;
+        m_errorMessage = QStringLiteral("not connected");
+        return {};
     }
     sqlite3_stmt *statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    const int code = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr);
-    setResult(code);
-    return statement;
+    check(sqlite3_prepare_v2(m_db, sql.data(), int(sql.size()), &statement, nullptr));
+    return SqliteStatement(statement);
 }
 
-std::unique_ptr<RecordSet> SqliteDatabase::fieldSchema(const QString &table)
-{
-    return select(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table)));
-}
-
-std::unique_ptr<RecordSet> SqliteDatabase::select(const QString &sql)
-{
-    sqlite3_stmt *statement = prepare(sql);
-    if (!statement)
-        return nullptr;
-    int firstColumn = 0;
-    QString table = sourceTable(statement);
-    if (const auto keyed = withRowid(sql); keyed && !table.isEmpty()) {
-        sqlite3_stmt *withKey = nullptr;
-        const QByteArray text = keyed->toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &withKey, nullptr) == SQLITE_OK
-            && withKey && sqlite3_column_count(withKey) == sqlite3_column_count(statement) + 1) {
-            sqlite3_finalize(statement);
-            statement = withKey;
-            firstColumn = 1;
-        } else {
-            sqlite3_finalize(withKey);
-        }
-    }
-    if (firstColumn == 0)
-        table.clear();
-    std::unique_ptr<RecordSet> records(new RecordSet(*this, statement, firstColumn, table));
-    const int code = sqlite3_step(statement);
-    if (code != SQLITE_ROW && code != SQLITE_DONE) {
-        setResult(code);
-        return nullptr;
-    }
-    records->m_atEnd = code == SQLITE_DONE;
-    setResult(SQLITE_OK);
-    return records;
-}
-
-void SqliteDatabase::execute(const QString &sql)
+bool SqliteDatabase::execute(const char *sql)
 {
     if (!m_db) {
-        setFailure(QStringLiteral("not connected"));
-        return;
-    }
-    setResult(sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
-}
-
-void SqliteDatabase::insert(const QString &table, const DatabaseRecord &record)
-{
-    QStringList columns;
-    QStringList marks;
-    QStringList values;
-    for (const auto &column : record) {
-        columns << quotedIdentifier(column.first);
-        marks << QStringLiteral("?");
-        values << column.second;
-    }
-    const QString sql = record.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedIdentifier(table))
-        : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-              .arg(quotedIdentifier(table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    write(sql, values);
-}
-
-// Changes wait in a transaction until commit, so that a crash never keeps half an operation.
-// A write that fails inside a transaction it opened itself rolls that transaction back.
-bool SqliteDatabase::write(const QString &sql, const QStringList &values, std::optional<qint64> rowid)
-{
-    if (!m_db) {
-        setFailure(QStringLiteral("not connected"));
+        m_errorCode = SQLITE_MISUSE;
+        m_errorMessage = QStringLiteral("not connected");
         return false;
     }
-    const bool began = sqlite3_get_autocommit(m_db);
-    if (began && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        setResult(sqlite3_errcode(m_db));
-        return false;
-    }
-    sqlite3_stmt *statement = prepare(sql);
-    int code = sqlite3_errcode(m_db);
-    if (statement) {
-        int index = 1;
-        for (const QString &value : values) {
-            const QByteArray text = value.toUtf8();
-            sqlite3_bind_text(statement, index++, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        if (rowid)
-            sqlite3_bind_int64(statement, index, *rowid);
-        code = sqlite3_step(statement);
-        if (code == SQLITE_DONE)
-            code = SQLITE_OK;
-    }
-    setResult(code);
-    sqlite3_finalize(statement);
-    if (m_error && began && !sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return !m_error;
+    return check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
 }
 
-void SqliteDatabase::commit()
+bool SqliteDatabase::run(SqliteStatement &statement)
 {
-    if (!m_db) {
-        setFailure(QStringLiteral("not connected"));
-        return;
-    }
-    if (sqlite3_get_autocommit(m_db)) {
-        setResult(SQLITE_OK);
-        return;
-    }
-    setResult(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr));
-    // A commit that cannot finish is undone, so what the program shows afterwards is what is stored.
-    if (m_error && !sqlite3_get_autocommit(m_db)) {
-        const QString message = m_errorMessage;
+    if (!statement.isValid())
+        return false;
+    int code = SQLITE_ROW;
+    while (code == SQLITE_ROW)
+        code = statement.step();
+    return check(code);
+}
+
+qint64 SqliteDatabase::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int SqliteDatabase::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool SqliteDatabase::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void SqliteDatabase::rollback()
+{
+    if (inTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        setFailure(message);
-    }
 }

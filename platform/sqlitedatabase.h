@@ -1,64 +1,51 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
-#include <QPair>
 #include <QString>
-#include <QStringList>
-
-#include <memory>
-#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
-class SqliteDatabase;
 
-// Column names with text values, in the order they were set.
-using DatabaseRecord = QList<QPair<QString, QString>>;
-
-// The rows of one select, read one at a time. Every value is read as text: an integer as its
-// decimal digits, NULL as empty text. Edit, update and delete act on the table row the current
-// record came from, also when the select did not list the key column.
-class RecordSet
+// One prepared statement, finalized when it goes. Values are bound by position, counted from 1.
+class SqliteStatement
 {
 public:
-    ~RecordSet();
-    RecordSet(const RecordSet &) = delete;
-    RecordSet &operator=(const RecordSet &) = delete;
+    SqliteStatement() = default;
+    explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement &&other) noexcept;
+    SqliteStatement &operator=(SqliteStatement &&other) noexcept;
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
 
-    bool eof() const { return m_atEnd; }
-    void moveNext();
+    bool isValid() const { return m_statement != nullptr; }
 
-    int columnIndex(const QString &name) const; // -1 when the select has no such column
-    QString text(int column) const;
-    QString field(const QString &name) const;
-    // For reading many rows fast: the text as SQLite holds it, valid only until the next
-    // moveNext, and the value as a 64-bit integer (SQLite's conversion; NULL gives 0).
+    void bind(int index, const QString &text);
+    void bind(int index, qint64 value);
+    void bindNull(int index);
+
+    // SQLITE_ROW while rows come, SQLITE_DONE at the end, an error code otherwise.
+    int step();
+    void reset();
+
+    int columnCount() const;
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+    int type(int column) const;
+    // The value as SQLite renders it in UTF-8 (a number as its decimal digits, NULL as nothing),
+    // valid until the next step.
     QByteArrayView utf8(int column) const;
+    QString text(int column) const { return QString::fromUtf8(utf8(column)); }
     qint64 integer(int column) const;
-
-    // Errors of these go to the connection's error flag and message.
-    void edit();
-    void setField(const QString &name, const QString &value);
-    void update();
-    void deleteRecord();
+    double real(int column) const;
+    QByteArray blob(int column) const;
 
 private:
-    friend class SqliteDatabase;
-    RecordSet(SqliteDatabase &db, sqlite3_stmt *statement, int firstColumn, QString table);
-    bool checkEditable();
-
-    SqliteDatabase &m_db;
     sqlite3_stmt *m_statement = nullptr;
-    int m_firstColumn = 0;  // 1 when column 0 holds the row's rowid
-    QString m_table;        // empty when the rows cannot be written back
-    bool m_atEnd = false;
-    bool m_editing = false;
-    DatabaseRecord m_changes;
 };
 
-// One connection to an SQLite file. Errors are values: every operation sets the error flag and
-// message of the connection, which describe the most recent operation.
+// One connection to an SQLite file, closed when it goes. Errors are values: each operation
+// answers whether it worked, and errorMessage() describes the most recent failure.
 class SqliteDatabase
 {
 public:
@@ -67,31 +54,37 @@ public:
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
-    void setDatabaseFile(const QString &path) { m_path = path; }
-    QString databaseFile() const { return m_path; }
     // Creates the missing folders and an empty database file; never changes an existing file.
-    bool connect();
+    // The busy timeout is how long a statement waits for another program's lock.
+    bool open(const QString &file, int busyTimeoutMs);
+    // Opens an existing file only, read-only; for looking into copies.
+    bool openReadOnly(const QString &file);
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
 
-    std::unique_ptr<RecordSet> fieldSchema(const QString &table);
-    std::unique_ptr<RecordSet> select(const QString &sql);
-    void execute(const QString &sql);
-    void insert(const QString &table, const DatabaseRecord &record);
-    void commit();
+    // An invalid statement when the text does not compile; errorMessage() tells why.
+    SqliteStatement prepare(QByteArrayView sql);
+    // Runs statements that return no rows.
+    bool execute(const char *sql);
+    // Steps a statement that returns no rows to its end.
+    bool run(SqliteStatement &statement);
+    // For a step that did not give SQLITE_ROW or SQLITE_DONE.
+    bool fail(int code);
 
-    bool error() const { return m_error; }
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool inTransaction() const;
+    // Ends an open transaction without its changes; keeps the message of the failure that led here.
+    void rollback();
+
     QString errorMessage() const { return m_errorMessage; }
+    int errorCode() const { return m_errorCode; }
+    sqlite3 *handle() const { return m_db; }
 
 private:
-    friend class RecordSet;
-    void setResult(int code);
-    void setFailure(const QString &message);
-    sqlite3_stmt *prepare(const QString &sql);
-    bool write(const QString &sql, const QStringList &values, std::optional<qint64> rowid = {});
+    bool check(int code);
 
-    QString m_path;
     sqlite3 *m_db = nullptr;
-    bool m_error = false;
     QString m_errorMessage;
+    int m_errorCode = 0;
 };
-
-QString quotedIdentifier(const QString &name);

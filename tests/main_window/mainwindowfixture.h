@@ -2,9 +2,9 @@
 
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
-#include "store/app.h"
-#include "store/db.h"
+#include "store/sqliterecipestore.h"
 #include "support/fakedesktop.h"
+#include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
 
@@ -20,14 +20,17 @@ struct MainWindowFixture
 {
     TestDataHome home;
     FakeDesktop desktop;
-    std::unique_ptr<mainwindow> window;
+    std::unique_ptr<SqliteRecipeStore> store;
+    std::unique_ptr<MainWindow> window;
 
-    // A null sql leaves no way to open a database: DB::RecipesDB stays empty.
-    bool start(const QString &sql = DB::CreateItemsTable) { return makeDatabase(sql) && open(); }
+    static QString createItemsTable() { return QLatin1String(SqliteRecipeStore::CreateItemsTable); }
+
+    // A null sql leaves no way to open a database: the window gets no store.
+    bool start(const QString &sql = createItemsTable()) { return makeDatabase(sql) && open(); }
 
     // The database as another program left it before start-up; a null sql puts a folder where
     // the file should be.
-    bool makeDatabase(const QString &sql = DB::CreateItemsTable)
+    bool makeDatabase(const QString &sql = createItemsTable())
     {
         if (sql.isNull())
             return QDir().mkpath(file());
@@ -35,13 +38,15 @@ struct MainWindowFixture
         return SqliteFixture::exec(file(), sql);
     }
 
-    // Start-up's opening of the database, and the main window shown.
+    // Start-up's opening of the store, and the main window shown.
     bool open()
     {
-        openRecipeDatabase(desktop);
-        desktop.messages.clear();
-        desktop.beeps = 0;
-        window = std::make_unique<mainwindow>(desktop);
+        store = std::make_unique<SqliteRecipeStore>(ShortBusyTimeoutMs);
+        if (!store->open(file()))
+            store.reset();
+        else
+            store->ensureItemsTable();
+        window = std::make_unique<MainWindow>(store.get(), desktop);
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
     }
@@ -53,32 +58,30 @@ struct MainWindowFixture
         return SqliteFixture::rows(file(), QStringLiteral("SELECT * FROM Items ORDER BY id"));
     }
 
-    // "name|id" for each row, in list order; the id is what the row's hidden store holds.
+    // "name|id" for each row, in list order.
     QStringList listed() const
     {
-        const auto *model = qobject_cast<const RecipeListModel *>(window->coffeelistbox()->model());
+        const RecipeListModel *model = window->recipeListModel();
         QStringList rows;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            rows << model->index(row, 0).data().toString() + QLatin1Char('|')
-                    + model->cell(row, RecipeListModel::IdColumn);
-        }
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << model->name(row) + QLatin1Char('|') + QString::number(model->id(row));
         return rows;
     }
 
     QPoint rowCentre(int row) const
     {
-        const QTreeView *list = window->coffeelistbox();
+        const QTreeView *list = window->recipeList();
         return list->visualRect(list->model()->index(row, 0)).center();
     }
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mouseClick(window->coffeelistbox()->viewport(), Qt::LeftButton, modifiers, rowCentre(row));
+        QTest::mouseClick(window->recipeList()->viewport(), Qt::LeftButton, modifiers, rowCentre(row));
     }
 
     int selectedRow() const
     {
-        const auto rows = window->coffeelistbox()->selectionModel()->selectedRows();
+        const auto rows = window->recipeList()->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recipe_windows/editwindow.h"
+#include "recipe_windows/recipeeditdialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,13 +26,13 @@ inline bool confirms(Ending ending)
     return ending == Ending::Ok || ending == Ending::ReturnKey;
 }
 
-inline void leave(editWindow &dialog, Ending ending)
+inline void leave(RecipeEditDialog &dialog, Ending ending)
 {
     switch (ending) {
-    case Ending::Ok: QTest::mouseClick(dialog.OkButton(), Qt::LeftButton); break;
-    case Ending::ReturnKey: QTest::keyClick(dialog.NameField(), Qt::Key_Return); break;
-    case Ending::Cancel: QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton); break;
-    case Ending::Escape: QTest::keyClick(dialog.NameField(), Qt::Key_Escape); break;
+    case Ending::Ok: QTest::mouseClick(dialog.okButton(), Qt::LeftButton); break;
+    case Ending::ReturnKey: QTest::keyClick(dialog.nameField(), Qt::Key_Return); break;
+    case Ending::Cancel: QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton); break;
+    case Ending::Escape: QTest::keyClick(dialog.nameField(), Qt::Key_Escape); break;
     case Ending::CloseBox: dialog.close(); break;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/db.h"
+#include "store/sqliterecipestore.h"
 #include "support/sqlitefixture.h"
 
 #include <QList>
@@ -26,7 +26,7 @@ inline const QStringList Columns{QStringLiteral("category"), QStringLiteral("pre
 
 inline QString sql()
 {
-    return DB::CreateItemsTable + QStringLiteral(";"
+    return QLatin1String(SqliteRecipeStore::CreateItemsTable) + QStringLiteral(";"
         "INSERT INTO Items(id, date, category, preparation, ingredients, name, yield) VALUES"
         " (9223372036854775807, NULL, 'Alcoholic', 'Shake', 'Ice', 'Largest id', '1'),"
         " (-9223372036854775808, '2024-02-30', 'Non-Alcoholic', 'Stir', 'Milk', 'Smallest id', '1'),"

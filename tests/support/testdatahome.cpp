@@ -1,19 +1,15 @@
 #include "support/testdatahome.h"
 
-#include "platform/sqlitedatabase.h"
-#include "store/db.h"
 
 #include <QDir>
 
 TestDataHome::TestDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
 {
     qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
-    DB::RecipesDB.reset();
 }
 
 TestDataHome::~TestDataHome()
 {
-    DB::RecipesDB.reset();
     if (m_previous.isNull())
         qunsetenv("XDG_DATA_HOME");
     else

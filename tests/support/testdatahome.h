@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh XDG_DATA_HOME for one test, and an empty DB::RecipesDB before and after it.
+// A fresh XDG_DATA_HOME for one test.
 class TestDataHome
 {
 public:

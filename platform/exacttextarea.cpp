@@ -1,4 +1,4 @@
-#include "recipe_windows/exacttextarea.h"
+#include "platform/exacttextarea.h"
 
 #include <QTextDocument>
 

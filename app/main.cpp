@@ -1,4 +1,4 @@
-#include "store/app.h"
+#include "app/startup.h"
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,6 @@
-#include "recipe_windows/recipetext.h"
+#include "store/recipetext.h"
+
+#include "store/recipe.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -65,18 +67,18 @@ private:
 
 } // namespace
 
-QString recipeText(const QString &name, const QString &yield, const QString &ingredients,
-                   const QString &preparation)
+QString recipeText(const Recipe &recipe)
 {
     const QChar lineEnd = QLatin1Char('\n');
-    return name + lineEnd + lineEnd + QStringLiteral("yield: ") + yield + lineEnd + lineEnd
-        + QStringLiteral("Ingredients:") + lineEnd + ingredients + lineEnd + lineEnd
-        + QStringLiteral("Preparation: ") + lineEnd + preparation;
+    return recipe.name + lineEnd + lineEnd + QStringLiteral("yield: ") + recipe.yield + lineEnd + lineEnd
+        + QStringLiteral("Ingredients:") + lineEnd + recipe.ingredients + lineEnd + lineEnd
+        + QStringLiteral("Preparation: ") + lineEnd + recipe.preparation;
 }
 
 bool saveRecipeText(const QString &file, const QString &text)
 {
     QSaveFile out(file);
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = text.toUtf8();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "recipe_windows/recipedialog.h"
+
+#include <optional>
+
+class QComboBox;
+class QPushButton;
+
+// The dialog in which the user types a new recipe or changes one.
+class RecipeEditDialog : public RecipeDialog
+{
+    Q_OBJECT
+public:
+    // Shows the recipe's fields; a category that is not one of ours shows as the first one.
+    explicit RecipeEditDialog(const Recipe &recipe = {}, QWidget *parent = nullptr);
+
+    // Shows the dialog modally: the recipe as the user left it when confirmed with OK,
+    // nothing when the user left it any other way.
+    std::optional<Recipe> askForRecipe();
+    // The recipe as the dialog shows it now, with the id it was given.
+    Recipe recipe() const;
+
+    QComboBox *categoryCombo() const { return m_categoryCombo; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+
+private:
+    void createControls();
+
+    Recipe m_recipe;
+    QComboBox *m_categoryCombo = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/recipe.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Where the recipes are kept. Every operation answers whether it worked; after a failure,
+// lastError() holds the database's message and lastFailure() what kind of failure it was.
+class RecipeStore
+{
+public:
+    enum class Failure {
+        None,
+        NotFound, // no recipe has that id
+        Conflict, // the stored recipe no longer holds what the caller read
+        Database, // the database refused; lastError() says why
+    };
+
+    using ListRow = std::function<void(QByteArrayView nameUtf8, qint64 id)>;
+
+    virtual ~RecipeStore() = default;
+
+    // Each recipe of the category in the database's own order, its name as stored in UTF-8.
+    virtual bool list(const QString &category, const ListRow &row) = 0;
+    virtual std::optional<Recipe> find(qint64 id) = 0;
+    // The new recipe's id.
+    virtual std::optional<qint64> add(const Recipe &recipe) = 0;
+    // Writes the fields in which changed differs from original, and only while the stored recipe
+    // still holds original: what another program wrote meanwhile is never overwritten unseen, and
+    // a field the user left alone keeps its stored value and type.
+    virtual bool update(const Recipe &original, const Recipe &changed) = 0;
+    virtual bool remove(qint64 id) = 0;
+
+    QString lastError() const { return m_lastError; }
+    Failure lastFailure() const { return m_lastFailure; }
+
+protected:
+    bool succeed()
+    {
+        m_lastFailure = Failure::None;
+        m_lastError.clear();
+        return true;
+    }
+    bool fail(Failure failure, const QString &message)
+    {
+        m_lastFailure = failure;
+        m_lastError = message;
+        return false;
+    }
+
+private:
+    QString m_lastError;
+    Failure m_lastFailure = Failure::None;
+};
