@@ -16,11 +16,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTreeView>
 
 using Controls::button;
 using Controls::chainTabOrder;
 using Controls::label;
+using Controls::menuAction;
 using Controls::place;
 
 MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent)
@@ -102,11 +104,37 @@ void MainWindow::createControls(QWidget *content)
 
 void MainWindow::createMenus()
 {
+    // The captions' order is fixed, whatever adds items to them later.
+    m_fileMenu = menuBar()->addMenu(tr("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    m_editMenu = menuBar()->addMenu(tr("&Edit"));
+    m_editMenu->setObjectName(QStringLiteral("EditMenu"));
+    m_recipeMenu = menuBar()->addMenu(tr("&Recipe"));
+    m_recipeMenu->setObjectName(QStringLiteral("RecipeMenu"));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
-    QAction *about = help->addAction(tr("About Brewlio"));
-    about->setObjectName(QStringLiteral("HelpAbout"));
+
+    m_fileMenu->addSeparator();
+    QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    QAction *add = menuAction(m_recipeMenu, "RecipeNew", tr("&New..."), QKeySequence::New);
+    connect(add, &QAction::triggered, this, &MainWindow::addRecipe);
+    QAction *edit = menuAction(m_recipeMenu, "RecipeEdit", tr("&Edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(edit, &QAction::triggered, this, &MainWindow::editRecipe);
+    QAction *view = menuAction(m_recipeMenu, "RecipeView", tr("&View"), QKeySequence::Open);
+    connect(view, &QAction::triggered, this, &MainWindow::viewRecipe);
+    m_deleteAction = menuAction(m_recipeMenu, "RecipeDelete", tr("&Delete"), QKeySequence::Delete);
+    m_deleteAction->setEnabled(false);
+    connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
+
+    QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+
+    // Return on a row views it, as the View button does; a double-click still does nothing.
+    auto *viewSelected = new QShortcut(QKeySequence(Qt::Key_Return), m_recipeList);
+    viewSelected->setContext(Qt::WidgetShortcut);
+    connect(viewSelected, &QShortcut::activated, this, &MainWindow::viewRecipe);
 }
 
 QString MainWindow::cupPictureFile()
@@ -159,7 +187,9 @@ void MainWindow::reloadRecipeList()
 
 void MainWindow::updateDeleteButton()
 {
-    m_deleteButton->setEnabled(m_recipeList->selectionModel()->hasSelection());
+    const bool selected = m_recipeList->selectionModel()->hasSelection();
+    m_deleteButton->setEnabled(selected);
+    m_deleteAction->setEnabled(selected);
 }
 
 void MainWindow::addRecipe()

@@ -3,7 +3,9 @@
 #include <QMainWindow>
 
 class Desktop;
+class QAction;
 class QComboBox;
+class QMenu;
 class QPushButton;
 class QTreeView;
 class RecipeListModel;
@@ -58,4 +60,8 @@ private:
     QPushButton *m_viewButton = nullptr;
     QPushButton *m_deleteButton = nullptr;
     QPushButton *m_quitButton = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_recipeMenu = nullptr;
+    QAction *m_deleteAction = nullptr;
 };

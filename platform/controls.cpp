@@ -1,6 +1,8 @@
 #include "platform/controls.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,6 +39,14 @@ QLineEdit *lineField(QWidget *parent, const char *name, const QRect &geometry, c
     auto *field = place<QLineEdit>(parent, name, geometry, accessibleName);
     field->setMaxLength(std::numeric_limits<int>::max());
     return field;
+}
+
+QAction *menuAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    return action;
 }
 
 void chainTabOrder(std::initializer_list<QWidget *> controls)

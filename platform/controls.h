@@ -6,7 +6,10 @@
 
 #include <initializer_list>
 
+class QAction;
+class QKeySequence;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -30,6 +33,8 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QS
               QWidget *buddy = nullptr);
 // A one-line text field without the usual length limit: cutting a stored text would lose part of it.
 QLineEdit *lineField(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName);
+// A menu item with its name and shortcut; the shortcut is shown beside the caption.
+QAction *menuAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut);
 // Keyboard focus moves through the controls in this order.
 void chainTabOrder(std::initializer_list<QWidget *> controls);
 
