@@ -6,15 +6,16 @@ CMAKE_ARGS ?=
 
 BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libfontconfig-dev fonts-dejavu-core
 TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-utils sqlite3 \
-                 desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils
+                 desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils clang-format
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth
 
-.PHONY: run test bench build clean deps-build deps-test deps-bench
+.PHONY: run test bench build clean deps-build deps-test deps-bench check-format format
+SOURCES = $(shell find app main_window recipe_windows store platform resources tests bench -name '*.cpp' -o -name '*.h')
 
 run: deps-build build
 	./$(BUILD)/brewlio
 
-test: deps-test
+test: deps-test check-format
 	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 	$(MAKE) --no-print-directory configure-and-build DIR=$(SAN_BUILD) FLAGS=-DBREWLIO_SANITIZE=ON
@@ -24,6 +25,13 @@ test: deps-test
 bench: deps-bench
 	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=-DBREWLIO_BENCH=ON
 	cmake --build $(BUILD) --target run-benchmarks
+
+# Fails on a source file that clang-format would change; `make format` changes them.
+check-format: deps-test
+	clang-format --dry-run --Werror $(SOURCES)
+
+format:
+	clang-format -i $(SOURCES)
 
 build:
 	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=
