@@ -1,10 +1,10 @@
-#include "recipe_windows/exacttextarea.h"
+#include "platform/exacttextarea.h"
 
 #include <QKeySequence>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 // The multi-line text area of both recipe windows: what it gives back, and how it shows text.
@@ -63,11 +63,11 @@ void ExactTextAreaTest::editedTextComesBackAsShown_data()
                                       << QStringLiteral("xa\nb\nc");
     QTest::newRow("separators") << QStringLiteral("a\u2028b\u2029c") << false << QKeySequence(QStringLiteral("X"))
                                 << QStringLiteral("xa\nb\nc");
-    QTest::newRow("no-break spaces kept") << QStringLiteral("100\u00a0g") << false << QKeySequence(QStringLiteral("X"))
-                                          << QStringLiteral("x100\u00a0g");
-    QTest::newRow("Return and Shift+Return") << QStringLiteral("ab") << false
-                                             << QKeySequence(QStringLiteral("Return, Shift+Return"))
-                                             << QStringLiteral("\n\nab");
+    QTest::newRow("no-break spaces kept")
+        << QStringLiteral("100\u00a0g") << false << QKeySequence(QStringLiteral("X")) << QStringLiteral("x100\u00a0g");
+    QTest::newRow("Return and Shift+Return")
+        << QStringLiteral("ab") << false << QKeySequence(QStringLiteral("Return, Shift+Return"))
+        << QStringLiteral("\n\nab");
     QTest::newRow("emptied") << QStringLiteral("a\rb") << false << QKeySequence(QStringLiteral("Ctrl+A, Del"))
                              << QString();
     QTest::newRow("typed, then undone") << QStringLiteral("a\r\nb") << false

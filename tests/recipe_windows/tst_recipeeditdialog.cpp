@@ -1,4 +1,5 @@
-#include "recipe_windows/editwindow.h"
+#include "platform/exacttextarea.h"
+#include "recipe_windows/recipeeditdialog.h"
 #include "support/editdialog.h"
 #include "support/keyboardaccess.h"
 #include "support/modaldriver.h"
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 
-class EditWindowTest : public QObject
+Q_DECLARE_METATYPE(Recipe)
+
+class RecipeEditDialogTest : public QObject
 {
     Q_OBJECT
 
@@ -22,10 +25,10 @@ private slots:
     void freshDialogConfirmedUnchanged();
     void endings_data();
     void endings();
-    void categorySetter_data();
-    void categorySetter();
-    void textsReadBackUnchanged_data();
-    void textsReadBackUnchanged();
+    void shownCategory_data();
+    void shownCategory();
+    void recipeComesBackAsGiven_data();
+    void recipeComesBackAsGiven();
 };
 
 namespace {
@@ -39,16 +42,22 @@ QString caption(const QWidget *control)
     return {};
 }
 
+QStringList fields(const Recipe &recipe)
+{
+    return {QString::number(recipe.id), recipe.category,   recipe.name, recipe.yield,
+            recipe.ingredients,         recipe.preparation};
+}
+
 } // namespace
 
-void EditWindowTest::window()
+void RecipeEditDialogTest::window()
 {
     QMainWindow parent;
     parent.setGeometry(0, 50, 800, 500);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
 
-    editWindow dialog(&parent);
+    RecipeEditDialog dialog({}, &parent);
     QVERIFY(dialog.isHidden());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Mokkaroo - Edit recipe"));
     QCOMPARE(dialog.minimumSize(), QSize(600, 600));
@@ -59,12 +68,13 @@ void EditWindowTest::window()
 
     QRect shownAt;
     Qt::WindowModality modality = Qt::NonModal;
-    ModalDriver<editWindow> driver([&](editWindow &shown) {
+    ModalDriver<RecipeEditDialog> driver([&](RecipeEditDialog &shown) {
         shownAt = shown.geometry();
         modality = shown.windowModality();
-        shown.CancelButton()->click();
+        shown.cancelButton()->click();
     });
-    QVERIFY(!dialog.EditExpense());
+    QVERIFY(!dialog.askForRecipe());
+    QCOMPARE(driver.met(), 1);
     QCOMPARE(shownAt.center().x(), parent.geometry().center().x());
     // The test screen is only 600 high: the dialog is as near the centre as staying on it allows.
     QVERIFY(shownAt.top() >= 0);
@@ -72,7 +82,7 @@ void EditWindowTest::window()
     QCOMPARE(modality, Qt::ApplicationModal); // the main window takes no input meanwhile
 }
 
-void EditWindowTest::controls_data()
+void RecipeEditDialogTest::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
@@ -85,29 +95,46 @@ void EditWindowTest::controls_data()
     const QString label = QStringLiteral("QLabel");
     const QString area = QStringLiteral("ExactTextArea");
     const QString line = QStringLiteral("QLineEdit");
-    QTest::newRow("OK") << "OkButton" << button << QRect(500, 552, 80, 28) << "OK" << "OK" << "CancelButton";
-    QTest::newRow("Cancel") << "CancelButton" << button << QRect(410, 552, 80, 28) << "Cancel" << "Cancel"
+    QTest::newRow("OK") << "OkButton" << button << QRect(500, 552, 80, 28) << "OK"
+                        << "OK"
+                        << "CancelButton";
+    QTest::newRow("Cancel") << "CancelButton" << button << QRect(410, 552, 80, 28) << "Cancel"
+                            << "Cancel"
                             << "CategoryPopup";
-    QTest::newRow("category label") << "StaticText1" << label << QRect(26, 21, 70, 20) << "Category:" << "Category:"
+    QTest::newRow("category label") << "StaticText1" << label << QRect(26, 21, 70, 20) << "Category:"
+                                    << "Category:"
                                     << "";
-    QTest::newRow("category") << "CategoryPopup" << "QComboBox" << QRect(95, 19, 185, 28) << "" << "Category:"
+    QTest::newRow("category") << "CategoryPopup"
+                              << "QComboBox" << QRect(95, 19, 185, 28) << ""
+                              << "Category:"
                               << "NameField";
-    QTest::newRow("directions") << "preparationField" << area << QRect(26, 368, 554, 164) << "" << "Directions:"
+    QTest::newRow("directions") << "preparationField" << area << QRect(26, 368, 554, 164) << ""
+                                << "Directions:"
                                 << "OkButton";
-    QTest::newRow("ingredients") << "IngredientsField" << area << QRect(26, 178, 554, 144) << "" << "Ingredients:"
+    QTest::newRow("ingredients") << "IngredientsField" << area << QRect(26, 178, 554, 144) << ""
+                                 << "Ingredients:"
                                  << "preparationField";
-    QTest::newRow("name") << "NameField" << line << QRect(95, 69, 223, 28) << "" << "Name:" << "YieldField";
-    QTest::newRow("name label") << "Label1" << label << QRect(26, 71, 68, 20) << "Name:" << "Name:" << "";
-    QTest::newRow("serves") << "YieldField" << line << QRect(95, 111, 46, 28) << "" << "Serves:"
+    QTest::newRow("name") << "NameField" << line << QRect(95, 69, 223, 28) << ""
+                          << "Name:"
+                          << "YieldField";
+    QTest::newRow("name label") << "Label1" << label << QRect(26, 71, 68, 20) << "Name:"
+                                << "Name:"
+                                << "";
+    QTest::newRow("serves") << "YieldField" << line << QRect(95, 111, 46, 28) << ""
+                            << "Serves:"
                             << "IngredientsField";
-    QTest::newRow("serves label") << "Label2" << label << QRect(26, 113, 56, 20) << "Serves:" << "Serves:" << "";
+    QTest::newRow("serves label") << "Label2" << label << QRect(26, 113, 56, 20) << "Serves:"
+                                  << "Serves:"
+                                  << "";
     QTest::newRow("ingredients label") << "Label3" << label << QRect(26, 155, 100, 20) << "Ingredients:"
-                                       << "Ingredients:" << "";
+                                       << "Ingredients:"
+                                       << "";
     QTest::newRow("directions label") << "Label4" << label << QRect(26, 345, 131, 20) << "Directions:"
-                                      << "Directions:" << "";
+                                      << "Directions:"
+                                      << "";
 }
 
-void EditWindowTest::controls()
+void RecipeEditDialogTest::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, kind);
@@ -115,7 +142,7 @@ void EditWindowTest::controls()
     QFETCH(QString, caption);
     QFETCH(QString, accessibleName);
     QFETCH(QString, tabTo);
-    editWindow dialog;
+    RecipeEditDialog dialog;
     auto *control = dialog.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->metaObject()->className(), kind.toLatin1());
@@ -128,84 +155,90 @@ void EditWindowTest::controls()
         QCOMPARE(tabThereAndBack(control), QStringList({tabTo, name}));
 }
 
-void EditWindowTest::freshDialogConfirmedUnchanged()
+void RecipeEditDialogTest::freshDialogConfirmedUnchanged()
 {
-    editWindow dialog;
-    ModalDriver<editWindow> driver([](editWindow &shown) { shown.OkButton()->click(); });
-    QVERIFY(dialog.EditExpense());
-    QCOMPARE(dialog.Category(), QStringLiteral("Non-Alcoholic"));
-    QCOMPARE(dialog.Name(), QString());
-    QCOMPARE(dialog.Yield(), QString());
-    QCOMPARE(dialog.Ingredients(), QString());
-    QCOMPARE(dialog.Preparation(), QString());
+    RecipeEditDialog dialog;
+    ModalDriver<RecipeEditDialog> driver([](RecipeEditDialog &shown) { shown.okButton()->click(); });
+    const std::optional<Recipe> recipe = dialog.askForRecipe();
+    QVERIFY(recipe);
+    QCOMPARE(fields(*recipe), QStringList({"0", "Non-Alcoholic", "", "", "", ""}));
 }
 
-void EditWindowTest::endings_data()
+void RecipeEditDialogTest::endings_data()
 {
     addEndingRows();
 }
 
-void EditWindowTest::endings()
+void RecipeEditDialogTest::endings()
 {
     QFETCH(Ending, ending);
-    editWindow dialog;
-    ModalDriver<editWindow> driver([ending](editWindow &shown) {
-        QTest::keyClicks(shown.NameField(), QStringLiteral("Flat white"));
+    RecipeEditDialog dialog;
+    ModalDriver<RecipeEditDialog> driver([ending](RecipeEditDialog &shown) {
+        QTest::keyClicks(shown.nameField(), QStringLiteral("Flat white"));
         leave(shown, ending);
     });
-    QCOMPARE(dialog.EditExpense(), confirms(ending));
+    const std::optional<Recipe> recipe = dialog.askForRecipe();
+    QCOMPARE(driver.met(), 1);
+    QCOMPARE(recipe.has_value(), confirms(ending));
+    if (recipe)
+        QCOMPARE(recipe->name, QStringLiteral("Flat white"));
     QVERIFY(dialog.isHidden());
-    // Hidden, not gone: the caller reads the values after the dialog returns.
-    QCOMPARE(dialog.Name(), QStringLiteral("Flat white"));
 }
 
-void EditWindowTest::categorySetter_data()
+void RecipeEditDialogTest::shownCategory_data()
 {
-    QTest::addColumn<QStringList>("written");
-    QTest::addColumn<QString>("read");
-    QTest::newRow("Alcoholic") << QStringList{"Alcoholic"} << "Alcoholic";
-    QTest::newRow("back to Non-Alcoholic") << QStringList{"Alcoholic", "Non-Alcoholic"} << "Non-Alcoholic";
-    QTest::newRow("unknown keeps the fresh row") << QStringList{"Tea"} << "Non-Alcoholic";
-    QTest::newRow("unknown keeps the chosen row") << QStringList{"Alcoholic", "Tea"} << "Alcoholic";
-    QTest::newRow("letter case differs") << QStringList{"alcoholic"} << "Non-Alcoholic";
-    QTest::newRow("empty") << QStringList{"Alcoholic", ""} << "Alcoholic";
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Alcoholic") << "Alcoholic"
+                               << "Alcoholic";
+    QTest::newRow("Non-Alcoholic") << "Non-Alcoholic"
+                                   << "Non-Alcoholic";
+    QTest::newRow("unknown") << "Tea"
+                             << "Non-Alcoholic";
+    QTest::newRow("letter case differs") << "alcoholic"
+                                         << "Non-Alcoholic";
+    QTest::newRow("empty") << ""
+                           << "Non-Alcoholic";
 }
 
-void EditWindowTest::categorySetter()
+void RecipeEditDialogTest::shownCategory()
 {
-    QFETCH(QStringList, written);
-    QFETCH(QString, read);
-    editWindow dialog;
-    for (const QString &category : written)
-        dialog.setCategory(category);
-    QCOMPARE(dialog.Category(), read);
-    QCOMPARE(dialog.CategoryPopup()->count(), 2);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    Recipe recipe;
+    recipe.category = stored;
+    RecipeEditDialog dialog(recipe);
+    QCOMPARE(dialog.categoryCombo()->currentText(), shown);
+    QCOMPARE(dialog.recipe().category, shown);
+    QCOMPARE(dialog.categoryCombo()->count(), 2);
 }
 
-void EditWindowTest::textsReadBackUnchanged_data()
+void RecipeEditDialogTest::recipeComesBackAsGiven_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("several lines") << QStringLiteral("2 shots espresso\n\n100 ml milk\n");
-    QTest::newRow("longer than a line edit's default limit") << QString(40000, QLatin1Char('x'));
+    QTest::addColumn<Recipe>("recipe");
+    QTest::newRow("plain") << Recipe{42, "Alcoholic", "Irish Coffee", "1", "Coffee\nWhiskey", "Float the cream."};
+    QTest::newRow("other line ends") << Recipe{7,   "Non-Alcoholic",   "Latte",
+                                               "2", "Milk\r\nSugar\r", "Steam\u2028Pour\u2029Serve"};
+    QTest::newRow("longer than a line field's usual limit")
+        << Recipe{Q_INT64_C(9223372036854775807),   "Non-Alcoholic",
+                  QString(40000, QLatin1Char('x')), QString(40000, QLatin1Char('y')),
+                  QString(40000, QLatin1Char('z')), QString(40000, QLatin1Char('w'))};
+    QTest::newRow("empty") << Recipe{-3, "Alcoholic", "", "", "", ""};
 }
 
-void EditWindowTest::textsReadBackUnchanged()
+// Confirmed without a change, the recipe is the one the dialog was given, its id included: what
+// the user did not touch must not look changed to the store.
+void RecipeEditDialogTest::recipeComesBackAsGiven()
 {
-    QFETCH(QString, text);
-    editWindow dialog;
-    dialog.setName(text);
-    dialog.setYield(text);
-    dialog.setIngredients(text);
-    dialog.setPreparation(text);
-    ModalDriver<editWindow> driver([](editWindow &shown) { shown.OkButton()->click(); });
-    QVERIFY(dialog.EditExpense());
-    QCOMPARE(dialog.Ingredients(), text);
-    QCOMPARE(dialog.Preparation(), text);
-    if (!text.contains(QLatin1Char('\n'))) { // a line edit holds one line
-        QCOMPARE(dialog.Name(), text);
-        QCOMPARE(dialog.Yield(), text);
-    }
+    QFETCH(Recipe, recipe);
+    RecipeEditDialog dialog(recipe);
+    QCOMPARE(dialog.nameField()->text(), recipe.name);
+    QCOMPARE(dialog.ingredientsField()->text(), recipe.ingredients);
+    ModalDriver<RecipeEditDialog> driver([](RecipeEditDialog &shown) { shown.okButton()->click(); });
+    const std::optional<Recipe> confirmed = dialog.askForRecipe();
+    QVERIFY(confirmed);
+    QCOMPARE(fields(*confirmed), fields(recipe));
 }
 
-QTEST_MAIN(EditWindowTest)
-#include "tst_editwindow.moc"
+QTEST_MAIN(RecipeEditDialogTest)
+#include "tst_recipeeditdialog.moc"

@@ -1,19 +1,23 @@
-#include "recipe_windows/exacttextarea.h"
-#include "recipe_windows/viewwindow.h"
+#include "platform/exacttextarea.h"
+#include "recipe_windows/recipeviewdialog.h"
+#include "store/recipetext.h"
 #include "support/fakedesktop.h"
+#include "support/filebytes.h"
 #include "support/keyboardaccess.h"
+#include "support/modaldriver.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-class ViewWindowTest : public QObject
+class RecipeViewDialogTest : public QObject
 {
     Q_OBJECT
 
@@ -23,14 +27,26 @@ private slots:
     void controls();
     void returnCloses_data();
     void returnCloses();
-    void propertiesKeepTextUnchanged_data();
-    void propertiesKeepTextUnchanged();
-    void editExpenseIsAlwaysFalse_data();
-    void editExpenseIsAlwaysFalse();
-    void fileMailIsRegistered();
+    void escapeLeavesItOpen_data();
+    void escapeLeavesItOpen();
+    void showsTheRecipeUnchanged_data();
+    void showsTheRecipeUnchanged();
+    void eachSaveOrPrintCarriesTheRecipeOnce_data();
+    void eachSaveOrPrintCarriesTheRecipeOnce();
+    void saveAsTextTellsOnlyOfFailure_data();
+    void saveAsTextTellsOnlyOfFailure();
+    void cancelPrintsNothing_data();
+    void cancelPrintsNothing();
 };
 
 namespace {
+
+const Recipe Latte{12,
+                   QStringLiteral("Non-Alcoholic"),
+                   QStringLiteral("Latte"),
+                   QStringLiteral("2"),
+                   QStringLiteral("Milk"),
+                   QStringLiteral("Steam")};
 
 QString shownText(const QWidget *control)
 {
@@ -39,15 +55,28 @@ QString shownText(const QWidget *control)
     return control->property("text").toString();
 }
 
+// The words of a PDF's text; empty, with a warning, when it cannot be read.
+QStringList printedWords(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("pdftotext failed: %s", process.readAllStandardError().constData());
+        return {};
+    }
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return QString::fromUtf8(process.readAllStandardOutput()).split(space, Qt::SkipEmptyParts);
+}
+
 } // namespace
 
-void ViewWindowTest::window()
+void RecipeViewDialogTest::window()
 {
     FakeDesktop desktop;
     QWidget parent;
     parent.setGeometry(300, 270, 300, 300); // centring the view over it would keep it on the screen
     parent.show();
-    viewWindow view(desktop, &parent);
+    RecipeViewDialog view(Latte, desktop, &parent);
     QCOMPARE(view.windowTitle(), QStringLiteral("Mokkaroo - View Recipe"));
     QVERIFY(!view.isVisible());
     QVERIFY(view.isModal());
@@ -57,7 +86,7 @@ void ViewWindowTest::window()
     QVERIFY(flags & Qt::WindowTitleHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY(view.OkButton()->isDefault());
+    QVERIFY(view.closeButton()->isDefault());
 
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -67,7 +96,7 @@ void ViewWindowTest::window()
     QVERIFY(view.geometry().center() != view.screen()->availableGeometry().center());
 }
 
-void ViewWindowTest::controls_data()
+void RecipeViewDialogTest::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
@@ -75,40 +104,37 @@ void ViewWindowTest::controls_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("readOnly");
-    QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("tabTo"); // empty: the control takes no focus
 
     const QString button = QStringLiteral("QPushButton");
     const QString area = QStringLiteral("ExactTextArea");
     const QString line = QStringLiteral("QLineEdit");
     const QString label = QStringLiteral("QLabel");
-    QTest::newRow("OkButton") << "OkButton" << button << QRect(20, 552, 80, 28) << "Close" << "Close" << false << true
-                              << "preparationField";
-    QTest::newRow("preparationField") << "preparationField" << area << QRect(20, 345, 560, 186) << "Directions:" << ""
-                                      << true << true << "IngredientsField";
+    QTest::newRow("OkButton") << "OkButton" << button << QRect(20, 552, 80, 28) << "Close"
+                              << "Close" << false << "preparationField";
+    QTest::newRow("preparationField") << "preparationField" << area << QRect(20, 345, 560, 186) << "Directions:"
+                                      << "Steam" << true << "IngredientsField";
     QTest::newRow("IngredientsField") << "IngredientsField" << area << QRect(20, 139, 560, 170) << "Ingredients:"
-                                      << "" << true << true << "NameField";
-    QTest::newRow("NameField") << "NameField" << line << QRect(20, 34, 560, 28) << "Recipe Name:" << "" << true << true
-                               << "YieldField";
-    QTest::newRow("Label1") << "Label1" << label << QRect(20, 14, 133, 20) << "Recipe Name:" << "Recipe Name:" << false
-                            << true << "";
-    QTest::newRow("Label2") << "Label2" << label << QRect(20, 118, 100, 20) << "Ingredients:" << "Ingredients:"
-                            << false << true << "";
-    QTest::newRow("Label3") << "Label3" << label << QRect(20, 321, 262, 20) << "Directions:" << "Directions:" << false
-                            << true << "";
-    QTest::newRow("YieldField") << "YieldField" << line << QRect(79, 74, 53, 28) << "Serves:" << "" << true << true
-                                << "PushButton1";
-    QTest::newRow("Label4") << "Label4" << label << QRect(20, 76, 66, 20) << "Serves:" << "Serves:" << false << true
-                            << "";
+                                      << "Milk" << true << "NameField";
+    QTest::newRow("NameField") << "NameField" << line << QRect(20, 34, 560, 28) << "Recipe Name:"
+                               << "Latte" << true << "YieldField";
+    QTest::newRow("Label1") << "Label1" << label << QRect(20, 14, 133, 20) << "Recipe Name:"
+                            << "Recipe Name:" << false << "";
+    QTest::newRow("Label2") << "Label2" << label << QRect(20, 118, 100, 20) << "Ingredients:"
+                            << "Ingredients:" << false << "";
+    QTest::newRow("Label3") << "Label3" << label << QRect(20, 321, 262, 20) << "Directions:"
+                            << "Directions:" << false << "";
+    QTest::newRow("YieldField") << "YieldField" << line << QRect(79, 74, 53, 28) << "Serves:"
+                                << "2" << true << "PushButton1";
+    QTest::newRow("Label4") << "Label4" << label << QRect(20, 76, 66, 20) << "Serves:"
+                            << "Serves:" << false << "";
     QTest::newRow("PushButton1") << "PushButton1" << button << QRect(460, 552, 120, 28) << "Save As Text"
-                                 << "Save As Text" << false << true << "PushButton3";
-    QTest::newRow("recipeField") << "recipeField" << area << QRect(193, 79, 166, 27) << "Recipe text" << "" << false
-                                 << false << "";
-    QTest::newRow("PushButton3") << "PushButton3" << button << QRect(371, 552, 80, 28) << "Print" << "Print" << false
-                                 << true << "OkButton";
+                                 << "Save As Text" << false << "PushButton3";
+    QTest::newRow("PushButton3") << "PushButton3" << button << QRect(371, 552, 80, 28) << "Print"
+                                 << "Print" << false << "OkButton";
 }
 
-void ViewWindowTest::controls()
+void RecipeViewDialogTest::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, className);
@@ -116,11 +142,10 @@ void ViewWindowTest::controls()
     QFETCH(QString, accessibleName);
     QFETCH(QString, text);
     QFETCH(bool, readOnly);
-    QFETCH(bool, visible);
     QFETCH(QString, tabTo);
 
     FakeDesktop desktop;
-    viewWindow view(desktop);
+    RecipeViewDialog view(Latte, desktop);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     auto *control = view.findChild<QWidget *>(name);
@@ -130,28 +155,26 @@ void ViewWindowTest::controls()
     QCOMPARE(spokenName(control), accessibleName);
     QCOMPARE(shownText(control), text);
     QCOMPARE(control->property("readOnly").toBool(), readOnly);
-    QCOMPARE(control->isVisible(), visible);
+    QVERIFY(control->isVisible());
     QVERIFY(control->isEnabled());
     QCOMPARE(control->font(), QApplication::font(control));
-    // The hidden buffer could take the focus, were it ever shown; the window never shows it.
-    if (visible)
-        QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
+    QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
     if (!tabTo.isEmpty())
         QCOMPARE(tabThereAndBack(control), QStringList({tabTo, name}));
 }
 
-void ViewWindowTest::returnCloses_data()
+void RecipeViewDialogTest::returnCloses_data()
 {
     QTest::addColumn<QString>("focus");
     for (const char *name : {"OkButton", "preparationField", "NameField", "PushButton1", "PushButton3"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void ViewWindowTest::returnCloses()
+void RecipeViewDialogTest::returnCloses()
 {
     QFETCH(QString, focus);
     FakeDesktop desktop;
-    viewWindow view(desktop);
+    RecipeViewDialog view(Latte, desktop);
     view.show();
     QApplication::setActiveWindow(&view);
     QVERIFY(QTest::qWaitForWindowActive(&view));
@@ -164,7 +187,58 @@ void ViewWindowTest::returnCloses()
     QCOMPARE(desktop.pageSetups, 0);
 }
 
-void ViewWindowTest::propertiesKeepTextUnchanged_data()
+void RecipeViewDialogTest::escapeLeavesItOpen_data()
+{
+    QTest::addColumn<QString>("focus"); // where Escape is pressed
+    QTest::addColumn<QString>("before"); // a button pressed after it
+    QTest::addColumn<bool>("closeBox"); // the window is left through the close box instead of "Close"
+    QTest::newRow("on Close, then Close") << "OkButton"
+                                          << "" << false;
+    QTest::newRow("in the directions, then the close box") << "preparationField"
+                                                           << "" << true;
+    QTest::newRow("in the name, then save and Close") << "NameField"
+                                                      << "PushButton1" << false;
+    QTest::newRow("on Print, then print and the close box") << "PushButton3"
+                                                            << "PushButton3" << true;
+}
+
+// The window has no cancel button: Escape does nothing, and only Close and the close box end it.
+void RecipeViewDialogTest::escapeLeavesItOpen()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, before);
+    QFETCH(bool, closeBox);
+    QTemporaryDir dir;
+    FakeDesktop desktop;
+    desktop.saveAnswers << dir.filePath(QStringLiteral("Latte.txt"));
+    desktop.printPdf = dir.filePath(QStringLiteral("Latte.pdf"));
+    RecipeViewDialog view(Latte, desktop);
+
+    bool openAfterEscape = false;
+    bool openAfterButton = false;
+    ModalDriver<RecipeViewDialog> driver([&](RecipeViewDialog &shown) {
+        QWidget *control = shown.findChild<QWidget *>(focus);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        openAfterEscape = shown.isVisible();
+        if (!before.isEmpty())
+            shown.findChild<QPushButton *>(before)->click();
+        openAfterButton = shown.isVisible();
+        if (closeBox)
+            shown.close();
+        else
+            shown.closeButton()->click();
+    });
+    QCOMPARE(view.exec(), int(QDialog::Rejected));
+    QCOMPARE(driver.met(), 1);
+    QVERIFY(openAfterEscape);
+    QVERIFY(openAfterButton);
+    QVERIFY(!view.isVisible());
+    QCOMPARE(desktop.messages, QStringList());
+    QCOMPARE(desktop.saveFilters.size() + desktop.printDialogs, before.isEmpty() ? 0 : 1);
+}
+
+void RecipeViewDialogTest::showsTheRecipeUnchanged_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("shownLines");
@@ -174,79 +248,112 @@ void ViewWindowTest::propertiesKeepTextUnchanged_data()
     QTest::newRow("longer than a line field's usual limit") << QString(40000, QLatin1Char('x')) << 1;
 }
 
-void ViewWindowTest::propertiesKeepTextUnchanged()
+void RecipeViewDialogTest::showsTheRecipeUnchanged()
 {
     QFETCH(QString, text);
     QFETCH(int, shownLines);
     FakeDesktop desktop;
-    viewWindow view(desktop);
-    for (const char *property : {"Name", "Yield", "Ingredients", "Preparation"}) {
-        view.setProperty(property, QStringLiteral("something else"));
-        view.setProperty(property, text);
-    }
-    QCOMPARE(view.Name(), text);
-    QCOMPARE(view.Yield(), text);
-    QCOMPARE(view.Ingredients(), text);
-    QCOMPARE(view.Preparation(), text);
-    QCOMPARE(view.NameField()->text(), text);
-    QCOMPARE(view.YieldField()->text(), text);
-    QCOMPARE(view.IngredientsField()->document()->blockCount(), shownLines);
+    RecipeViewDialog view(Recipe{1, QStringLiteral("Alcoholic"), text, text, text, text}, desktop);
+    QCOMPARE(view.nameField()->text(), text);
+    QCOMPARE(view.yieldField()->text(), text);
+    QCOMPARE(view.ingredientsField()->text(), text);
+    QCOMPARE(view.preparationField()->text(), text);
+    QCOMPARE(view.ingredientsField()->document()->blockCount(), shownLines);
     QCOMPARE(view.preparationField()->document()->blockCount(), shownLines);
 }
 
-void ViewWindowTest::editExpenseIsAlwaysFalse_data()
+void RecipeViewDialogTest::eachSaveOrPrintCarriesTheRecipeOnce_data()
 {
-    QTest::addColumn<QString>("before"); // what the user does before leaving
-    QTest::addColumn<bool>("closeBox");  // leaves through the close box instead of "Close"
-    QTest::newRow("Close") << QString() << false;
-    QTest::newRow("close box") << QString() << true;
-    QTest::newRow("save, then Close") << QStringLiteral("PushButton1") << false;
-    QTest::newRow("print, then close box") << QStringLiteral("PushButton3") << true;
+    QTest::addColumn<QStringList>("presses"); // "save" or "print"
+    QTest::newRow("save, save") << QStringList{"save", "save"};
+    QTest::newRow("print, save") << QStringList{"print", "save"};
+    QTest::newRow("save, print") << QStringList{"save", "print"};
+    QTest::newRow("print, print, save") << QStringList{"print", "print", "save"};
 }
 
-void ViewWindowTest::editExpenseIsAlwaysFalse()
+void RecipeViewDialogTest::eachSaveOrPrintCarriesTheRecipeOnce()
 {
-    QFETCH(QString, before);
-    QFETCH(bool, closeBox);
+    QFETCH(QStringList, presses);
     QTemporaryDir dir;
     FakeDesktop desktop;
-    desktop.saveAnswers << dir.filePath(QStringLiteral("Latte.txt"));
-    desktop.printPdf = dir.filePath(QStringLiteral("Latte.pdf"));
-    viewWindow view(desktop);
-    view.setName(QStringLiteral("Latte"));
-    view.setYield(QStringLiteral("2"));
-
-    QWidget *modal = nullptr;
-    bool bufferShown = true;
-    QTimer::singleShot(0, &view, [&] {
-        modal = QApplication::activeModalWidget();
-        if (!before.isEmpty())
-            view.findChild<QPushButton *>(before)->click();
-        bufferShown = view.recipeField()->isVisible();
-        if (closeBox)
-            view.close();
-        else
-            view.OkButton()->click();
-    });
-    QCOMPARE(view.EditExpense(), false);
-    QCOMPARE(modal, &view);
-    QVERIFY(!bufferShown);
-    QVERIFY(!view.isVisible());
-    QCOMPARE(view.Name(), QStringLiteral("Latte"));
-    QCOMPARE(view.Yield(), QStringLiteral("2"));
+    RecipeViewDialog view(Latte, desktop);
+    view.show();
+    const QString text = recipeText(Latte);
+    for (int press = 0; press < presses.size(); ++press) {
+        // A new file each time, so that each holds what that press alone wrote.
+        const QString file = dir.filePath(QString::number(press));
+        if (presses[press] == QLatin1String("print")) {
+            desktop.printPdf = file;
+            view.printButton()->click();
+            QCOMPARE(printedWords(file), text.split(QRegularExpression(QStringLiteral("\\s+"))));
+        } else {
+            desktop.saveAnswers << file;
+            view.saveAsTextButton()->click();
+            QCOMPARE(fileBytes(file), text.toUtf8());
+        }
+    }
+    QCOMPARE(desktop.saveFilters, QStringList(presses.count(QStringLiteral("save")), QStringLiteral("Text (*.txt)")));
+    QCOMPARE(desktop.saveSuggestions,
+             QStringList(presses.count(QStringLiteral("save")), QStringLiteral("Untitled.txt")));
     QCOMPARE(desktop.messages, QStringList());
 }
 
-void ViewWindowTest::fileMailIsRegistered()
+void RecipeViewDialogTest::saveAsTextTellsOnlyOfFailure_data()
 {
-    FakeDesktop desktop;
-    viewWindow view(desktop);
-    auto *fileMail = view.findChild<QAction *>(QStringLiteral("FileMail"));
-    QVERIFY(fileMail);
-    QVERIFY(view.actions().contains(fileMail));
-    // Known by name only: no menu offers it.
-    QCOMPARE(fileMail->associatedObjects(), QList<QObject *>{&view});
+    QTest::addColumn<QString>("answer"); // the file chosen in the folder; empty cancels
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("cancelled") << QString() << QStringList();
+    QTest::newRow("a folder has the chosen name") << QStringLiteral("folder") << QStringList{"Save failed"};
+    QTest::newRow("the chosen folder is a file") << QStringLiteral("file/Untitled.txt") << QStringList{"Save failed"};
 }
 
-QTEST_MAIN(ViewWindowTest)
-#include "tst_viewwindow.moc"
+void RecipeViewDialogTest::saveAsTextTellsOnlyOfFailure()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, messages);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(writeFileBytes(dir.filePath(QStringLiteral("file")), "Espresso"));
+    FakeDesktop desktop;
+    if (!answer.isEmpty())
+        desktop.saveAnswers << dir.filePath(answer);
+    RecipeViewDialog view(Latte, desktop);
+    view.show();
+
+    view.saveAsTextButton()->click();
+    QCOMPARE(desktop.saveFilters.size(), 1); // the dialog is not shown again
+    QCOMPARE(desktop.messages, messages);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"file", "folder"}));
+    QVERIFY(view.isVisible());
+}
+
+void RecipeViewDialogTest::cancelPrintsNothing_data()
+{
+    QTest::addColumn<bool>("pageSetupAnswer");
+    QTest::addColumn<int>("printDialogs");
+    QTest::newRow("page setup cancelled") << false << 0;
+    QTest::newRow("print dialog cancelled") << true << 1;
+}
+
+void RecipeViewDialogTest::cancelPrintsNothing()
+{
+    QFETCH(bool, pageSetupAnswer);
+    QFETCH(int, printDialogs);
+    QTemporaryDir dir;
+    FakeDesktop desktop;
+    desktop.pageSetupAnswer = pageSetupAnswer;
+    desktop.printDialogAnswer = false;
+    desktop.printPdf = dir.filePath(QStringLiteral("printed.pdf"));
+    RecipeViewDialog view(Latte, desktop);
+    view.show();
+
+    view.printButton()->click();
+    QCOMPARE(desktop.pageSetups, 1);
+    QCOMPARE(desktop.printDialogs, printDialogs);
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QCOMPARE(desktop.messages, QStringList());
+}
+
+QTEST_MAIN(RecipeViewDialogTest)
+#include "tst_recipeviewdialog.moc"

@@ -1,16 +1,17 @@
-#include "recipe_windows/viewwindow.h"
-#include "support/fakedesktop.h"
+#include "store/recipe.h"
+#include "store/recipetext.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QProcess>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-// Printing a viewed recipe, checked in the PDF file the print dialog sends the job to.
+#include <memory>
+
+// Printing a recipe, checked in the PDF file the printer sends the job to, as a print dialog
+// that prints to a file leaves it.
 class PrintingTest : public QObject
 {
     Q_OBJECT
@@ -21,16 +22,12 @@ private slots:
     void printedLines();
     void placeAndFont();
     void longRecipeGoesOnToFurtherPages();
-    void cancelPrintsNothing_data();
-    void cancelPrintsNothing();
 
 private:
-    QString pdf() const { return m_desktop->printPdf; }
-    void show(const QString &name, const QString &yield, const QString &ingredients, const QString &preparation);
+    QString pdf() const { return m_dir->filePath(QStringLiteral("printed.pdf")); }
+    void print(const QString &name, const QString &yield, const QString &ingredients, const QString &preparation);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<viewWindow> m_view;
 };
 
 namespace {
@@ -133,73 +130,70 @@ QList<QStringList> printedPages(const QString &pdf)
 void PrintingTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_desktop->printPdf = m_dir->filePath(QStringLiteral("printed.pdf"));
-    m_view = std::make_unique<viewWindow>(*m_desktop);
-    m_view->show();
 }
 
-void PrintingTest::show(const QString &name, const QString &yield, const QString &ingredients,
-                        const QString &preparation)
+void PrintingTest::print(const QString &name, const QString &yield, const QString &ingredients,
+                         const QString &preparation)
 {
-    m_view->setName(name);
-    m_view->setYield(yield);
-    m_view->setIngredients(ingredients);
-    m_view->setPreparation(preparation);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf());
+    printRecipeText(printer, recipeText(Recipe{1, QStringLiteral("Alcoholic"), name, yield, ingredients, preparation}));
 }
 
 void PrintingTest::printedLines_data()
 {
     QTest::addColumn<QStringList>("fields"); // name, yield, ingredients, preparation
-    QTest::addColumn<QStringList>("before"); // presses of "Save As Text" and "Print" before this print
     QTest::addColumn<QStringList>("lines");
-    const QStringList latte{"Latte", "2", "Milk", "Steam"};
-    const QStringList latteLines{"Latte", "", "yield: 2", "", "Ingredients:", "Milk", "", "Preparation:", "Steam"};
-    QTest::newRow("first print") << latte << QStringList() << latteLines;
-    QTest::newRow("after a print") << latte << QStringList{"PushButton3"} << latteLines;
-    QTest::newRow("after a save") << latte << QStringList{"PushButton1"} << latteLines;
+    QTest::newRow("Latte") << QStringList{"Latte", "2", "Milk", "Steam"}
+                           << QStringList{
+                                  "Latte", "", "yield: 2", "", "Ingredients:", "Milk", "", "Preparation:", "Steam"};
     // Lines count from the first printed word.
     QTest::newRow("empty fields keep the fixed texts")
-        << QStringList{"", "", "", ""} << QStringList()
-        << QStringList{"yield:", "", "Ingredients:", "", "", "Preparation:"};
+        << QStringList{"", "", "", ""} << QStringList{"yield:", "", "Ingredients:", "", "", "Preparation:"};
     QTest::newRow("the fields' own line ends")
-        << QStringList{"Mocha", "1", "Coffee\nChocolate\r\nMilk", "Melt.\rStir."} << QStringList()
-        << QStringList{"Mocha", "", "yield: 1", "", "Ingredients:", "Coffee", "Chocolate", "Milk", "", "Preparation:",
-                       "Melt.", "Stir."};
+        << QStringList{"Mocha", "1", "Coffee\nChocolate\r\nMilk", "Melt.\rStir."}
+        << QStringList{"Mocha", "", "yield: 1",     "",      "Ingredients:", "Coffee", "Chocolate",
+                       "Milk",  "", "Preparation:", "Melt.", "Stir."};
     QTest::newRow("a line wider than 75 characters wraps between words")
         << QStringList{"Cafe Bombon", "1",
-                       "Pour the espresso slowly over the back of a spoon so that the cream floats on top of the coffee",
+                       "Pour the espresso slowly over the back of a spoon so that the cream floats on top of the "
+                       "coffee",
                        ""}
-        << QStringList()
-        << QStringList{"Cafe Bombon", "", "yield: 1", "", "Ingredients:",
+
+        << QStringList{"Cafe Bombon",
+                       "",
+                       "yield: 1",
+                       "",
+                       "Ingredients:",
                        "Pour the espresso slowly over the back of a spoon so that the cream floats",
-                       "on top of the coffee", "", "Preparation:"};
+                       "on top of the coffee",
+                       "",
+                       "Preparation:"};
     QTest::newRow("a word wider than the line is broken, not cut off")
-        << QStringList{"Long", "1", QString(100, QLatin1Char('x')), ""} << QStringList()
-        << QStringList{"Long", "", "yield: 1", "", "Ingredients:", QString(75, QLatin1Char('x')),
-                       QString(25, QLatin1Char('x')), "", "Preparation:"};
+        << QStringList{"Long", "1", QString(100, QLatin1Char('x')), ""} << QStringList{"Long",
+                                                                                       "",
+                                                                                       "yield: 1",
+                                                                                       "",
+                                                                                       "Ingredients:",
+                                                                                       QString(75, QLatin1Char('x')),
+                                                                                       QString(25, QLatin1Char('x')),
+                                                                                       "",
+                                                                                       "Preparation:"};
 }
 
 void PrintingTest::printedLines()
 {
     QFETCH(QStringList, fields);
-    QFETCH(QStringList, before);
     QFETCH(QStringList, lines);
-    show(fields[0], fields[1], fields[2], fields[3]);
-    m_desktop->saveAnswers << m_dir->filePath(QStringLiteral("saved.txt"));
-    for (const QString &button : before)
-        m_view->findChild<QPushButton *>(button)->click();
-
-    m_view->PushButton3()->click();
+    print(fields[0], fields[1], fields[2], fields[3]);
     QCOMPARE(printedPages(pdf()), QList<QStringList>{lines});
     QCOMPARE(pageCount(pdf()), 1);
-    QCOMPARE(m_desktop->messages, QStringList());
 }
 
 void PrintingTest::placeAndFont()
 {
-    show(QStringLiteral("Latte"), QStringLiteral("2"), QStringLiteral("Milk"), QStringLiteral("Steam"));
-    m_view->PushButton3()->click();
+    print(QStringLiteral("Latte"), QStringLiteral("2"), QStringLiteral("Milk"), QStringLiteral("Steam"));
 
     const QList<Word> words = printedWords(pdf());
     QCOMPARE(words.size(), 7);
@@ -226,9 +220,8 @@ void PrintingTest::longRecipeGoesOnToFurtherPages()
     QStringList ingredients;
     for (int i = 1; i <= 150; ++i)
         ingredients << QStringLiteral("Ingredient %1").arg(i);
-    show(QStringLiteral("Party Punch"), QStringLiteral("40"), ingredients.join(QLatin1Char('\n')),
-         QStringLiteral("Mix."));
-    m_view->PushButton3()->click();
+    print(QStringLiteral("Party Punch"), QStringLiteral("40"), ingredients.join(QLatin1Char('\n')),
+          QStringLiteral("Mix."));
 
     const QList<QStringList> pages = printedPages(pdf());
     QVERIFY(pages.size() > 1);
@@ -248,29 +241,6 @@ void PrintingTest::longRecipeGoesOnToFurtherPages()
         if (firstOnItsPage) // each page starts like the first
             QCOMPARE(word.box.topLeft(), words.first().box.topLeft());
     }
-}
-
-void PrintingTest::cancelPrintsNothing_data()
-{
-    QTest::addColumn<bool>("pageSetupAnswer");
-    QTest::addColumn<int>("printDialogs");
-    QTest::newRow("page setup cancelled") << false << 0;
-    QTest::newRow("print dialog cancelled") << true << 1;
-}
-
-void PrintingTest::cancelPrintsNothing()
-{
-    QFETCH(bool, pageSetupAnswer);
-    QFETCH(int, printDialogs);
-    m_desktop->pageSetupAnswer = pageSetupAnswer;
-    m_desktop->printDialogAnswer = false;
-    show(QStringLiteral("Latte"), QStringLiteral("2"), QStringLiteral("Milk"), QStringLiteral("Steam"));
-
-    m_view->PushButton3()->click();
-    QCOMPARE(m_desktop->pageSetups, 1);
-    QCOMPARE(m_desktop->printDialogs, printDialogs);
-    QVERIFY(!QFile::exists(pdf()));
-    QCOMPARE(m_desktop->messages, QStringList());
 }
 
 QTEST_MAIN(PrintingTest)

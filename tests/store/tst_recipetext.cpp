@@ -1,20 +1,26 @@
-#include "recipe_windows/exacttextarea.h"
-#include "recipe_windows/viewwindow.h"
+#include "store/recipe.h"
+#include "store/recipetext.h"
 #include "support/filebytes.h"
-#include "support/fakedesktop.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-// Saving a viewed recipe as a text file: the bytes written and what happens when writing fails.
+#include <optional>
+
+Q_DECLARE_METATYPE(Recipe)
+
+// A recipe as a text file: the bytes written, and what is left when writing fails.
 class RecipeTextTest : public QObject
 {
     Q_OBJECT
@@ -23,22 +29,20 @@ private slots:
     void init();
     void savedBytes_data();
     void savedBytes();
-    void eachSaveWritesOneCopy_data();
-    void eachSaveWritesOneCopy();
-    void unsavedFolderStaysAsItWas_data();
-    void unsavedFolderStaysAsItWas();
+    void saveReplacesTheWholeFile_data();
+    void saveReplacesTheWholeFile();
+    void failedSaveLeavesTheFolderAsItWas_data();
+    void failedSaveLeavesTheFolderAsItWas();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<viewWindow> m_view;
 };
 
 namespace {
 
-const QByteArray LatteText("Latte\n\nyield: 2\n\nIngredients:\nMilk\n\nPreparation: \nSteam");
+const QByteArray EspressoText("Espresso\n\nyield: 1\n\nIngredients:\nCoffee\n\nPreparation: \nBrew");
 
 // Every entry below the folder with its bytes; folders map to "<dir>".
 QMap<QString, QByteArray> snapshot(const QString &folder)
@@ -77,122 +81,149 @@ private:
     void (*m_previousHandler)(int) = nullptr;
 };
 
+// While it lives, nobody may create a file in the folder, root included: the folder loses its write
+// permission, and this thread the capability with which root passes over permissions. Files already
+// in the folder stay writable.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &folder) : m_folder(folder), m_permissions(QFile::permissions(folder))
+    {
+        QFile::setPermissions(
+            folder, m_permissions & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &header, m_capabilities) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_capabilities[0], m_capabilities[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        m_capabilitiesReduced = syscall(SYS_capset, &header, reduced) == 0;
+    }
+    ~LockedFolder()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (m_capabilitiesReduced)
+            syscall(SYS_capset, &header, m_capabilities);
+        QFile::setPermissions(m_folder, m_permissions);
+    }
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+
+    bool locked() const
+    {
+        QTemporaryFile probe(m_folder + QStringLiteral("/probe"));
+        return !probe.open();
+    }
+
+private:
+    QString m_folder;
+    QFile::Permissions m_permissions = {};
+    __user_cap_data_struct m_capabilities[2]{};
+    bool m_capabilitiesReduced = false;
+};
+
 } // namespace
 
 void RecipeTextTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_view = std::make_unique<viewWindow>(*m_desktop);
-    m_view->show();
 }
 
 void RecipeTextTest::savedBytes_data()
 {
-    QTest::addColumn<QStringList>("fields"); // name, yield, ingredients, preparation
+    QTest::addColumn<Recipe>("recipe");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("Latte: nine lines, none after Steam")
-        << QStringList{"Latte", "2", "Milk", "Steam"} << LatteText;
+        << Recipe{1, "Non-Alcoholic", "Latte", "2", "Milk", "Steam"}
+        << QByteArray("Latte\n\nyield: 2\n\nIngredients:\nMilk\n\nPreparation: \nSteam");
     QTest::newRow("empty fields: 40 bytes")
-        << QStringList{"", "", "", ""} << QByteArray("\n\nyield: \n\nIngredients:\n\n\nPreparation: \n");
+        << Recipe{} << QByteArray("\n\nyield: \n\nIngredients:\n\n\nPreparation: \n");
     QTest::newRow("fields of several lines")
-        << QStringList{"Irish Coffee", "1", "Coffee\nWhiskey\nCream", "Warm the glass.\n\nFloat the cream.\n"}
+        << Recipe{2,
+                  "Alcoholic",
+                  "Irish Coffee",
+                  "1",
+                  "Coffee\nWhiskey\nCream",
+                  "Warm the glass.\n\nFloat the cream.\n"}
         << QByteArray("Irish Coffee\n\nyield: 1\n\nIngredients:\nCoffee\nWhiskey\nCream\n\n"
                       "Preparation: \nWarm the glass.\n\nFloat the cream.\n");
     QTest::newRow("UTF-8 without byte-order mark, other line ends as they are")
-        << QStringList{QStringLiteral("Café crème"), QStringLiteral("2\u00a0cups"), QStringLiteral("Milk\r\nSugar"),
-                       QStringLiteral("Stir\rServe")}
-        << QByteArray("Caf\xc3\xa9 cr\xc3\xa8me\n\nyield: 2\xc2\xa0" "cups\n\nIngredients:\nMilk\r\nSugar\n\n"
+        << Recipe{3,
+                  "Non-Alcoholic",
+                  QStringLiteral("Café crème"),
+                  QStringLiteral("2\u00a0cups"),
+                  QStringLiteral("Milk\r\nSugar"),
+                  QStringLiteral("Stir\rServe")}
+        << QByteArray("Caf\xc3\xa9 cr\xc3\xa8me\n\nyield: 2\xc2\xa0"
+                      "cups\n\nIngredients:\nMilk\r\nSugar\n\n"
                       "Preparation: \nStir\rServe");
 }
 
 void RecipeTextTest::savedBytes()
 {
-    QFETCH(QStringList, fields);
+    QFETCH(Recipe, recipe);
     QFETCH(QByteArray, bytes);
-    m_view->setName(fields[0]);
-    m_view->setYield(fields[1]);
-    m_view->setIngredients(fields[2]);
-    m_view->setPreparation(fields[3]);
-    m_desktop->saveAnswers << path(QStringLiteral("recipe.txt"));
-
-    m_view->PushButton1()->click();
+    QVERIFY(saveRecipeText(path(QStringLiteral("recipe.txt")), recipeText(recipe)));
     QCOMPARE(fileBytes(path(QStringLiteral("recipe.txt"))), bytes);
-    QCOMPARE(m_desktop->saveFilters, QStringList{QStringLiteral("Text (*.txt)")});
-    QCOMPARE(m_desktop->saveSuggestions, QStringList{QStringLiteral("Untitled.txt")});
-    QCOMPARE(m_desktop->messages, QStringList());
 }
 
-void RecipeTextTest::eachSaveWritesOneCopy_data()
+void RecipeTextTest::saveReplacesTheWholeFile_data()
 {
-    QTest::addColumn<QStringList>("presses"); // "save", "cancel" (a cancelled save) or "print"
-    QTest::newRow("save, save") << QStringList{"save", "save"};
-    QTest::newRow("save, save, save") << QStringList{"save", "save", "save"};
-    QTest::newRow("print, save") << QStringList{"print", "save"};
-    QTest::newRow("cancel, save") << QStringList{"cancel", "save"};
+    QTest::addColumn<bool>("lockFolder");
+    QTest::newRow("in a folder the user may write") << false;
+    // Replacing the file whole would need a new file beside it: the file is written in place.
+    QTest::newRow("in a folder the user may not write") << true;
 }
 
-void RecipeTextTest::eachSaveWritesOneCopy()
+void RecipeTextTest::saveReplacesTheWholeFile()
 {
-    QFETCH(QStringList, presses);
-    m_view->setName(QStringLiteral("Latte"));
-    m_view->setYield(QStringLiteral("2"));
-    m_view->setIngredients(QStringLiteral("Milk"));
-    m_view->setPreparation(QStringLiteral("Steam"));
-    m_desktop->printPdf = path(QStringLiteral("printed.pdf"));
-    QStringList saved;
-    for (const QString &press : presses) {
-        if (press == QLatin1String("print")) {
-            m_view->PushButton3()->click();
-            continue;
-        }
-        // The same file each time, and a new one each time: neither may collect copies.
-        const QString file = path(QStringLiteral("recipe%1.txt").arg(saved.size() % 2));
-        m_desktop->saveAnswers << (press == QLatin1String("save") ? file : QString());
-        m_view->PushButton1()->click();
-        if (press == QLatin1String("save"))
-            saved << file;
-    }
-    for (const QString &file : std::as_const(saved))
-        QCOMPARE(fileBytes(file), LatteText);
-    QCOMPARE(m_view->recipeField()->text(), QString::fromUtf8(LatteText));
+    QFETCH(bool, lockFolder);
+    const QString file = path(QStringLiteral("Untitled.txt"));
+    QVERIFY(writeFileBytes(file, EspressoText + QByteArray(5000, 'x')));
+    const QByteArray latte("Latte\n\nyield: 2\n\nIngredients:\nMilk\n\nPreparation: \nSteam");
+
+    std::optional<LockedFolder> locked;
+    if (lockFolder && !locked.emplace(m_dir->path()).locked())
+        QSKIP("This user may create files in any folder.");
+    for (int save = 0; save < 2; ++save) // the second time over a file as short as its text
+        QVERIFY(saveRecipeText(file, QString::fromUtf8(latte)));
+    locked.reset();
+
+    QCOMPARE(snapshot(m_dir->path()), (QMap<QString, QByteArray>{{file, latte}}));
 }
 
-void RecipeTextTest::unsavedFolderStaysAsItWas_data()
+void RecipeTextTest::failedSaveLeavesTheFolderAsItWas_data()
 {
-    QTest::addColumn<QString>("answer"); // the chosen file below the folder; empty cancels
+    QTest::addColumn<QString>("answer"); // the chosen file below the folder
     QTest::addColumn<bool>("limitFileSize");
-    QTest::addColumn<QStringList>("messages");
-    const QStringList failed{QStringLiteral("Save failed")};
-    QTest::newRow("cancelled") << QString() << false << QStringList();
-    QTest::newRow("a folder has the chosen name") << QStringLiteral("folder") << false << failed;
-    QTest::newRow("the chosen folder is a file") << QStringLiteral("Untitled.txt/Untitled.txt") << false << failed;
-    QTest::newRow("writing stops halfway") << QStringLiteral("Untitled.txt") << true << failed;
+    QTest::addColumn<bool>("lockFolder");
+    QTest::newRow("a folder has the chosen name") << QStringLiteral("folder") << false << false;
+    QTest::newRow("the chosen folder is a file") << QStringLiteral("Untitled.txt/Untitled.txt") << false << false;
+    // The file is replaced whole or not at all.
+    QTest::newRow("writing stops halfway") << QStringLiteral("Untitled.txt") << true << false;
+    QTest::newRow("new file in a folder the user may not write") << QStringLiteral("New.txt") << false << true;
 }
 
-void RecipeTextTest::unsavedFolderStaysAsItWas()
+void RecipeTextTest::failedSaveLeavesTheFolderAsItWas()
 {
     QFETCH(QString, answer);
     QFETCH(bool, limitFileSize);
-    QFETCH(QStringList, messages);
+    QFETCH(bool, lockFolder);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-    QVERIFY(writeFileBytes(path(QStringLiteral("Untitled.txt")), QByteArray("Espresso\n\nyield: 1\n")));
-    m_view->setName(QStringLiteral("Latte"));
-    m_view->setPreparation(QString(20000, QLatin1Char('s'))); // more than the size limit lets through
+    QVERIFY(writeFileBytes(path(QStringLiteral("Untitled.txt")), EspressoText));
+    const QString text = QStringLiteral("Latte\n\n") + QString(20000, QLatin1Char('s')); // more than the limit lets by
     const auto before = snapshot(m_dir->path());
-    if (!answer.isEmpty())
-        m_desktop->saveAnswers << path(answer);
 
     {
+        std::optional<LockedFolder> locked;
+        if (lockFolder && !locked.emplace(m_dir->path()).locked())
+            QSKIP("This user may create files in any folder.");
         std::optional<FileSizeLimit> limit;
         if (limitFileSize)
             limit.emplace(1000);
-        m_view->PushButton1()->click();
+        QVERIFY(!saveRecipeText(path(answer), text));
     }
-    QCOMPARE(m_desktop->messages, messages);
     QCOMPARE(snapshot(m_dir->path()), before);
-    QCOMPARE(m_desktop->saveFilters.size(), 1);
 }
 
-QTEST_MAIN(RecipeTextTest)
+QTEST_GUILESS_MAIN(RecipeTextTest)
 #include "tst_recipetext.moc"
