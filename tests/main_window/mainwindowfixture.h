@@ -16,6 +16,8 @@
 
 // A shown main window over a database that the fixture's SQL made before start-up, in a fresh
 // data home. What start-up itself said is forgotten, so tests see only what they caused.
+// A step that cannot be done fails the calling test with its reason and answers false, so that
+// the test stops with QVERIFY(step).
 struct MainWindowFixture
 {
     TestDataHome home;
@@ -33,7 +35,7 @@ struct MainWindowFixture
     bool makeDatabase(const QString &sql = createItemsTable())
     {
         if (sql.isNull())
-            return QDir().mkpath(file());
+            return check(QDir().mkpath(file()), "could not put a folder in the database's place");
         home.makeDatabaseFolder();
         return SqliteFixture::exec(file(), sql);
     }
@@ -48,7 +50,7 @@ struct MainWindowFixture
             store->ensureItemsTable();
         window = std::make_unique<MainWindow>(store.get(), desktop);
         window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        return check(QTest::qWaitForWindowExposed(window.get()), "the main window was not shown");
     }
 
     QString file() const { return home.databaseFile(); }
@@ -74,14 +76,33 @@ struct MainWindowFixture
         return list->visualRect(list->model()->index(row, 0)).center();
     }
 
-    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    // Clicks the row as the user would; false when the list has no such row.
+    bool clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
+        if (!check(row >= 0 && row < window->recipeListModel()->rowCount(), "the list has no such row"))
+            return false;
         QTest::mouseClick(window->recipeList()->viewport(), Qt::LeftButton, modifiers, rowCentre(row));
+        return true;
+    }
+
+    // Clicks the row that lists "name|id"; false when none does.
+    bool clickListed(const QString &nameAndId)
+    {
+        const int row = int(listed().indexOf(nameAndId));
+        return check(row >= 0, "the recipe is not listed") && clickRow(row);
     }
 
     int selectedRow() const
     {
         const auto rows = window->recipeList()->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+private:
+    static bool check(bool done, const char *failure)
+    {
+        if (!done)
+            QTest::qFail(failure, __FILE__, __LINE__);
+        return done;
     }
 };

@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
 
-#include "platform/sqlitedatabase.h"
+#include "platform/exacttextarea.h"
 #include "support/editdialog.h"
 #include "support/modaldriver.h"
 
@@ -25,6 +25,8 @@ private slots:
     void editShowsAndWritesBackTheRecipe();
     void unknownCategoryEditsAsNonAlcoholic_data();
     void unknownCategoryEditsAsNonAlcoholic();
+    void editWritesOnlyTheChangedFields_data();
+    void editWritesOnlyTheChangedFields();
     void editWithoutARecipeOpensNoDialog_data();
     void editWithoutARecipeOpensNoDialog();
     void idBeyond2To53EditsThatRecipe();
@@ -38,53 +40,61 @@ private slots:
 
 namespace {
 
-struct Recipe
-{
-    QString category, name, yield, ingredients, preparation;
-};
+// A recipe's texts in the order category, name, yield, ingredients, preparation.
+using Texts = QStringList;
 
-Recipe shown(const editWindow &dialog)
+Texts shown(const RecipeEditDialog &dialog)
 {
-    return {dialog.Category(), dialog.Name(), dialog.Yield(), dialog.Ingredients(), dialog.Preparation()};
+    const Recipe recipe = dialog.recipe();
+    return {recipe.category, recipe.name, recipe.yield, recipe.ingredients, recipe.preparation};
 }
 
-void fill(editWindow &dialog, const Recipe &recipe)
+void fill(RecipeEditDialog &dialog, const Texts &texts)
 {
-    dialog.setCategory(recipe.category);
-    dialog.setName(recipe.name);
-    dialog.setYield(recipe.yield);
-    dialog.setIngredients(recipe.ingredients);
-    dialog.setPreparation(recipe.preparation);
+    dialog.categoryCombo()->setCurrentText(texts[0]);
+    dialog.nameField()->setText(texts[1]);
+    dialog.yieldField()->setText(texts[2]);
+    dialog.ingredientsField()->setText(texts[3]);
+    dialog.preparationField()->setText(texts[4]);
 }
 
-bool operator==(const Recipe &a, const Recipe &b)
+// The stored row's texts, NULL as empty, for comparing with what the dialog showed or was given.
+Texts stored(const MainWindowFixture &fixture, qint64 id)
 {
-    return QStringList{a.category, a.name, a.yield, a.ingredients, a.preparation}
-        == QStringList{b.category, b.name, b.yield, b.ingredients, b.preparation};
+    Texts texts;
+    const auto row = SqliteFixture::rows(fixture.file(),
+                                         QStringLiteral("SELECT category, name, yield, ingredients, "
+                                                        "preparation FROM Items WHERE id=%1")
+                                             .arg(id))
+                         .value(0);
+    for (const QVariant &value : row)
+        texts << value.toString();
+    return texts;
 }
 
-// Every column of the stored row, for comparing with what the dialog showed or was given.
-Recipe stored(const MainWindowFixture &fixture, qint64 id)
+// Type and bytes of every column of the row.
+QList<QVariantList> exactly(const MainWindowFixture &fixture, qint64 id)
 {
-    const auto row = SqliteFixture::rows(fixture.file(), QStringLiteral(
-        "SELECT category, name, yield, ingredients, preparation FROM Items WHERE id=%1").arg(id)).value(0);
-    return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString(),
-            row.value(4).toString()};
+    QStringList columns;
+    for (const char *column : {"id", "date", "category", "name", "yield", "ingredients", "preparation"})
+        columns << QStringLiteral("typeof(%1), hex(%1)").arg(QLatin1String(column));
+    return SqliteFixture::rows(
+        fixture.file(), QStringLiteral("SELECT %1 FROM Items WHERE id=%2").arg(columns.join(QLatin1Char(','))).arg(id));
 }
 
 // Presses the button and lets act answer the edit dialog it opens; how many dialogs opened.
-int press(QPushButton *button, const std::function<void(editWindow &)> &act)
+int press(QPushButton *button, const std::function<void(RecipeEditDialog &)> &act)
 {
-    ModalDriver<editWindow> driver(act);
+    ModalDriver<RecipeEditDialog> driver(act);
     QTest::mouseClick(button, Qt::LeftButton);
     return driver.met();
 }
 
-QString twins()
+QString twins(const QString &createItems = MainWindowFixture::createItemsTable())
 {
-    return DB::CreateItemsTable + QStringLiteral(
-        "; INSERT INTO Items VALUES (1, '2021-03-04', 'Alcoholic', 'Twin', 'Shake.', 'Rum', '1'),"
-        " (2, '2022-05-06', 'Alcoholic', 'Twin', 'Stir.', 'Gin', '2')");
+    return createItems
+        + QStringLiteral("; INSERT INTO Items VALUES (1, '2021-03-04', 'Alcoholic', 'Twin', 'Shake.', 'Rum', '1'),"
+                         " (2, '2022-05-06', 'Alcoholic', 'Twin', 'Stir.', 'Gin', '2')");
 }
 
 } // namespace
@@ -98,13 +108,13 @@ void AddEditTest::newLeftWithoutOkChangesNothing()
 {
     QFETCH(Ending, ending);
     MainWindowFixture fixture;
-    QVERIFY(fixture.start(DB::CreateItemsTable));
+    QVERIFY(fixture.start());
     // Stored behind the list's back: only a refresh would show it.
-    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral(
-        "INSERT INTO Items(id, category, name) VALUES (1, 'Non-Alcoholic', 'Latte')")));
+    QVERIFY(SqliteFixture::exec(
+        fixture.file(), QStringLiteral("INSERT INTO Items(id, category, name) VALUES (1, 'Non-Alcoholic', 'Latte')")));
     const auto before = fixture.items();
-    const int dialogs = press(fixture.window->Newbtn(), [ending](editWindow &dialog) {
-        QTest::keyClicks(dialog.NameField(), QStringLiteral("Mocha"));
+    const int dialogs = press(fixture.window->newButton(), [ending](RecipeEditDialog &dialog) {
+        QTest::keyClicks(dialog.nameField(), QStringLiteral("Mocha"));
         leave(dialog, ending);
     });
     QCOMPARE(dialogs, 1);
@@ -116,12 +126,13 @@ void AddEditTest::newLeftWithoutOkChangesNothing()
 void AddEditTest::newConfirmedUntouchedStoresTheDefaults()
 {
     MainWindowFixture fixture;
-    QVERIFY(fixture.start(DB::CreateItemsTable));
-    QCOMPARE(press(fixture.window->Newbtn(), [](editWindow &dialog) { leave(dialog, Ending::Ok); }), 1);
+    QVERIFY(fixture.start());
+    QCOMPARE(press(fixture.window->newButton(), [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }), 1);
     // Read through another connection: what it sees was committed. The date stays NULL, the
     // texts are empty text, not NULL.
-    QCOMPARE(fixture.items(), (QList<QVariantList>{
-        {qint64(1), QVariant(), QStringLiteral("Non-Alcoholic"), QString(""), QString(""), QString(""), QString("")}}));
+    QCOMPARE(fixture.items(),
+             (QList<QVariantList>{{qint64(1), QVariant(), QStringLiteral("Non-Alcoholic"), QString(""), QString(""),
+                                   QString(""), QString("")}}));
     QCOMPARE(fixture.listed(), QStringList{"|1"});
     QCOMPARE(fixture.selectedRow(), -1);
     QCOMPARE(fixture.desktop.messages, QStringList());
@@ -129,40 +140,43 @@ void AddEditTest::newConfirmedUntouchedStoresTheDefaults()
 
 void AddEditTest::textsRoundTripUnchanged_data()
 {
-    QTest::addColumn<Recipe>("recipe");
-    QTest::newRow("apostrophes") << Recipe{"Alcoholic", "Grandma's 'Irish' coffee", "2 o'clock",
-                                           "1 shot o'whiskey", "Don't stir'"};
-    QTest::newRow("double quotes and SQL") << Recipe{"Alcoholic", "\"x\"); DROP TABLE Items; --", "\"2\"",
-                                                     "' OR 1=1 --", "\"Shake\" it"};
-    QTest::newRow("line breaks") << Recipe{"Alcoholic", "Hot toddy", "4", "Whisky\nHoney\n\nLemon\n",
-                                           "Step 1\nStep 2"};
-    QTest::newRow("non-Latin") << Recipe{"Alcoholic", "Кофе по-турецки ☕", "２", "珈琲", "قهوة عربية"};
-    QTest::newRow("no-break spaces") << Recipe{"Alcoholic", "Café\u00a0crème", "2\u00a0tasses", "100\u00a0g",
-                                               "5\u00a0min"};
-    QTest::newRow("other programs' line breaks") << Recipe{"Alcoholic", "Hot toddy", "4", "Whisky\r\nHoney\r\n",
-                                                          "Warm.\rStir.\u2028Serve.\u2029"};
+    QTest::addColumn<Texts>("recipe");
+    QTest::newRow("apostrophes") << Texts{"Alcoholic", "Grandma's 'Irish' coffee", "2 o'clock", "1 shot o'whiskey",
+                                          "Don't stir'"};
+    QTest::newRow("double quotes and SQL")
+        << Texts{"Alcoholic", "\"x\"); DROP TABLE Items; --", "\"2\"", "' OR 1=1 --", "\"Shake\" it"};
+    QTest::newRow("line breaks") << Texts{"Alcoholic", "Hot toddy", "4", "Whisky\nHoney\n\nLemon\n", "Step 1\nStep 2"};
+    QTest::newRow("non-Latin") << Texts{"Alcoholic", "Кофе по-турецки ☕", "２", "珈琲", "قهوة عربية"};
+    QTest::newRow("no-break spaces") << Texts{"Alcoholic", "Café\u00a0crème", "2\u00a0tasses", "100\u00a0g",
+                                              "5\u00a0min"};
+    QTest::newRow("other programs' line breaks")
+        << Texts{"Alcoholic", "Hot toddy", "4", "Whisky\r\nHoney\r\n", "Warm.\rStir.\u2028Serve.\u2029"};
 }
 
 void AddEditTest::textsRoundTripUnchanged()
 {
-    QFETCH(Recipe, recipe);
+    QFETCH(Texts, recipe);
     MainWindowFixture fixture;
-    QVERIFY(fixture.start(DB::CreateItemsTable));
-    QCOMPARE(press(fixture.window->Newbtn(), [&](editWindow &dialog) {
-        fill(dialog, recipe);
-        leave(dialog, Ending::Ok);
-    }), 1);
+    QVERIFY(fixture.start());
+    QCOMPARE(press(fixture.window->newButton(),
+                   [&](RecipeEditDialog &dialog) {
+                       fill(dialog, recipe);
+                       leave(dialog, Ending::Ok);
+                   }),
+             1);
     QCOMPARE(stored(fixture, 1), recipe);
     QCOMPARE(fixture.listed(), QStringList()); // stored in the category the list does not show
 
-    fixture.window->CategoryPopup()->setCurrentIndex(1);
-    QCOMPARE(fixture.listed(), QStringList{recipe.name + "|1"});
-    fixture.clickRow(0);
-    Recipe prefilled;
-    QCOMPARE(press(fixture.window->Editbtn(), [&](editWindow &dialog) {
-        prefilled = shown(dialog);
-        leave(dialog, Ending::Ok);
-    }), 1);
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+    QCOMPARE(fixture.listed(), QStringList{recipe[1] + "|1"});
+    QVERIFY(fixture.clickRow(0));
+    Texts prefilled;
+    QCOMPARE(press(fixture.window->editButton(),
+                   [&](RecipeEditDialog &dialog) {
+                       prefilled = shown(dialog);
+                       leave(dialog, Ending::Ok);
+                   }),
+             1);
     QCOMPARE(prefilled, recipe);
     QCOMPARE(stored(fixture, 1), recipe);
     QCOMPARE(fixture.desktop.messages, QStringList());
@@ -178,21 +192,23 @@ void AddEditTest::editShowsAndWritesBackTheRecipe()
     QFETCH(Ending, ending);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(twins()));
-    fixture.window->CategoryPopup()->setCurrentIndex(1);
-    fixture.clickRow(1);
-    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral(
-        "INSERT INTO Items(id, category, name) VALUES (3, 'Alcoholic', 'Unlisted')")));
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+    QVERIFY(fixture.clickRow(1));
+    QVERIFY(SqliteFixture::exec(
+        fixture.file(), QStringLiteral("INSERT INTO Items(id, category, name) VALUES (3, 'Alcoholic', 'Unlisted')")));
     const auto before = fixture.items();
-    const Recipe changed{"Non-Alcoholic", "Virgin Twin", "3", "Tonic", "Pour."};
+    const Texts changed{"Non-Alcoholic", "Virgin Twin", "3", "Tonic", "Pour."};
 
-    Recipe prefilled;
-    QCOMPARE(press(fixture.window->Editbtn(), [&](editWindow &dialog) {
-        prefilled = shown(dialog);
-        fill(dialog, changed);
-        QTest::keyClicks(dialog.NameField(), QStringLiteral("!"));
-        leave(dialog, ending);
-    }), 1);
-    QCOMPARE(prefilled, (Recipe{"Alcoholic", "Twin", "2", "Gin", "Stir."}));
+    Texts prefilled;
+    QCOMPARE(press(fixture.window->editButton(),
+                   [&](RecipeEditDialog &dialog) {
+                       prefilled = shown(dialog);
+                       fill(dialog, changed);
+                       QTest::keyClicks(dialog.nameField(), QStringLiteral("!"));
+                       leave(dialog, ending);
+                   }),
+             1);
+    QCOMPARE(prefilled, (Texts{"Alcoholic", "Twin", "2", "Gin", "Stir."}));
     QCOMPARE(fixture.desktop.messages, QStringList());
     if (!confirms(ending)) {
         QCOMPARE(fixture.items(), before);
@@ -218,18 +234,78 @@ void AddEditTest::unknownCategoryEditsAsNonAlcoholic()
 {
     QFETCH(QString, category);
     MainWindowFixture fixture;
-    QVERIFY(fixture.start(DB::CreateItemsTable + QStringLiteral(
-        "; INSERT INTO Items(id, category, name) VALUES (4, %1, 'Chai')").arg(category)));
+    QVERIFY(fixture.start(MainWindowFixture::createItemsTable()
+                          + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES (4, 'Alcoholic', 'Chai')")));
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+    QVERIFY(fixture.clickRow(0));
+    // Moved out of our categories by another program after it was listed.
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("UPDATE Items SET category=%1").arg(category)));
     QString prefilled;
-    ModalDriver<editWindow> driver([&](editWindow &dialog) {
-        prefilled = dialog.Category();
-        leave(dialog, Ending::Ok);
-    });
-    fixture.window->EditRecipe(4); // no category lists it, so no row can be selected
-    QCOMPARE(driver.met(), 1);
+    QCOMPARE(press(fixture.window->editButton(),
+                   [&](RecipeEditDialog &dialog) {
+                       prefilled = dialog.categoryCombo()->currentText();
+                       leave(dialog, Ending::Ok);
+                   }),
+             1);
     QCOMPARE(prefilled, QStringLiteral("Non-Alcoholic"));
-    QCOMPARE(stored(fixture, 4), (Recipe{"Non-Alcoholic", "Chai", "", "", ""}));
+    QCOMPARE(stored(fixture, 4), (Texts{"Non-Alcoholic", "Chai", "", "", ""}));
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.listed(), QStringList());
+    fixture.window->categoryCombo()->setCurrentIndex(0);
     QCOMPARE(fixture.listed(), QStringList{"Chai|4"});
+}
+
+void AddEditTest::editWritesOnlyTheChangedFields_data()
+{
+    // One field as another program wrote it, which the dialog can only show as text; the user
+    // changes another one.
+    QTest::addColumn<QString>("oddField");
+    QTest::addColumn<QString>("oddValue"); // SQL
+    QTest::addColumn<int>("changedField"); // 1 name, 2 yield
+    const auto row = [](const char *tag, const char *field, const char *value, int changed) {
+        QTest::newRow(tag) << QString::fromLatin1(field) << QString::fromLatin1(value) << changed;
+    };
+    row("ingredients not UTF-8", "ingredients", "CAST(x'4D696C6BE9' AS TEXT)", 1);
+    row("name not UTF-8", "name", "CAST(x'4D696C6BE9' AS TEXT)", 2);
+    row("preparation a blob", "preparation", "x'00ff4c'", 1);
+    row("yield an integer", "yield", "2", 1);
+    row("yield a real", "yield", "2.5", 1);
+    row("ingredients NULL", "ingredients", "NULL", 1);
+    row("name NULL", "name", "NULL", 2);
+}
+
+void AddEditTest::editWritesOnlyTheChangedFields()
+{
+    QFETCH(QString, oddField);
+    QFETCH(QString, oddValue);
+    QFETCH(int, changedField);
+    MainWindowFixture fixture;
+    // Without a declared type, yield keeps whatever type it is given, as a number stays a number.
+    const QString createItems = QStringLiteral("CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE, category TEXT,"
+                                               " name TEXT, preparation TEXT, ingredients TEXT, yield)");
+    QVERIFY(fixture.start(twins(createItems)
+                          + QStringLiteral("; UPDATE Items SET %1=%2, date=x'ff' WHERE id=2").arg(oddField, oddValue)));
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+    QVERIFY(fixture.clickRow(1));
+    const auto before = exactly(fixture, 2);
+    const auto other = exactly(fixture, 1);
+
+    const QString typed = QStringLiteral("Changed");
+    QCOMPARE(press(fixture.window->editButton(),
+                   [&](RecipeEditDialog &dialog) {
+                       (changedField == 1 ? dialog.nameField() : dialog.yieldField())->setText(typed);
+                       leave(dialog, Ending::Ok);
+                   }),
+             1);
+    QCOMPARE(fixture.desktop.messages, QStringList());
+
+    auto after = before;
+    // After id, date and category: name, then yield, each as its type and its bytes.
+    const int column = 2 * (changedField + 2);
+    after[0][column] = QStringLiteral("text");
+    after[0][column + 1] = QString::fromLatin1(typed.toUtf8().toHex().toUpper());
+    QCOMPARE(exactly(fixture, 2), after);
+    QCOMPARE(exactly(fixture, 1), other);
 }
 
 void AddEditTest::editWithoutARecipeOpensNoDialog_data()
@@ -243,12 +319,13 @@ void AddEditTest::editWithoutARecipeOpensNoDialog()
 {
     QFETCH(bool, selectFirst);
     MainWindowFixture fixture;
-    QVERIFY(fixture.start(DB::CreateItemsTable + QStringLiteral(
-        "; INSERT INTO Items(id, category, name) VALUES (5, 'Non-Alcoholic', 'Latte')")));
+    QVERIFY(fixture.start(
+        MainWindowFixture::createItemsTable()
+        + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES (5, 'Non-Alcoholic', 'Latte')")));
     if (selectFirst)
-        fixture.clickRow(0);
+        QVERIFY(fixture.clickRow(0));
     QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items")));
-    QCOMPARE(press(fixture.window->Editbtn(), [](editWindow &dialog) { leave(dialog, Ending::Ok); }), 0);
+    QCOMPARE(press(fixture.window->editButton(), [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }), 0);
     // The select succeeded and found nothing, so the database has no message to add.
     QCOMPARE(fixture.desktop.messages, QStringList{"The expense could not be edited: "});
     QCOMPARE(fixture.items(), QList<QVariantList>());
@@ -258,77 +335,99 @@ void AddEditTest::idBeyond2To53EditsThatRecipe()
 {
     MainWindowFixture fixture;
     // As doubles, both ids are 9007199254740992.
-    QVERIFY(fixture.start(DB::CreateItemsTable + QStringLiteral(
-        "; INSERT INTO Items(id, category, name) VALUES (9007199254740992, 'Non-Alcoholic', 'Twin'),"
-        " (9007199254740993, 'Non-Alcoholic', 'Twin')")));
+    QVERIFY(fixture.start(MainWindowFixture::createItemsTable()
+                          + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES (9007199254740992, "
+                                           "'Non-Alcoholic', 'Twin'), (9007199254740993, 'Non-Alcoholic', 'Twin')")));
     QCOMPARE(fixture.listed(), (QStringList{"Twin|9007199254740992", "Twin|9007199254740993"}));
-    fixture.clickRow(1);
-    QCOMPARE(press(fixture.window->Editbtn(), [](editWindow &dialog) {
-        dialog.setName(QStringLiteral("Changed"));
-        leave(dialog, Ending::Ok);
-    }), 1);
+    QVERIFY(fixture.clickRow(1));
+    QCOMPARE(press(fixture.window->editButton(),
+                   [](RecipeEditDialog &dialog) {
+                       dialog.nameField()->setText(QStringLiteral("Changed"));
+                       leave(dialog, Ending::Ok);
+                   }),
+             1);
     QCOMPARE(fixture.listed(), (QStringList{"Twin|9007199254740992", "Changed|9007199254740993"}));
-    QCOMPARE(stored(fixture, 9007199254740993).name, QStringLiteral("Changed"));
+    QCOMPARE(stored(fixture, 9007199254740993).value(1), QStringLiteral("Changed"));
 }
 
 void AddEditTest::othersWriteWhileTheEditDialogIsOpen_data()
 {
     QTest::addColumn<QString>("meanwhile"); // what another program does while the dialog is open
-    QTest::addColumn<QStringList>("message");
-    QTest::addColumn<QString>("listed");
-    QTest::newRow("adds a recipe")
-        << QStringLiteral("INSERT INTO Items(id, category, name) VALUES (3, 'Alcoholic', 'Meanwhile')")
-        << QStringList() << "Meanwhile|3";
-    QTest::newRow("deletes the recipe being edited") << QStringLiteral("DELETE FROM Items WHERE id=2")
-                                                     << QStringList{"The recipe could not be edited: no current record"}
-                                                     << "Twin|2";
+    QTest::addColumn<bool>("conflict");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList unchanged{"Twin|1", "Twin|2"}; // a conflict does not refresh the list
+    const QString add = QStringLiteral("INSERT INTO Items(id, category, name) VALUES (3, 'Alcoholic', 'Meanwhile')");
+    QTest::newRow("adds a recipe") << add << false << QStringList{"Twin|1", "Twin Royal|2", "Meanwhile|3"};
+    QTest::newRow("changes another recipe")
+        << QStringLiteral("UPDATE Items SET yield='9' WHERE id=1") << false << QStringList{"Twin|1", "Twin Royal|2"};
+    QTest::newRow("changes the recipe being edited")
+        << QStringLiteral("UPDATE Items SET yield='9' WHERE id=2") << true << unchanged;
+    QTest::newRow("deletes the recipe being edited")
+        << QStringLiteral("DELETE FROM Items WHERE id=2") << true << unchanged;
+    // SQLite gives a new row the largest id plus one, which is the deleted recipe's again.
+    QTest::newRow("deletes it, and a new recipe gets its id")
+        << QStringLiteral("DELETE FROM Items WHERE id=2; INSERT INTO Items(category, name, yield) "
+                          "VALUES ('Alcoholic', 'Newcomer', '5')")
+        << true << unchanged;
 }
 
 void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
 {
     QFETCH(QString, meanwhile);
-    QFETCH(QStringList, message);
-    QFETCH(QString, listed);
+    QFETCH(bool, conflict);
+    QFETCH(QStringList, listed);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(twins()));
-    fixture.window->CategoryPopup()->setCurrentIndex(1);
-    fixture.clickRow(1);
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+    QVERIFY(fixture.clickRow(1));
 
     bool written = false;
-    QCOMPARE(press(fixture.window->Editbtn(), [&](editWindow &dialog) {
-        written = SqliteFixture::exec(fixture.file(), QStringLiteral("PRAGMA busy_timeout=0; ") + meanwhile);
-        dialog.setName(QStringLiteral("Twin Royal"));
-        leave(dialog, Ending::Ok);
-    }), 1);
+    QList<QVariantList> afterMeanwhile;
+    QCOMPARE(press(fixture.window->editButton(),
+                   [&](RecipeEditDialog &dialog) {
+                       written
+                           = SqliteFixture::exec(fixture.file(), QStringLiteral("PRAGMA busy_timeout=0; ") + meanwhile);
+                       afterMeanwhile = fixture.items();
+                       dialog.nameField()->setText(QStringLiteral("Twin Royal"));
+                       leave(dialog, Ending::Ok);
+                   }),
+             1);
     QVERIFY(written);
-    QCOMPARE(fixture.desktop.messages, message);
-    if (message.isEmpty())
-        QCOMPARE(stored(fixture, 2).name, QStringLiteral("Twin Royal"));
-    else
-        QVERIFY(stored(fixture, 2).name.isEmpty());
-    QCOMPARE(stored(fixture, 1).name, QStringLiteral("Twin"));
-    QVERIFY(fixture.listed().contains(listed));
+    QCOMPARE(fixture.listed(), listed);
+    if (conflict) {
+        QCOMPARE(fixture.desktop.messages,
+                 QStringList{"The recipe was changed or deleted by another program since you opened it. "
+                             "Nothing was stored."});
+        QCOMPARE(fixture.items(), afterMeanwhile);
+        return;
+    }
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    auto expected = afterMeanwhile;
+    expected[1][3] = QStringLiteral("Twin Royal");
+    QCOMPARE(fixture.items(), expected);
 }
 
 void AddEditTest::refusedWritesAreReportedAndNotListed_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<bool>("edit");    // false: New
+    QTest::addColumn<bool>("edit"); // false: New
     QTest::addColumn<bool>("lockOut"); // another program reads during the whole operation
     QTest::addColumn<QString>("message");
-    const QString recipe = QStringLiteral("; INSERT INTO Items(id, category, name) VALUES (1, 'Non-Alcoholic', 'Latte')");
-    QTest::newRow("insert refused")
-        << QStringLiteral("CREATE TABLE Items(id INTEGER PRIMARY KEY, category TEXT, name TEXT, preparation TEXT,"
-                          " ingredients TEXT)") + recipe
-        << false << false << "Error adding new recipe to database: table Items has no column named yield";
-    QTest::newRow("update refused")
-        << DB::CreateItemsTable + recipe
-               + "; CREATE TRIGGER kept BEFORE UPDATE ON Items BEGIN SELECT RAISE(ABORT, 'recipe is kept'); END"
-        << true << false << "The recipe could not be edited: recipe is kept";
+    const QString items = MainWindowFixture::createItemsTable();
+    const QString recipe
+        = QStringLiteral("; INSERT INTO Items(id, category, name) VALUES (1, 'Non-Alcoholic', 'Latte')");
+    const QString withoutYield = QStringLiteral(
+        "CREATE TABLE Items(id INTEGER PRIMARY KEY, category TEXT, name TEXT, preparation TEXT, ingredients TEXT)");
+    QTest::newRow("insert refused") << withoutYield + recipe << false << false
+                                    << "Error adding new recipe to database: table Items has no column named yield";
+    const QString kept = QStringLiteral(
+        "; CREATE TRIGGER kept BEFORE UPDATE ON Items BEGIN SELECT RAISE(ABORT, 'recipe is kept'); END");
+    QTest::newRow("update refused") << items + recipe + kept << true << false
+                                    << "The recipe could not be edited: recipe is kept";
     QTest::newRow("commit of a new recipe locked out")
-        << DB::CreateItemsTable + recipe << false << true << "Error adding new recipe to database: database is locked";
+        << items + recipe << false << true << "Error adding new recipe to database: database is locked";
     QTest::newRow("commit of an edit locked out")
-        << DB::CreateItemsTable + recipe << true << true << "The recipe could not be edited: database is locked";
+        << items + recipe << true << true << "The recipe could not be edited: database is locked";
 }
 
 void AddEditTest::refusedWritesAreReportedAndNotListed()
@@ -339,28 +438,28 @@ void AddEditTest::refusedWritesAreReportedAndNotListed()
     QFETCH(QString, message);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(sql));
-    fixture.clickRow(0);
+    QVERIFY(fixture.clickRow(0));
     const auto before = fixture.items();
     {
         std::optional<SqliteFixture::ReadLock> reader;
         if (lockOut)
             QVERIFY(reader.emplace(fixture.file()).held());
-        QCOMPARE(press(edit ? fixture.window->Editbtn() : fixture.window->Newbtn(), [](editWindow &dialog) {
-            dialog.setName(QStringLiteral("Mocha"));
-            leave(dialog, Ending::Ok);
-        }), 1);
+        QCOMPARE(press(edit ? fixture.window->editButton() : fixture.window->newButton(),
+                       [](RecipeEditDialog &dialog) {
+                           dialog.nameField()->setText(QStringLiteral("Mocha"));
+                           leave(dialog, Ending::Ok);
+                       }),
+                 1);
     }
     QCOMPARE(fixture.desktop.messages, QStringList{message});
     QCOMPARE(fixture.items(), before);
     QCOMPARE(fixture.listed(), QStringList{"Latte|1"});
     QCOMPARE(fixture.selectedRow(), 0); // no refill happened
 
-    // Nothing of the refused change is left pending: a later commit does not carry it in, and
-    // no lock stays behind to keep another program from writing.
-    DB::RecipesDB->commit();
-    QVERIFY(!DB::RecipesDB->error());
-    QCOMPARE(fixture.items(), before);
+    // No transaction of the refused change stays open: its lock would keep another program
+    // from writing, and a later commit would carry the change in.
     QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("PRAGMA busy_timeout=0; DELETE FROM Items")));
+    QCOMPARE(fixture.items(), QList<QVariantList>());
 }
 
 void AddEditTest::withoutDatabaseNothingOpens_data()
@@ -375,9 +474,10 @@ void AddEditTest::withoutDatabaseNothingOpens()
     QFETCH(bool, edit);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(QString()));
-    QVERIFY(!DB::RecipesDB);
-    QCOMPARE(press(edit ? fixture.window->Editbtn() : fixture.window->Newbtn(),
-                   [](editWindow &dialog) { leave(dialog, Ending::Ok); }), 0);
+    QVERIFY(!fixture.store);
+    QCOMPARE(press(edit ? fixture.window->editButton() : fixture.window->newButton(),
+                   [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }),
+             0);
     QCOMPARE(fixture.desktop.messages, QStringList{"Could not connect"});
 }
 

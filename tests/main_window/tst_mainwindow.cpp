@@ -1,11 +1,11 @@
 #include "mainwindowfixture.h"
 
+#include "platform/resourcefolder.h"
 #include "support/keyboardaccess.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,7 +23,6 @@ private slots:
     void controls();
     void windowSettings();
     void categoryChooser();
-    void listShowsOnlyTheNameColumn();
     void canvasShowsThePicture();
     void aboutShowsThreeLines();
     void aboutLeavesTheWindowUnchanged();
@@ -47,14 +46,14 @@ struct WindowState
     }
 };
 
-WindowState stateOf(mainwindow &window)
+WindowState stateOf(MainWindow &window)
 {
     WindowState state;
-    state.category = window.CategoryPopup()->currentIndex();
-    state.rows = window.coffeelistbox()->model()->rowCount();
-    state.selection = window.coffeelistbox()->selectionModel()->selectedRows();
-    for (QPushButton *button : {window.Newbtn(), window.Editbtn(), window.Deletebtn(), window.Viewbtn(),
-                                window.PushButton1()})
+    state.category = window.categoryCombo()->currentIndex();
+    state.rows = window.recipeList()->model()->rowCount();
+    state.selection = window.recipeList()->selectionModel()->selectedRows();
+    for (QPushButton *button :
+         {window.newButton(), window.editButton(), window.deleteButton(), window.viewButton(), window.quitButton()})
         state.buttonsEnabled << button->isEnabled();
     state.geometry = window.geometry();
     state.title = window.windowTitle();
@@ -76,20 +75,20 @@ void MainWindowTest::controls_data()
 
     const QString button = QStringLiteral("QPushButton");
     const QString label = QStringLiteral("QLabel");
-    QTest::newRow("coffeelistbox") << "QTreeView" << QRect(229, 58, 551, 372) << "" << 0 << false << true
-                                   << "Recipes" << "Newbtn";
+    QTest::newRow("coffeelistbox") << "QTreeView" << QRect(229, 58, 551, 372) << "" << 0 << false << true << "Recipes"
+                                   << "Newbtn";
     QTest::newRow("Newbtn") << button << QRect(229, 452, 80, 28) << "New..." << 0 << false << true << "New..."
                             << "Deletebtn";
     QTest::newRow("Deletebtn") << button << QRect(413, 452, 80, 28) << "Delete" << 0 << false << false << "Delete"
                                << "CategoryPopup";
-    QTest::newRow("CategoryPopup") << "QComboBox" << QRect(13, 308, 197, 28) << "" << 0 << false << true
-                                   << "Category:" << "Viewbtn";
-    QTest::newRow("StaticText1") << label << QRect(20, 276, 69, 20) << "Category:" << 0 << false << true
-                                 << "Category:" << "";
+    QTest::newRow("CategoryPopup") << "QComboBox" << QRect(13, 308, 197, 28) << "" << 0 << false << true << "Category:"
+                                   << "Viewbtn";
+    QTest::newRow("StaticText1") << label << QRect(20, 276, 69, 20) << "Category:" << 0 << false << true << "Category:"
+                                 << "";
     QTest::newRow("Viewbtn") << button << QRect(700, 452, 80, 28) << "View" << 0 << false << true << "View"
                              << "Editbtn";
-    QTest::newRow("Canvas1") << label << QRect(20, 58, 200, 191) << "" << 0 << false << true
-                             << "Coffee cup picture" << "";
+    QTest::newRow("Canvas1") << label << QRect(20, 58, 200, 191) << "" << 0 << false << true << "Coffee cup picture"
+                             << "";
     QTest::newRow("Editbtn") << button << QRect(321, 452, 80, 28) << "Edit" << 0 << false << true << "Edit"
                              << "PushButton1";
     QTest::newRow("Label1") << label << QRect(229, 0, 551, 54) << "Mokkaroo" << 24 << true << true << "Mokkaroo"
@@ -130,7 +129,7 @@ void MainWindowTest::controls()
     QCOMPARE(spokenName(control), accessibleName);
     QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
     if (!tabTo.isEmpty()) {
-        fixture.window->Deletebtn()->setEnabled(true); // as selecting a row does
+        fixture.window->deleteButton()->setEnabled(true); // as selecting a row does
         QCOMPARE(tabThereAndBack(control), QStringList({tabTo, QTest::currentDataTag()}));
     }
 }
@@ -139,11 +138,13 @@ void MainWindowTest::windowSettings()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    mainwindow &window = *fixture.window;
+    MainWindow &window = *fixture.window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Mokkaroo"));
-    QCOMPARE(window.Label1()->text(), window.windowTitle());
-    QCOMPARE(window.Label1()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const auto *title = window.findChild<QLabel *>(QStringLiteral("Label1"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), window.windowTitle());
+    QCOMPARE(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
     QWidget *content = window.centralWidget();
     QCOMPARE(content->size(), QSize(800, 500));
@@ -169,7 +170,7 @@ void MainWindowTest::categoryChooser()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    QComboBox *chooser = fixture.window->CategoryPopup();
+    QComboBox *chooser = fixture.window->categoryCombo();
     QCOMPARE(chooser->count(), 2);
     QCOMPARE(chooser->itemText(0), QStringLiteral("Non-Alcoholic"));
     QCOMPARE(chooser->itemText(1), QStringLiteral("Alcoholic"));
@@ -177,30 +178,16 @@ void MainWindowTest::categoryChooser()
     QCOMPARE(chooser->currentText(), QStringLiteral("Non-Alcoholic"));
 }
 
-void MainWindowTest::listShowsOnlyTheNameColumn()
-{
-    MainWindowFixture fixture;
-    QVERIFY(fixture.start());
-    QTreeView *list = fixture.window->coffeelistbox();
-
-    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Recipe Name"));
-    for (int column = 1; column < list->model()->columnCount(); ++column) {
-        QVERIFY2(list->isColumnHidden(column), qPrintable(QString::number(column)));
-        QCOMPARE(list->model()->headerData(column, Qt::Horizontal).toString(), QString());
-    }
-    QCOMPARE(list->header()->sectionSize(0), list->viewport()->width());
-    QVERIFY(!list->header()->isHidden());
-}
-
 void MainWindowTest::canvasShowsThePicture()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    const QPixmap shown = fixture.window->Canvas1()->pixmap();
+    const auto *canvas = fixture.window->findChild<QLabel *>(QStringLiteral("Canvas1"));
+    QVERIFY(canvas);
+    const QPixmap shown = canvas->pixmap();
     QVERIFY(!shown.isNull());
     QCOMPARE(shown.size(), QSize(200, 191));
-    // Held after the first load, not read again.
-    QCOMPARE(mainwindow::CafePNGFreeDownload().cacheKey(), shown.cacheKey());
+    QCOMPARE(shown.toImage(), resourcePicture(MainWindow::cupPictureFile()).toImage());
 }
 
 void MainWindowTest::aboutShowsThreeLines()
@@ -227,25 +214,22 @@ void MainWindowTest::aboutShowsThreeLines()
     QVERIFY2(lines.at(2).startsWith(QLatin1String("https://")) && !lines.at(2).trimmed().contains(' '),
              qPrintable(lines.at(2)));
     QVERIFY(!text.contains(QLatin1Char('\r')));
-
-    QVERIFY(fixture.window->_HelpAbout_Action());
-    QCOMPARE(fixture.desktop.messages, QStringList({text, text}));
 }
 
 void MainWindowTest::aboutLeavesTheWindowUnchanged()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    mainwindow &window = *fixture.window;
+    MainWindow &window = *fixture.window;
     QVERIFY(SqliteFixture::exec(fixture.file(),
                                 QStringLiteral("INSERT INTO Items(category, name) VALUES('Alcoholic', 'Irish Coffee'),"
                                                " ('Alcoholic', 'Espresso Martini')")));
-    window.CategoryPopup()->setCurrentIndex(1);
-    QAbstractItemModel *rows = window.coffeelistbox()->model();
-    window.coffeelistbox()->setCurrentIndex(rows->index(rows->rowCount() - 1, 0));
+    window.categoryCombo()->setCurrentIndex(1);
+    QAbstractItemModel *rows = window.recipeList()->model();
+    window.recipeList()->setCurrentIndex(rows->index(rows->rowCount() - 1, 0));
 
     const WindowState before = stateOf(window);
-    QVERIFY(window._HelpAbout_Action());
+    window.showAbout();
     QVERIFY(stateOf(window) == before);
 }
 

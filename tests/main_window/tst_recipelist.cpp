@@ -22,7 +22,8 @@ namespace {
 
 QString recipes(const QString &values)
 {
-    return DB::CreateItemsTable + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES ") + values;
+    return MainWindowFixture::createItemsTable() + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES ")
+        + values;
 }
 
 } // namespace
@@ -32,7 +33,7 @@ void RecipeListTest::listsExactlyTheChosenCategory_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("nonAlcoholic");
     QTest::addColumn<QStringList>("alcoholic");
-    QTest::newRow("empty table") << DB::CreateItemsTable << QStringList() << QStringList();
+    QTest::newRow("empty table") << MainWindowFixture::createItemsTable() << QStringList() << QStringList();
     QTest::newRow("database order, not sorted")
         << recipes("(3, 'Non-Alcoholic', 'Americano'), (1, 'Alcoholic', 'Irish Coffee'),"
                    "(2, 'Non-Alcoholic', 'Zabaione'), (7, 'Alcoholic', 'Baileys Latte')")
@@ -43,13 +44,12 @@ void RecipeListTest::listsExactlyTheChosenCategory_data()
         << QStringList() << QStringList{"g|7"};
     QTest::newRow("empty and missing names")
         << recipes("(4, 'Alcoholic', ''), (5, 'Alcoholic', NULL)") << QStringList() << QStringList{"|4", "|5"};
-    QTest::newRow("same names")
-        << recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Latte')")
-        << QStringList{"Latte|1", "Latte|2"} << QStringList();
-    QTest::newRow("names as stored")
-        << recipes("(1, 'Alcoholic', 'Grandma''s \"best\"'), (2, 'Alcoholic', 'Кофе ☕ 珈琲'),"
-                   "(3, 'Alcoholic', 'two' || char(10) || 'lines')")
-        << QStringList() << QStringList{"Grandma's \"best\"|1", "Кофе ☕ 珈琲|2", "two\nlines|3"};
+    QTest::newRow("same names") << recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Latte')")
+                                << QStringList{"Latte|1", "Latte|2"} << QStringList();
+    const QString asStored = recipes("(1, 'Alcoholic', 'Grandma''s \"best\"'), (2, 'Alcoholic', 'Кофе ☕ 珈琲'),"
+                                     "(3, 'Alcoholic', 'two' || char(10) || 'lines')");
+    QTest::newRow("names as stored") << asStored << QStringList()
+                                     << QStringList{"Grandma's \"best\"|1", "Кофе ☕ 珈琲|2", "two\nlines|3"};
     QTest::newRow("ids beyond 2^53 and below 0")
         << recipes("(9007199254740993, 'Non-Alcoholic', 'big'), (-3, 'Non-Alcoholic', 'negative')")
         << QStringList{"negative|-3", "big|9007199254740993"} << QStringList();
@@ -62,17 +62,17 @@ void RecipeListTest::listsExactlyTheChosenCategory()
     QFETCH(QStringList, alcoholic);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(sql));
-    QComboBox *chooser = fixture.window->CategoryPopup();
+    QComboBox *chooser = fixture.window->categoryCombo();
     const QStringList expected[] = {nonAlcoholic, alcoholic};
     QCOMPARE(fixture.listed(), nonAlcoholic);
-    QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+    QVERIFY(!fixture.window->deleteButton()->isEnabled());
     for (int category : {1, 0}) {
         if (!fixture.listed().isEmpty())
-            fixture.clickRow(0); // a selection that the switch must drop
+            QVERIFY(fixture.clickRow(0)); // a selection that the switch must drop
         chooser->setCurrentIndex(category);
         QCOMPARE(fixture.listed(), expected[category]);
         QCOMPARE(fixture.selectedRow(), -1);
-        QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+        QVERIFY(!fixture.window->deleteButton()->isEnabled());
     }
     QCOMPARE(fixture.desktop.messages, QStringList());
 }
@@ -81,19 +81,20 @@ void RecipeListTest::refillReplacesEveryRow()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start(recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Mocha')")));
-    fixture.clickRow(1);
-    QVERIFY(fixture.window->Deletebtn()->isEnabled());
-    fixture.window->repopulatecoffeelistbox();
-    fixture.window->repopulatecoffeelistbox();
+    QVERIFY(fixture.clickRow(1));
+    QVERIFY(fixture.window->deleteButton()->isEnabled());
+    fixture.window->reloadRecipeList();
+    fixture.window->reloadRecipeList();
     QCOMPARE(fixture.listed(), (QStringList{"Latte|1", "Mocha|2"}));
     QCOMPARE(fixture.selectedRow(), -1);
-    QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+    QVERIFY(!fixture.window->deleteButton()->isEnabled());
 
     // The list is a copy: another program's change shows at the next refill, not before.
-    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral(
-        "DELETE FROM Items WHERE id=1; INSERT INTO Items(id, category, name) VALUES (5, 'Non-Alcoholic', 'Cortado')")));
+    QVERIFY(SqliteFixture::exec(fixture.file(),
+                                QStringLiteral("DELETE FROM Items WHERE id=1; INSERT INTO Items(id, category, name) "
+                                               "VALUES (5, 'Non-Alcoholic', 'Cortado')")));
     QCOMPARE(fixture.listed(), (QStringList{"Latte|1", "Mocha|2"}));
-    fixture.window->repopulatecoffeelistbox();
+    fixture.window->reloadRecipeList();
     QCOMPARE(fixture.listed(), (QStringList{"Mocha|2", "Cortado|5"}));
 }
 
@@ -101,23 +102,24 @@ void RecipeListTest::deleteFollowsTheSelection()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start(recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Mocha')")));
-    mainwindow &window = *fixture.window;
-    const auto editAndViewStayEnabled = [&] { return window.Editbtn()->isEnabled() && window.Viewbtn()->isEnabled(); };
-    QVERIFY(!window.Deletebtn()->isEnabled());
+    MainWindow &window = *fixture.window;
+    const auto editAndViewStayEnabled
+        = [&] { return window.editButton()->isEnabled() && window.viewButton()->isEnabled(); };
+    QVERIFY(!window.deleteButton()->isEnabled());
     QVERIFY(editAndViewStayEnabled());
 
-    fixture.clickRow(0);
+    QVERIFY(fixture.clickRow(0));
     QCOMPARE(fixture.selectedRow(), 0);
-    QVERIFY(window.Deletebtn()->isEnabled());
-    fixture.clickRow(0, Qt::ControlModifier);
+    QVERIFY(window.deleteButton()->isEnabled());
+    QVERIFY(fixture.clickRow(0, Qt::ControlModifier));
     QCOMPARE(fixture.selectedRow(), -1);
-    QVERIFY(!window.Deletebtn()->isEnabled());
+    QVERIFY(!window.deleteButton()->isEnabled());
     QVERIFY(editAndViewStayEnabled());
 
     // A double-click selects, and that is all it does.
-    QTest::mouseDClick(window.coffeelistbox()->viewport(), Qt::LeftButton, {}, fixture.rowCentre(1));
+    QTest::mouseDClick(window.recipeList()->viewport(), Qt::LeftButton, {}, fixture.rowCentre(1));
     QCOMPARE(fixture.selectedRow(), 1);
-    QVERIFY(window.Deletebtn()->isEnabled());
+    QVERIFY(window.deleteButton()->isEnabled());
     QVERIFY(editAndViewStayEnabled());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(fixture.listed(), (QStringList{"Latte|1", "Mocha|2"}));
@@ -138,25 +140,27 @@ void RecipeListTest::failedListingStaysEmptyAndSilent()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(sql));
     QCOMPARE(fixture.listed(), QStringList());
-    fixture.window->CategoryPopup()->setCurrentIndex(1);
+    fixture.window->categoryCombo()->setCurrentIndex(1);
     QCOMPARE(fixture.listed(), QStringList());
-    QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+    QVERIFY(!fixture.window->deleteButton()->isEnabled());
     QCOMPARE(fixture.desktop.messages, QStringList());
 }
 
 void RecipeListTest::onlyTheNameIsShown()
 {
     MainWindowFixture fixture;
-    QVERIFY(fixture.start(recipes("(1, 'Non-Alcoholic', 'Latte')")));
-    const QTreeView *list = fixture.window->coffeelistbox();
-    // The id lives beyond the declared columns, where no view can show it.
-    QCOMPARE(list->model()->columnCount(), RecipeListModel::DeclaredColumns);
-    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Recipe Name"));
-    QCOMPARE(list->columnWidth(0), list->viewport()->width());
-    for (int column = 1; column < RecipeListModel::DeclaredColumns; ++column) {
-        QVERIFY(list->isColumnHidden(column));
-        QCOMPARE(list->model()->index(0, column).data().toString(), QString());
-    }
+    QVERIFY(fixture.start(recipes("(7, 'Non-Alcoholic', 'Latte')")));
+    const QTreeView *list = fixture.window->recipeList();
+    const QAbstractItemModel *model = list->model();
+    QCOMPARE(model->columnCount(), 1);
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Recipe Name"));
+    QVERIFY(!list->header()->isHidden());
+    QCOMPARE(list->header()->sectionSize(0), list->viewport()->width());
+    // The id goes with the row, for the commands, and is never shown.
+    const QModelIndex latte = model->index(0, 0);
+    QCOMPARE(latte.data().toString(), QStringLiteral("Latte"));
+    QCOMPARE(latte.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Latte"));
+    QCOMPARE(latte.data(RecipeListModel::IdRole).toLongLong(), qint64(7));
 }
 
 QTEST_MAIN(RecipeListTest)

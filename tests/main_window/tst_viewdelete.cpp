@@ -1,12 +1,13 @@
 #include "mainwindowfixture.h"
 
-#include "recipe_windows/exacttextarea.h"
-#include "recipe_windows/viewwindow.h"
+#include "platform/exacttextarea.h"
+#include "recipe_windows/recipeviewdialog.h"
 #include "support/filebytes.h"
 #include "support/modaldriver.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -24,8 +25,6 @@ private slots:
     void otherProgramsCanWriteWhileViewing();
     void recipeThatCannotBeFound_data();
     void recipeThatCannotBeFound();
-    void selectedRecipeIsViewed_data();
-    void selectedRecipeIsViewed();
     void deleteSelectedRecipe_data();
     void deleteSelectedRecipe();
 };
@@ -34,24 +33,28 @@ namespace {
 
 constexpr qint64 BigId = 9007199254740993; // 2^53 + 1: a double would make it 2^53
 
-// What a view window showed while it was open.
-struct Shown
+// For a ModalDriver: reads the view window's name, yield, ingredients and preparation into
+// shown, does what the test wants there, then leaves it through "Close".
+std::function<void(RecipeViewDialog &)> readAndClose(QStringList &shown,
+                                                     const std::function<void(RecipeViewDialog &)> &whileOpen = {})
 {
-    QStringList fields; // name, yield, ingredients, preparation
-    QString buffer;
-};
-
-// For a ModalDriver: reads the view window, does what the test wants there, then leaves it
-// through "Close".
-std::function<void(viewWindow &)> readAndClose(Shown &shown, const std::function<void(viewWindow &)> &whileOpen = {})
-{
-    return [&shown, whileOpen](viewWindow &view) {
-        shown.fields = QStringList{view.Name(), view.Yield(), view.Ingredients(), view.Preparation()};
-        shown.buffer = view.recipeField()->text();
+    return [&shown, whileOpen](RecipeViewDialog &view) {
+        shown = QStringList{view.nameField()->text(), view.yieldField()->text(), view.ingredientsField()->text(),
+                            view.preparationField()->text()};
         if (whileOpen)
             whileOpen(view);
-        view.OkButton()->click();
+        view.closeButton()->click();
     };
+}
+
+// Selects the listed recipe and presses View; how many view windows opened.
+int view(MainWindowFixture &fixture, const QString &nameAndId, const std::function<void(RecipeViewDialog &)> &act)
+{
+    if (!fixture.clickListed(nameAndId))
+        return -1;
+    ModalDriver<RecipeViewDialog> driver(act);
+    QTest::mouseClick(fixture.window->viewButton(), Qt::LeftButton);
+    return driver.met();
 }
 
 QString sqlText(const QString &value)
@@ -65,11 +68,12 @@ QString sqlText(const QString &value)
 bool addRecipe(const QString &file, qint64 id, const QStringList &fields,
                const QString &category = QStringLiteral("Non-Alcoholic"))
 {
-    return SqliteFixture::exec(file, QStringLiteral("INSERT INTO Items(id, date, category, name, yield, ingredients, "
-                                                    "preparation) VALUES(%1, '2024-01-01', %2, %3, %4, %5, %6)")
-                                         .arg(id)
-                                         .arg(sqlText(category), sqlText(fields[0]), sqlText(fields[1]),
-                                              sqlText(fields[2]), sqlText(fields[3])));
+    return SqliteFixture::exec(
+        file,
+        QStringLiteral("INSERT INTO Items(id, date, category, name, yield, ingredients, "
+                       "preparation) VALUES(%1, '2024-01-01', %2, %3, %4, %5, %6)")
+            .arg(id)
+            .arg(sqlText(category), sqlText(fields[0]), sqlText(fields[1]), sqlText(fields[2]), sqlText(fields[3])));
 }
 
 // The recipe between two others with the ids next to its own, so that only its exact id finds it.
@@ -93,8 +97,8 @@ void ViewDeleteTest::viewShowsTheStoredRecipe_data()
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("Latte") << qint64(12) << QStringList{"Latte", "2", "Milk", "Steam"};
-    QTest::newRow("line breaks")
-        << qint64(7) << QStringList{"Irish Coffee", "1", "Coffee\nWhiskey\nCream\n", "Warm the glass.\n\nFloat the cream."};
+    QTest::newRow("line breaks") << qint64(
+        7) << QStringList{"Irish Coffee", "1", "Coffee\nWhiskey\nCream\n", "Warm the glass.\n\nFloat the cream."};
     QTest::newRow("carriage returns, no-break spaces, quotes")
         << qint64(8) << QStringList{"Caf\u00e9 \"Ol\u00e9\"", "2\u00a0cups", "Milk\r\nSugar", "Stir\rServe 'hot'"};
     QTest::newRow("NULL and empty fields") << qint64(9) << QStringList{QString(), "", QString(), ""};
@@ -110,17 +114,18 @@ void ViewDeleteTest::viewShowsTheStoredRecipe()
     QVERIFY(addBetweenNeighbours(fixture.file(), id, fields));
     QVERIFY(fixture.open());
     const auto stored = fixture.items();
+    const QStringList listed = fixture.listed();
 
-    Shown shown;
-    ModalDriver<viewWindow> driver(readAndClose(shown));
-    fixture.window->ViewRecipe(id);
-    QCOMPARE(driver.met(), 1);
+    QStringList shown;
+    QCOMPARE(view(fixture, fields[0] + QLatin1Char('|') + QString::number(id), readAndClose(shown)), 1);
     for (QString &field : fields)
         field = field.isNull() ? QString("") : field;
-    QCOMPARE(shown.fields, fields);
+    QCOMPARE(shown, fields);
     QCOMPARE(fixture.desktop.messages, QStringList());
     QCOMPARE(fixture.items(), stored);
-    QVERIFY(fixture.window->findChildren<viewWindow *>().isEmpty());
+    QCOMPARE(fixture.listed(), listed);
+    QCOMPARE(fixture.selectedRow(), 1);
+    QVERIFY(fixture.window->findChildren<RecipeViewDialog *>().isEmpty());
 }
 
 void ViewDeleteTest::viewingTwiceStartsEmpty()
@@ -133,20 +138,13 @@ void ViewDeleteTest::viewingTwiceStartsEmpty()
     QTemporaryDir dir;
     fixture.desktop.saveAnswers << dir.filePath(QStringLiteral("Latte.txt"));
 
-    Shown first;
-    {
-        ModalDriver<viewWindow> driver(readAndClose(first, [](viewWindow &view) { view.PushButton1()->click(); }));
-        fixture.window->ViewRecipe(1);
-        QCOMPARE(driver.met(), 1);
-    }
+    QStringList first;
+    QCOMPARE(view(fixture, "Latte|1", readAndClose(first, [](RecipeViewDialog &view) { view.saveAsText(); })), 1);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Latte.txt"))));
 
-    Shown second;
-    ModalDriver<viewWindow> driver(readAndClose(second));
-    fixture.window->ViewRecipe(2);
-    QCOMPARE(driver.met(), 1);
-    QCOMPARE(second.fields, QStringList({"", "", "", ""}));
-    QCOMPARE(second.buffer, QString());
+    QStringList second;
+    QCOMPARE(view(fixture, "|2", readAndClose(second)), 1);
+    QCOMPARE(second, QStringList({"", "", "", ""}));
 }
 
 void ViewDeleteTest::otherProgramsCanWriteWhileViewing()
@@ -156,89 +154,70 @@ void ViewDeleteTest::otherProgramsCanWriteWhileViewing()
     QVERIFY(addRecipe(fixture.file(), 1, {"Latte", "2", "Milk", "Steam"}));
     QVERIFY(fixture.open());
 
-    Shown shown;
+    QStringList shown;
     bool written = false;
-    ModalDriver<viewWindow> driver(readAndClose(shown, [&](viewWindow &) {
-        written = SqliteFixture::exec(fixture.file(), QStringLiteral("INSERT INTO Items(name) VALUES('Cortado')"));
-    }));
-    fixture.window->ViewRecipe(1);
-    QCOMPARE(driver.met(), 1);
+    QCOMPARE(view(fixture, "Latte|1",
+                  readAndClose(shown,
+                               [&](RecipeViewDialog &) {
+                                   written = SqliteFixture::exec(
+                                       fixture.file(),
+                                       QStringLiteral("PRAGMA busy_timeout=0; "
+                                                      "INSERT INTO Items(name) VALUES('Cortado')"));
+                               })),
+             1);
     QVERIFY(written);
 }
 
 void ViewDeleteTest::recipeThatCannotBeFound_data()
 {
-    QTest::addColumn<QString>("action");   // "view", "delete", or "View button" without a selection
-    QTest::addColumn<QString>("database"); // "missing id", "no Items table", "not connected"
+    QTest::addColumn<bool>("deleting"); // false: viewing
+    QTest::addColumn<QString>("database"); // "deleted", "no Items table", "not connected", or "nothing selected"
     QTest::addColumn<QString>("message");
     const QString view = QStringLiteral("The recipe could not be edited: ");
     const QString find = QStringLiteral("Couldn't find expense in database: ");
     const QString noTable = QStringLiteral("no such table: Items");
-    QTest::newRow("view, missing id") << "view" << "missing id" << view;
-    QTest::newRow("View button, nothing selected") << "View button" << "missing id" << view;
-    QTest::newRow("view, no Items table") << "view" << "no Items table" << view + noTable;
-    QTest::newRow("view, not connected") << "view" << "not connected" << "Could not connect";
-    QTest::newRow("delete, missing id") << "delete" << "missing id" << find;
-    QTest::newRow("delete, no Items table") << "delete" << "no Items table" << find + noTable;
-    QTest::newRow("delete, not connected") << "delete" << "not connected" << "Could not connect";
+    QTest::newRow("View, recipe deleted") << false << "deleted" << view;
+    QTest::newRow("View, nothing selected") << false << "nothing selected" << view;
+    QTest::newRow("View, no Items table") << false << "no Items table" << view + noTable;
+    QTest::newRow("View, not connected") << false << "not connected"
+                                         << "Could not connect";
+    QTest::newRow("Delete, recipe deleted") << true << "deleted" << find;
+    QTest::newRow("Delete, nothing selected") << true << "nothing selected" << find;
+    QTest::newRow("Delete, no Items table") << true << "no Items table" << find + noTable;
+    QTest::newRow("Delete, not connected") << true << "not connected"
+                                           << "Could not connect";
 }
 
 void ViewDeleteTest::recipeThatCannotBeFound()
 {
-    QFETCH(QString, action);
+    QFETCH(bool, deleting);
     QFETCH(QString, database);
     QFETCH(QString, message);
     MainWindowFixture fixture;
     const bool connects = database != QLatin1String("not connected");
-    QVERIFY(fixture.makeDatabase(connects ? DB::CreateItemsTable : QString()));
+    QVERIFY(fixture.makeDatabase(connects ? MainWindowFixture::createItemsTable() : QString()));
     if (connects)
         QVERIFY(addRecipe(fixture.file(), 1, {"Latte", "2", "Milk", "Steam"}));
     QVERIFY(fixture.open());
-    if (database == QLatin1String("no Items table")) // dropped by another program
+    if (connects && database != QLatin1String("nothing selected"))
+        QVERIFY(fixture.clickRow(0));
+    // What another program did after the list was shown.
+    if (database == QLatin1String("deleted"))
+        QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items")));
+    if (database == QLatin1String("no Items table"))
         QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DROP TABLE Items")));
     const QByteArray stored = fileBytes(fixture.file());
 
-    Shown shown;
-    ModalDriver<viewWindow> driver(readAndClose(shown));
-    if (action == QLatin1String("view"))
-        fixture.window->ViewRecipe(0);
-    else if (action == QLatin1String("delete"))
-        fixture.window->DeleteRecipe(0);
+    QStringList shown;
+    ModalDriver<RecipeViewDialog> driver(readAndClose(shown));
+    if (deleting)
+        fixture.window->deleteRecipe();
     else
-        fixture.window->Viewbtn()->click();
+        fixture.window->viewRecipe();
     QCoreApplication::processEvents();
     QCOMPARE(driver.met(), 0);
     QCOMPARE(fixture.desktop.messages, QStringList{message});
     QCOMPARE(fileBytes(fixture.file()), stored);
-}
-
-void ViewDeleteTest::selectedRecipeIsViewed_data()
-{
-    QTest::addColumn<qint64>("id");
-    QTest::newRow("id 12") << qint64(12);
-    QTest::newRow("id beyond 2^53") << BigId;
-}
-
-void ViewDeleteTest::selectedRecipeIsViewed()
-{
-    QFETCH(qint64, id);
-    MainWindowFixture fixture;
-    QVERIFY(fixture.makeDatabase());
-    QVERIFY(addBetweenNeighbours(fixture.file(), id, {"Latte", "2", "Milk\nFoam", "Steam."}));
-    QVERIFY(fixture.open());
-    const auto stored = fixture.items();
-    QCOMPARE(fixture.listed(), latteBetweenNeighbours(id));
-    fixture.clickRow(1);
-
-    Shown shown;
-    ModalDriver<viewWindow> driver(readAndClose(shown));
-    fixture.window->Viewbtn()->click();
-    QCOMPARE(driver.met(), 1);
-    QCOMPARE(shown.fields, QStringList({"Latte", "2", "Milk\nFoam", "Steam."}));
-    QCOMPARE(fixture.listed(), latteBetweenNeighbours(id));
-    QCOMPARE(fixture.selectedRow(), 1);
-    QCOMPARE(fixture.items(), stored);
-    QCOMPARE(fixture.desktop.messages, QStringList());
 }
 
 void ViewDeleteTest::deleteSelectedRecipe_data()
@@ -246,7 +225,8 @@ void ViewDeleteTest::deleteSelectedRecipe_data()
     QTest::addColumn<QString>("before"); // what happens to the database once the list is shown
     QTest::addColumn<QString>("message");
     QTest::newRow("listed recipe") << QString() << QString();
-    QTest::newRow("deleted by another program") << "deleted elsewhere" << "Couldn't find expense in database: ";
+    QTest::newRow("deleted by another program") << "deleted elsewhere"
+                                                << "Couldn't find expense in database: ";
     QTest::newRow("read-only database") << "read-only"
                                         << "The recipe could not be deleted: attempt to write a readonly database";
 }
@@ -263,13 +243,13 @@ void ViewDeleteTest::deleteSelectedRecipe()
         SqliteFixture::makeReadOnly(fixture.file());
     QVERIFY(fixture.open());
     QCOMPARE(fixture.listed(), latteBetweenNeighbours(BigId));
-    fixture.clickRow(1);
-    QVERIFY(fixture.window->Deletebtn()->isEnabled());
+    QVERIFY(fixture.clickRow(1));
+    QVERIFY(fixture.window->deleteButton()->isEnabled());
     if (before == QLatin1String("deleted elsewhere"))
         QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE name='Latte'")));
     auto expected = fixture.items();
 
-    fixture.window->Deletebtn()->click();
+    QTest::mouseClick(fixture.window->deleteButton(), Qt::LeftButton);
     if (message.isEmpty()) {
         QCOMPARE(fixture.desktop.messages, QStringList());
         expected.removeAt(2); // ordered by id: Irish Coffee, Americano, Latte, Mocha
@@ -278,7 +258,7 @@ void ViewDeleteTest::deleteSelectedRecipe()
         listed.removeAt(1);
         QCOMPARE(fixture.listed(), listed);
         QCOMPARE(fixture.selectedRow(), -1);
-        QVERIFY(!fixture.window->Deletebtn()->isEnabled());
+        QVERIFY(!fixture.window->deleteButton()->isEnabled());
     } else {
         QCOMPARE(fixture.desktop.messages, QStringList{message});
         QCOMPARE(fixture.items(), expected);

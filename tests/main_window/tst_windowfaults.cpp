@@ -1,20 +1,22 @@
 #include "mainwindowfixture.h"
 
-#include "recipe_windows/editwindow.h"
-#include "recipe_windows/viewwindow.h"
-#include "support/filebytes.h"
+#include "platform/exacttextarea.h"
+#include "recipe_windows/recipeeditdialog.h"
+#include "recipe_windows/recipeviewdialog.h"
 #include "support/editdialog.h"
+#include "support/filebytes.h"
 #include "support/modaldriver.h"
 #include "support/oddrecipes.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 // What the main window survives: another program's lock, a database it may not write or that
-// is no database at all, and contents that another program wrote.
+// is no database at all, and contents and tables that another program made.
 class WindowFaultsTest : public QObject
 {
     Q_OBJECT
@@ -26,24 +28,21 @@ private slots:
     void oddRecipesAreListedByExactCategory();
     void oddRecipeViewedSavedAndEdited_data();
     void oddRecipeViewedSavedAndEdited();
+    void oddItemsTableEditsAndDeletesTheChosenRecipe_data();
+    void oddItemsTableEditsAndDeletesTheChosenRecipe();
 };
 
 namespace {
 
-bool integrityOk(const QString &file)
+// Presses the button; an edit dialog it opens gets the name Mocha and OK. How many opened.
+int pressAndConfirm(QPushButton *button)
 {
-    return SqliteFixture::rows(file, QStringLiteral("PRAGMA integrity_check"))
-        == QList<QVariantList>{{QStringLiteral("ok")}};
-}
-
-// Presses the button; an edit dialog it opens gets the name Mocha and OK.
-void pressAndConfirm(QPushButton *button)
-{
-    ModalDriver<editWindow> driver([](editWindow &dialog) {
-        dialog.setName(QStringLiteral("Mocha"));
+    ModalDriver<RecipeEditDialog> driver([](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Mocha"));
         leave(dialog, Ending::Ok);
     });
     QTest::mouseClick(button, Qt::LeftButton);
+    return driver.met();
 }
 
 // The main window started over a file that another program left at the database's place.
@@ -58,8 +57,11 @@ QByteArray readOnlyDatabase()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("coffee.rsd"));
-    SqliteFixture::exec(file, DB::CreateItemsTable
-                                  + QStringLiteral("; INSERT INTO Items(category, name) VALUES('Non-Alcoholic', 'Latte')"));
+    if (!SqliteFixture::exec(file,
+                             MainWindowFixture::createItemsTable()
+                                 + QStringLiteral("; INSERT INTO Items(category, name) "
+                                                  "VALUES('Non-Alcoholic', 'Latte')")))
+        return {};
     SqliteFixture::makeReadOnly(file);
     return fileBytes(file);
 }
@@ -67,6 +69,16 @@ QByteArray readOnlyDatabase()
 QString listRow(const QStringList &texts, qint64 id)
 {
     return texts[3] + QLatin1Char('|') + QString::number(id);
+}
+
+// Type and bytes of each column of one row.
+QList<QVariantList> rowExactly(const QString &file, qint64 id)
+{
+    QStringList columns;
+    for (const QString &column : QStringList{QStringLiteral("date")} + OddRecipes::Columns)
+        columns << QStringLiteral("typeof(%1), hex(%1)").arg(column);
+    return SqliteFixture::rows(
+        file, QStringLiteral("SELECT %1 FROM Items WHERE id=%2").arg(columns.join(QLatin1Char(','))).arg(id));
 }
 
 } // namespace
@@ -82,7 +94,7 @@ void WindowFaultsTest::addGivesUpOnALongLock()
         QVERIFY(holder.waitForReadyRead(30000));
     QCOMPARE(holder.readLine(), QByteArray("locked\n"));
 
-    pressAndConfirm(fixture.window->Newbtn());
+    QCOMPARE(pressAndConfirm(fixture.window->newButton()), 1);
     QCOMPARE(fixture.desktop.messages,
              QStringList{QStringLiteral("Error adding new recipe to database: database is locked")});
     QCOMPARE(fixture.listed(), QStringList());
@@ -90,7 +102,7 @@ void WindowFaultsTest::addGivesUpOnALongLock()
     holder.write("release\n");
     QVERIFY(holder.waitForFinished());
     QCOMPARE(holder.exitCode(), 0);
-    QVERIFY(integrityOk(fixture.file()));
+    QCOMPARE(SqliteFixture::integrityCheck(fixture.file()), QStringLiteral("ok"));
     const auto stored = SqliteFixture::rows(fixture.file(), QStringLiteral("SELECT name FROM Items"));
     QCOMPARE(stored, QList<QVariantList>{{QStringLiteral("Written by another program")}});
 }
@@ -99,28 +111,30 @@ void WindowFaultsTest::fileNotOursStaysUnchanged_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("dialogs");
     QTest::addColumn<QString>("message");
     const QByteArray readOnly = readOnlyDatabase();
     const QString refused = QStringLiteral(": attempt to write a readonly database");
-    QTest::newRow("read-only, New") << readOnly << "Newbtn" << "Error adding new recipe to database" + refused;
-    QTest::newRow("read-only, Edit") << readOnly << "Editbtn" << "The recipe could not be edited" + refused;
-    QTest::newRow("read-only, Delete") << readOnly << "Deletebtn" << "The recipe could not be deleted" + refused;
+    QTest::newRow("read-only, New") << readOnly << "Newbtn" << 1 << "Error adding new recipe to database" + refused;
+    QTest::newRow("read-only, Edit") << readOnly << "Editbtn" << 1 << "The recipe could not be edited" + refused;
+    QTest::newRow("read-only, Delete") << readOnly << "Deletebtn" << 0 << "The recipe could not be deleted" + refused;
     const QByteArray notSqlite("Latte;Milk;Steam\n");
-    QTest::newRow("not SQLite, New") << notSqlite << "Newbtn" << "Could not connect";
-    QTest::newRow("not SQLite, Edit") << notSqlite << "Editbtn" << "Could not connect";
+    QTest::newRow("not SQLite, New") << notSqlite << "Newbtn" << 0 << "Could not connect";
+    QTest::newRow("not SQLite, Edit") << notSqlite << "Editbtn" << 0 << "Could not connect";
 }
 
 void WindowFaultsTest::fileNotOursStaysUnchanged()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, button);
+    QFETCH(int, dialogs);
     QFETCH(QString, message);
     MainWindowFixture fixture;
     QVERIFY(startOver(fixture, content));
     if (!fixture.listed().isEmpty())
-        fixture.clickRow(0);
+        QVERIFY(fixture.clickRow(0));
 
-    pressAndConfirm(fixture.window->findChild<QPushButton *>(button));
+    QCOMPARE(pressAndConfirm(fixture.window->findChild<QPushButton *>(button)), dialogs);
     QCOMPARE(fixture.desktop.messages, QStringList{message});
     QCOMPARE(fileBytes(fixture.file()), content);
     QVERIFY(!QFile::exists(fixture.file() + QStringLiteral("-journal")));
@@ -131,7 +145,7 @@ void WindowFaultsTest::oddRecipesAreListedByExactCategory()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(OddRecipes::sql()));
     for (const QString &category : {QStringLiteral("Non-Alcoholic"), QStringLiteral("Alcoholic")}) {
-        fixture.window->CategoryPopup()->setCurrentText(category);
+        fixture.window->categoryCombo()->setCurrentText(category);
         QStringList expected;
         for (const OddRecipes::Recipe &recipe : OddRecipes::recipes()) {
             if (recipe.texts[0] == category)
@@ -155,29 +169,30 @@ void WindowFaultsTest::oddRecipeViewedSavedAndEdited_data()
 }
 
 // Through the list: View shows the recipe as read and saves it as text; Edit shows it, and OK
-// after a changed name writes back exactly what was shown, leaving every other row as it was.
+// after a changed name writes only the name, leaving the other fields and every other row exactly
+// as another program wrote them, types included.
 void WindowFaultsTest::oddRecipeViewedSavedAndEdited()
 {
     QFETCH(qint64, id);
     QFETCH(QStringList, texts); // category, preparation, ingredients, name, yield
     MainWindowFixture fixture;
     QVERIFY(fixture.start(OddRecipes::sql()));
-    fixture.window->CategoryPopup()->setCurrentText(texts[0]);
-    const int row = fixture.listed().indexOf(listRow(texts, id));
-    QVERIFY(row >= 0);
-    fixture.clickRow(row);
-    const QList<QVariantList> before = OddRecipes::otherRowsExactly(fixture.file(), id);
+    fixture.window->categoryCombo()->setCurrentText(texts[0]);
+    QVERIFY(fixture.clickListed(listRow(texts, id)));
+    const QList<QVariantList> others = OddRecipes::otherRowsExactly(fixture.file(), id);
+    const QList<QVariantList> before = rowExactly(fixture.file(), id);
 
     QTemporaryDir saveFolder;
     const QString saved = saveFolder.filePath(QStringLiteral("recipe.txt"));
     fixture.desktop.saveAnswers << saved;
     QStringList viewed;
-    ModalDriver<viewWindow> viewer([&viewed](viewWindow &view) {
-        viewed = QStringList{view.Name(), view.Yield(), view.Ingredients(), view.Preparation()};
-        view.PushButton1()->click();
-        view.OkButton()->click();
+    ModalDriver<RecipeViewDialog> viewer([&viewed](RecipeViewDialog &view) {
+        viewed = QStringList{view.nameField()->text(), view.yieldField()->text(), view.ingredientsField()->text(),
+                             view.preparationField()->text()};
+        view.saveAsTextButton()->click();
+        view.closeButton()->click();
     });
-    QTest::mouseClick(fixture.window->Viewbtn(), Qt::LeftButton);
+    QTest::mouseClick(fixture.window->viewButton(), Qt::LeftButton);
     QCOMPARE(viewer.met(), 1);
     QCOMPARE(viewed, (QStringList{texts[3], texts[4], texts[2], texts[1]}));
     const QByteArray text = fileBytes(saved);
@@ -185,22 +200,79 @@ void WindowFaultsTest::oddRecipeViewedSavedAndEdited()
     QVERIFY(text.endsWith(texts[1].toUtf8()));
 
     QStringList shown;
-    ModalDriver<editWindow> editor([&shown](editWindow &dialog) {
-        shown = QStringList{dialog.Category(), dialog.Preparation(), dialog.Ingredients(), dialog.Name(),
-                            dialog.Yield()};
-        dialog.setName(dialog.Name() + QStringLiteral(" (edited)"));
+    ModalDriver<RecipeEditDialog> editor([&shown](RecipeEditDialog &dialog) {
+        const Recipe recipe = dialog.recipe();
+        shown = QStringList{recipe.category, recipe.preparation, recipe.ingredients, recipe.name, recipe.yield};
+        dialog.nameField()->setText(recipe.name + QStringLiteral(" (edited)"));
         leave(dialog, Ending::Ok);
     });
-    QTest::mouseClick(fixture.window->Editbtn(), Qt::LeftButton);
+    QTest::mouseClick(fixture.window->editButton(), Qt::LeftButton);
     QCOMPARE(editor.met(), 1);
     QCOMPARE(shown, texts);
     QCOMPARE(fixture.desktop.messages, QStringList());
     QStringList edited = texts;
     edited[3] += QStringLiteral(" (edited)");
-    QCOMPARE(OddRecipes::storedTexts(fixture.file(), id), edited);
-    QCOMPARE(OddRecipes::otherRowsExactly(fixture.file(), id), before);
+    QList<QVariantList> after = before;
+    after[0][8] = QStringLiteral("text"); // name: the fourth of the five after date
+    after[0][9] = QString::fromLatin1(edited[3].toUtf8().toHex().toUpper());
+    QCOMPARE(rowExactly(fixture.file(), id), after);
+    QCOMPARE(OddRecipes::otherRowsExactly(fixture.file(), id), others);
     QVERIFY(fixture.listed().contains(listRow(edited, id)));
-    QVERIFY(integrityOk(fixture.file()));
+    QCOMPARE(SqliteFixture::integrityCheck(fixture.file()), QStringLiteral("ok"));
+}
+
+void WindowFaultsTest::oddItemsTableEditsAndDeletesTheChosenRecipe_data()
+{
+    // Three recipes, the chosen one with id 2, in tables where anything that is not the column id
+    // would point at another recipe or none.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("deleting"); // false: renaming
+    const QString ownRowid = QStringLiteral(
+        "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE, category TEXT, name TEXT, preparation TEXT,"
+        " ingredients TEXT, yield TEXT, rowid INTEGER);"
+        "INSERT INTO Items(id, category, name, rowid) VALUES (1, 'Non-Alcoholic', 'First', 2),"
+        " (2, 'Non-Alcoholic', 'Chosen', 3), (3, 'Non-Alcoholic', 'Last', 2)");
+    // Written through by triggers, as the program that made the view intends; a view has no rowid.
+    const QString view = QStringLiteral(
+        "CREATE TABLE Stock(n INTEGER PRIMARY KEY, recipe INTEGER UNIQUE, category TEXT, name TEXT, yield TEXT,"
+        " ingredients TEXT, preparation TEXT);"
+        "INSERT INTO Stock(n, recipe, category, name) VALUES (1, 3, 'Non-Alcoholic', 'Last'),"
+        " (2, 1, 'Non-Alcoholic', 'First'), (3, 2, 'Non-Alcoholic', 'Chosen');"
+        "CREATE VIEW Items AS SELECT recipe AS id, NULL AS date, category, name, preparation, ingredients, yield"
+        " FROM Stock;"
+        "CREATE TRIGGER ItemsUpdate INSTEAD OF UPDATE ON Items BEGIN UPDATE Stock SET category=NEW.category,"
+        " name=NEW.name, yield=NEW.yield, ingredients=NEW.ingredients, preparation=NEW.preparation"
+        " WHERE recipe=OLD.id; END;"
+        "CREATE TRIGGER ItemsDelete INSTEAD OF DELETE ON Items BEGIN DELETE FROM Stock WHERE recipe=OLD.id; END");
+    QTest::newRow("own rowid column, Edit") << ownRowid << false;
+    QTest::newRow("own rowid column, Delete") << ownRowid << true;
+    QTest::newRow("view, Edit") << view << false;
+    QTest::newRow("view, Delete") << view << true;
+}
+
+void WindowFaultsTest::oddItemsTableEditsAndDeletesTheChosenRecipe()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, deleting);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(sql));
+    QVERIFY(fixture.clickListed(QStringLiteral("Chosen|2")));
+    auto expected = fixture.items();
+    QCOMPARE(expected.size(), 3);
+
+    if (deleting) {
+        QTest::mouseClick(fixture.window->deleteButton(), Qt::LeftButton);
+        expected.removeAt(1);
+    } else {
+        QCOMPARE(pressAndConfirm(fixture.window->editButton()), 1);
+        expected[1][3] = QStringLiteral("Mocha");
+    }
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.items(), expected);
+    QStringList listed = fixture.listed();
+    listed.sort();
+    QCOMPARE(listed, deleting ? QStringList({"First|1", "Last|3"}) : QStringList({"First|1", "Last|3", "Mocha|2"}));
+    QCOMPARE(SqliteFixture::integrityCheck(fixture.file()), QStringLiteral("ok"));
 }
 
 QTEST_MAIN(WindowFaultsTest)
