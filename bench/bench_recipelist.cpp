@@ -2,9 +2,9 @@
 // same query through SQLite and copying each name and id out of it.
 
 #include "main_window/mainwindow.h"
+#include "main_window/recipelistmodel.h"
 #include "platform/qtdesktop.h"
-#include "platform/sqlitedatabase.h"
-#include "store/db.h"
+#include "store/sqliterecipestore.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +18,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,11 @@ QString recipeDatabase(int recipes)
         return found->second;
     const QString file = dir.filePath(QStringLiteral("recipes-%1.rsd").arg(recipes));
     sqlite3 *db = openDatabase(file);
-    sqlite3_exec(db, DB::CreateItemsTable.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, SqliteRecipeStore::CreateItemsTable, nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Items(category, name, yield, ingredients, preparation) VALUES(?,?,?,?,?)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Items(category, name, yield, ingredients, preparation) VALUES(?,?,?,?,?)", -1,
+                       &insert, nullptr);
     for (int i = 0; i < recipes; ++i) {
         const std::string name = "Recipe number " + std::to_string(i) + (i % 3 ? " au lait" : " Café crème");
         sqlite3_bind_text(insert, 1, i % 2 ? "Alcoholic" : "Non-Alcoholic", -1, SQLITE_STATIC);
@@ -117,31 +118,25 @@ struct ListedWindow
 {
     explicit ListedWindow(const QString &file)
     {
-        DB::RecipesDB = std::make_unique<SqliteDatabase>();
-        DB::RecipesDB->setDatabaseFile(file);
-        DB::RecipesDB->connect();
-        window = std::make_unique<mainwindow>(desktop);
+        store.open(file);
+        window = std::make_unique<MainWindow>(&store, desktop);
         window->show();
         QCoreApplication::processEvents();
-    }
-    ~ListedWindow()
-    {
-        window.reset();
-        DB::RecipesDB.reset();
     }
 
     // The refill, and the layout the view would do on the next turn of the event loop.
     void refill()
     {
-        window->repopulatecoffeelistbox();
-        window->coffeelistbox()->doItemsLayout();
+        window->reloadRecipeList();
+        window->recipeList()->doItemsLayout();
     }
 
     // Painting the window afterwards costs the same for any number of rows.
     void paint() { QCoreApplication::processEvents(); }
 
     QtDesktop desktop;
-    std::unique_ptr<mainwindow> window;
+    SqliteRecipeStore store;
+    std::unique_ptr<MainWindow> window;
 };
 
 void BM_RefillAgainstRawLoop(benchmark::State &state)
@@ -169,7 +164,7 @@ void BM_RefillAgainstRawLoop(benchmark::State &state)
     }
     sqlite3_close(raw);
     const double rounds = double(state.iterations());
-    const int listedRows = listed.window->coffeelistbox()->model()->rowCount();
+    const int listedRows = listed.window->recipeListModel()->rowCount();
     if (size_t(listedRows) != rawRows.ids.size())
         state.SkipWithError("the list and the raw loop read different rows");
     state.counters["rows"] = listedRows;
@@ -179,7 +174,13 @@ void BM_RefillAgainstRawLoop(benchmark::State &state)
     state.counters["paint_ms"] = paintTotal * 1000 / rounds;
     state.counters["peak_MB"] = peakMemoryMB();
 }
-BENCHMARK(BM_RefillAgainstRawLoop)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillAgainstRawLoop)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Scrolling to anywhere in the list and painting it: constant time, however long the list.
 void BM_ScrollAndPaint(benchmark::State &state)
@@ -187,7 +188,7 @@ void BM_ScrollAndPaint(benchmark::State &state)
     ListedWindow listed(recipeDatabase(int(state.range(0))));
     listed.refill();
     listed.paint();
-    QTreeView *list = listed.window->coffeelistbox();
+    QTreeView *list = listed.window->recipeList();
     QScrollBar *scrollBar = list->verticalScrollBar();
     unsigned position = 1;
     for (auto _ : state) {

@@ -10,7 +10,7 @@
 //
 // BM_StartupFromApplication starts a fresh process for every start, because QApplication can
 // exist only once per process: it times the program's own start-up sequence from its first line
-// (file types, the application object, the database, the main window) against QApplication plus a
+// (the application object, the database, the main window) against QApplication plus a
 // plain QWidget. BM_WindowAfterApplication repeats, in this process, only what follows the
 // application's creation (opening the database, building and showing the main window) against
 // building and showing the plain QWidget; it shows what our own code costs.
@@ -20,12 +20,13 @@
 // same fixed time and pull the ratio towards 1, so leaving them out makes the comparison
 // stricter, and the numbers steadier. BM_StartupFromApplicationOnX11 then starts the same three
 // processes on an X server of its own (Xvfb, no window manager): what a user waits for on X11.
+#include "app/startup.h"
 #include "main_window/mainwindow.h"
 #include "platform/qtdesktop.h"
 #include "platform/sqlitedatabase.h"
-#include "store/app.h"
-#include "store/db.h"
+#include "store/sqliterecipestore.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QLabel>
@@ -97,21 +98,29 @@ std::unique_ptr<QWidget> showTextWindow()
     return window;
 }
 
-// Every recipe in the category the main window shows first, so that all of them are listed.
-void storeRecipes(Desktop &desktop)
+// Every recipe in the category the main window shows first, so that all of them are listed. One
+// statement, so one commit: storing them is not what is measured.
+bool storeRecipes(Desktop &desktop)
 {
-    openRecipeDatabase(desktop);
-    for (int n = 1; n <= StoredRecipes; ++n) {
-        DB::RecipesDB->insert(QStringLiteral("Items"),
-                              {{QStringLiteral("preparation"), QStringLiteral("Brew the espresso.\nPour the milk.\n")},
-                               {QStringLiteral("yield"), QStringLiteral("2")},
-                               {QStringLiteral("category"), QStringLiteral("Non-Alcoholic")},
-                               {QStringLiteral("ingredients"), QStringLiteral("Espresso\nMilk\nSugar")},
-                               {QStringLiteral("name"), QStringLiteral("Café recipe %1").arg(n)}});
-    }
-    DB::RecipesDB->commit();
-    DB::RecipesDB.reset();
+    if (!openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs))
+        return false;
+    SqliteDatabase db;
+    if (!db.open(SqliteRecipeStore::defaultFile(), SqliteRecipeStore::DefaultBusyTimeoutMs))
+        return false;
+    SqliteStatement insert = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO Items(category, name, yield, ingredients, preparation) "
+                                        "SELECT 'Non-Alcoholic', 'Café recipe ' || i, '2', 'Espresso\nMilk\nSugar', "
+                                        "'Brew the espresso.\nPour the milk.\n' FROM n");
+    insert.bind(1, qint64(StoredRecipes));
+    return db.run(insert);
 }
+
+// The main window over its store, as start-up leaves them; the window goes first.
+struct OpenedWindow
+{
+    std::unique_ptr<SqliteRecipeStore> store;
+    std::unique_ptr<MainWindow> window;
+};
 
 // The child process of BM_StartupFromApplication: prints the seconds from its start to the first
 // paint of its window, then quits.
@@ -153,9 +162,8 @@ void compare(benchmark::State &state, const Start &brewlio, const Start &bare, c
         brewlioTotal += brewlioTime;
         state.SetIterationTime(brewlioTime);
     }
-    const auto perStart = [](double total) {
-        return benchmark::Counter(total * 1e3, benchmark::Counter::kAvgIterations);
-    };
+    const auto perStart
+        = [](double total) { return benchmark::Counter(total * 1e3, benchmark::Counter::kAvgIterations); };
     state.counters["brewlio_ms"] = perStart(brewlioTotal);
     state.counters["bare_ms"] = perStart(bareTotal);
     state.counters["ratio"] = brewlioTotal / bareTotal;
@@ -167,8 +175,7 @@ double childSeconds(const char *which, const QProcessEnvironment &environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(FirstPaintOption), QLatin1String(which)});
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(FirstPaintOption), QLatin1String(which)});
     if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
     bool ok = false;
@@ -178,8 +185,9 @@ double childSeconds(const char *which, const QProcessEnvironment &environment)
 
 void startupFromApplication(benchmark::State &state, const QProcessEnvironment &environment)
 {
-    compare(state, [&] { return childSeconds("brewlio", environment); },
-            [&] { return childSeconds("bare", environment); }, [&] { return childSeconds("text", environment); });
+    compare(
+        state, [&] { return childSeconds("brewlio", environment); }, [&] { return childSeconds("bare", environment); },
+        [&] { return childSeconds("text", environment); });
 }
 
 void BM_StartupFromApplication(benchmark::State &state)
@@ -198,9 +206,10 @@ public:
         if (xvfb.isEmpty())
             return;
         // It picks a free display itself and writes its number to standard output once it listens.
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        m_server.start(xvfb,
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QByteArray number;
         while (!number.endsWith('\n') && m_server.waitForReadyRead(10000))
             number += m_server.readAllStandardOutput();
@@ -253,14 +262,13 @@ void BM_WindowAfterApplication(benchmark::State &state)
     PaintWatcher watcher;
     qApp->installEventFilter(&watcher);
     const Start brewlio = [&] {
-        const double seconds = secondsToFirstPaint(watcher, [&desktop] {
-            openRecipeDatabase(desktop);
-            auto window = std::make_unique<mainwindow>(desktop);
-            window->show();
-            return window;
+        return secondsToFirstPaint(watcher, [&desktop] {
+            OpenedWindow opened;
+            opened.store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
+            opened.window = std::make_unique<MainWindow>(opened.store.get(), desktop);
+            opened.window->show();
+            return opened;
         });
-        DB::RecipesDB.reset();
-        return seconds;
     };
     const Start bare = [&watcher] { return secondsToFirstPaint(watcher, showBareWindow); };
     const Start textFloor = [&watcher] { return secondsToFirstPaint(watcher, showTextWindow); };
@@ -286,9 +294,12 @@ int main(int argc, char **argv)
     const QTemporaryDir dataHome; // the children inherit it
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
     QtDesktop desktop;
-    App app(argc, argv, desktop);
-    storeRecipes(desktop);
+    if (!storeRecipes(desktop)) {
+        std::fprintf(stderr, "the recipes could not be stored\n");
+        return 1;
+    }
     const PrivateXServer xServer;
     benchmark::RegisterBenchmark("BM_StartupFromApplicationOnX11", startupFromApplicationOnX11, xServer.display())
         ->UseManualTime()

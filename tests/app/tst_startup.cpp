@@ -1,17 +1,17 @@
+#include "app/startup.h"
 #include "main_window/mainwindow.h"
-#include "platform/sqlitedatabase.h"
-#include "store/app.h"
-#include "store/db.h"
-#include "support/filebytes.h"
+#include "main_window/recipelistmodel.h"
+#include "store/sqliterecipestore.h"
 #include "support/fakedesktop.h"
+#include "support/filebytes.h"
+#include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
 
-#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
-#include <QTreeView>
 
 class StartupTest : public QObject
 {
@@ -24,7 +24,6 @@ private slots:
     void existingTableIsUsedUnchanged();
     void unconnectablePlace_data();
     void unconnectablePlace();
-    void tableCreationFailureIsReported();
     void foreignFileStaysUnchanged_data();
     void foreignFileStaysUnchanged();
 };
@@ -34,7 +33,9 @@ namespace {
 QString itemsSchema(const QString &file)
 {
     return SqliteFixture::rows(file, QStringLiteral("SELECT sql FROM sqlite_master WHERE name='Items'"))
-        .value(0).value(0).toString();
+        .value(0)
+        .value(0)
+        .toString();
 }
 
 } // namespace
@@ -42,17 +43,21 @@ QString itemsSchema(const QString &file)
 void StartupTest::databaseLivesInTheDataHome()
 {
     TestDataHome home;
-    QCOMPARE(DB::databaseFile(), QDir(home.path()).filePath(QStringLiteral("brewlio/db/coffee.rsd")));
+    QCOMPARE(SqliteRecipeStore::defaultFile(), QDir(home.path()).filePath(QStringLiteral("brewlio/db/coffee.rsd")));
+    FakeDesktop desktop;
+    const auto store = openRecipeStore(desktop, ShortBusyTimeoutMs);
+    QVERIFY(store);
+    QCOMPARE(store->file(), home.databaseFile());
 }
 
 void StartupTest::firstStartCreatesEverything()
 {
     TestDataHome home;
     FakeDesktop desktop;
-    openRecipeDatabase(desktop);
+    const auto store = openRecipeStore(desktop, ShortBusyTimeoutMs);
     QCOMPARE(desktop.messages, QStringList());
     QCOMPARE(desktop.beeps, 1);
-    QVERIFY(DB::RecipesDB);
+    QVERIFY(store);
     QVERIFY(QFile::exists(home.databaseFile()));
     QCOMPARE(itemsSchema(home.databaseFile()),
              QStringLiteral("CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, "
@@ -62,9 +67,10 @@ void StartupTest::firstStartCreatesEverything()
 void StartupTest::existingTableIsUsedUnchanged_data()
 {
     QTest::addColumn<QString>("fixture");
-    QTest::newRow("empty table") << DB::CreateItemsTable;
-    QTest::newRow("with recipes") << DB::CreateItemsTable + QStringLiteral(
-        "; INSERT INTO Items(category, name) VALUES('Alcoholic', 'Irish Coffee')");
+    const QString create = QLatin1String(SqliteRecipeStore::CreateItemsTable);
+    QTest::newRow("empty table") << create;
+    QTest::newRow("with recipes") << create
+            + QStringLiteral("; INSERT INTO Items(category, name) VALUES('Alcoholic', 'Irish Coffee')");
     QTest::newRow("other columns") << QStringLiteral("CREATE TABLE Items(title TEXT, price REAL)");
 }
 
@@ -78,10 +84,10 @@ void StartupTest::existingTableIsUsedUnchanged()
     const QByteArray before = fileBytes(home.databaseFile());
 
     FakeDesktop desktop;
-    openRecipeDatabase(desktop);
+    const auto store = openRecipeStore(desktop, ShortBusyTimeoutMs);
     QCOMPARE(desktop.messages, QStringList());
     QCOMPARE(desktop.beeps, 1);
-    QVERIFY(DB::RecipesDB);
+    QVERIFY(store);
     QCOMPARE(itemsSchema(home.databaseFile()), schemaBefore);
     QCOMPARE(fileBytes(home.databaseFile()), before);
 }
@@ -100,65 +106,64 @@ void StartupTest::unconnectablePlace()
     QFETCH(bool, asDirectory);
     TestDataHome home;
     const QString path = QDir(home.path()).filePath(blocker);
-    QDir().mkpath(asDirectory ? path : QFileInfo(path).absolutePath());
+    QVERIFY(QDir().mkpath(asDirectory ? path : QFileInfo(path).absolutePath()));
     if (!asDirectory)
         QVERIFY(writeFileBytes(path, {}));
 
     FakeDesktop desktop;
-    openRecipeDatabase(desktop);
+    const auto store = openRecipeStore(desktop, ShortBusyTimeoutMs);
     QCOMPARE(desktop.messages, QStringList{QStringLiteral("Could not connect")});
     QCOMPARE(desktop.beeps, 0);
-    QVERIFY(!DB::RecipesDB);
+    QVERIFY(!store);
 
-    // The main window still opens, with an empty list.
-    mainwindow window(desktop);
+    // The main window still opens, with an empty list, and says nothing more.
+    MainWindow window(store.get(), desktop);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.coffeelistbox()->model()->rowCount(), 0);
+    QCOMPARE(window.recipeListModel()->rowCount(), 0);
     QCOMPARE(desktop.messages.size(), 1);
-}
-
-void StartupTest::tableCreationFailureIsReported()
-{
-    TestDataHome home;
-    home.makeDatabaseFolder();
-    QVERIFY(SqliteFixture::exec(home.databaseFile(), QStringLiteral("CREATE TABLE Other(x)")));
-    SqliteFixture::makeReadOnly(home.databaseFile());
-
-    FakeDesktop desktop;
-    openRecipeDatabase(desktop);
-    QCOMPARE(desktop.beeps, 1);
-    QCOMPARE(desktop.messages,
-             QStringList{QStringLiteral("Couldn't create Items table: attempt to write a readonly database")});
-    QVERIFY(DB::RecipesDB);
 }
 
 void StartupTest::foreignFileStaysUnchanged_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: a read-only SQLite file without Items
+    QTest::addColumn<QByteArray>("content"); // empty: made by the SQL
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not SQLite") << QByteArray("Espresso;Water;Coffee\n", 22) << QStringLiteral("Could not connect");
+    QTest::newRow("not SQLite") << QByteArray("Espresso;Water;Coffee\n") << QString() << false
+                                << QStringLiteral("Could not connect");
+    // The table cannot be created: start-up says so and goes on with the connection it has.
+    const QString failed = QStringLiteral("Couldn't create Items table: ");
     QTest::newRow("read-only SQLite") << QByteArray()
-                                      << QStringLiteral("Couldn't create Items table: attempt to write a readonly database");
+                                      << QStringLiteral("CREATE TABLE Other(x); INSERT INTO Other VALUES(1)") << true
+                                      << failed + QStringLiteral("attempt to write a readonly database");
+    QTest::newRow("an index named Items")
+        << QByteArray() << QStringLiteral("CREATE TABLE Other(x); CREATE INDEX Items ON Other(x)") << false
+        << failed + QStringLiteral("there is already an index named Items");
 }
 
 void StartupTest::foreignFileStaysUnchanged()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QString, sql);
+    QFETCH(bool, readOnly);
     QFETCH(QString, message);
     TestDataHome home;
     home.makeDatabaseFolder();
-    if (content.isEmpty()) {
-        QVERIFY(SqliteFixture::exec(home.databaseFile(), QStringLiteral("CREATE TABLE Other(x); INSERT INTO Other VALUES(1)")));
-        SqliteFixture::makeReadOnly(home.databaseFile());
-    } else {
+    if (content.isEmpty())
+        QVERIFY(SqliteFixture::exec(home.databaseFile(), sql));
+    else
         QVERIFY(writeFileBytes(home.databaseFile(), content));
-    }
+    if (readOnly)
+        SqliteFixture::makeReadOnly(home.databaseFile());
     const QByteArray before = fileBytes(home.databaseFile());
 
     FakeDesktop desktop;
-    openRecipeDatabase(desktop);
+    const auto store = openRecipeStore(desktop, ShortBusyTimeoutMs);
     QCOMPARE(desktop.messages, QStringList{message});
+    const bool connected = content.isEmpty();
+    QCOMPARE(desktop.beeps, connected ? 1 : 0);
+    QCOMPARE(bool(store), connected);
     QCOMPARE(fileBytes(home.databaseFile()), before);
     QVERIFY(!QFile::exists(home.databaseFile() + QStringLiteral("-journal")));
 }

@@ -1,11 +1,10 @@
 // The other side of the fault tests, run as a separate process:
-//   faultdriver save LABEL   saves recipes the way the program does, printing each id once its
-//                            commit has returned, until it is killed
+//   faultdriver save LABEL   saves recipes as the program does, printing each id once the store
+//                            has returned it, until it is killed
 //   faultdriver hold FILE MS another program's write lock on FILE: prints "locked", holds the lock
 //                            for MS milliseconds or until a line arrives on stdin, then commits
-#include "platform/sqlitedatabase.h"
-#include "store/app.h"
-#include "store/db.h"
+#include "app/startup.h"
+#include "store/sqliterecipestore.h"
 #include "support/fakedesktop.h"
 
 #include <QByteArray>
@@ -22,38 +21,30 @@ namespace {
 // A safety net: a test that dies without killing us must not leave us filling its disk.
 constexpr int MaxSaves = 100000;
 
-// A preparation of several pages, so that a commit writes more than one page and a kill can
-// land in the middle of it.
-QString longPreparation()
-{
-    return QStringLiteral("Stir slowly.\n").repeated(800);
-}
-
 int saveRecipes(const QString &label)
 {
     FakeDesktop desktop;
-    openRecipeDatabase(desktop);
-    if (!DB::RecipesDB || !desktop.messages.isEmpty()) {
+    const auto store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
+    if (!store || !desktop.messages.isEmpty()) {
         std::fprintf(stderr, "start-up failed: %s\n", qPrintable(desktop.messages.join(QLatin1Char('\n'))));
         return 1;
     }
-    SqliteDatabase &db = *DB::RecipesDB;
+    // A preparation of several pages, so that a commit writes more than one page and a kill can
+    // land in the middle of it.
+    Recipe recipe{0,
+                  QStringLiteral("Alcoholic"),
+                  QString(),
+                  QStringLiteral("2"),
+                  QStringLiteral("Rum\nCoffee"),
+                  QStringLiteral("Stir slowly.\n").repeated(800)};
     for (int n = 1; n <= MaxSaves; ++n) {
-        db.insert(QStringLiteral("Items"), {{QStringLiteral("preparation"), longPreparation()},
-                                            {QStringLiteral("yield"), QStringLiteral("2")},
-                                            {QStringLiteral("category"), QStringLiteral("Alcoholic")},
-                                            {QStringLiteral("ingredients"), QStringLiteral("Rum\nCoffee")},
-                                            {QStringLiteral("name"), label + QStringLiteral(" #%1").arg(n)}});
-        if (!db.error())
-            db.commit();
-        if (db.error()) {
-            std::fprintf(stderr, "save %d failed: %s\n", n, qPrintable(db.errorMessage()));
+        recipe.name = label + QStringLiteral(" #%1").arg(n);
+        const std::optional<qint64> id = store->add(recipe);
+        if (!id) {
+            std::fprintf(stderr, "save %d failed: %s\n", n, qPrintable(store->lastError()));
             return 2;
         }
-        const auto id = db.select(QStringLiteral("SELECT last_insert_rowid()"));
-        if (!id)
-            return 3;
-        std::printf("%s\n", qPrintable(id->text(0)));
+        std::printf("%lld\n", static_cast<long long>(*id));
         std::fflush(stdout);
     }
     return 0;
@@ -63,9 +54,11 @@ int holdWriteLock(const QString &file, int milliseconds)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK
-        || sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO Items(category, name) "
-                            "VALUES('Alcoholic', 'Written by another program')",
-                        nullptr, nullptr, nullptr) != SQLITE_OK) {
+        || sqlite3_exec(db,
+                        "BEGIN IMMEDIATE; INSERT INTO Items(category, name) "
+                        "VALUES('Alcoholic', 'Written by another program')",
+                        nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
         std::fprintf(stderr, "cannot lock: %s\n", sqlite3_errmsg(db));
         sqlite3_close(db);
         return 1;

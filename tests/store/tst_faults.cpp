@@ -1,8 +1,8 @@
-#include "platform/sqlitedatabase.h"
-#include "store/app.h"
-#include "store/db.h"
+#include "app/startup.h"
+#include "store/sqliterecipestore.h"
 #include "support/fakedesktop.h"
 #include "support/oddrecipes.h"
+#include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
 
@@ -41,12 +41,6 @@ QStringList readLines(QProcess &driver, int count)
     return lines;
 }
 
-bool integrityOk(const QString &file)
-{
-    return SqliteFixture::rows(file, QStringLiteral("PRAGMA integrity_check"))
-        == QList<QVariantList>{{QStringLiteral("ok")}};
-}
-
 QStringList names(const QString &file)
 {
     QStringList result;
@@ -55,12 +49,13 @@ QStringList names(const QString &file)
     return result;
 }
 
-void addRecipe(const QString &name)
+// The recipe texts in the order of OddRecipes::Columns.
+QString Recipe::*const OddColumnFields[]
+    = {&Recipe::category, &Recipe::preparation, &Recipe::ingredients, &Recipe::name, &Recipe::yield};
+
+std::optional<qint64> addRecipe(RecipeStore &store, const QString &name)
 {
-    DB::RecipesDB->insert(QStringLiteral("Items"), {{QStringLiteral("category"), QStringLiteral("Alcoholic")},
-                                                    {QStringLiteral("name"), name}});
-    if (!DB::RecipesDB->error())
-        DB::RecipesDB->commit();
+    return store.add(Recipe{0, QStringLiteral("Alcoholic"), name, QString(), QString(), QString()});
 }
 
 } // namespace
@@ -79,10 +74,13 @@ void FaultsTest::killedWhileSaving()
         QVERIFY2(ids.size() == saves, saver.readAllStandardError().constData());
         ids += readLines(saver, INT_MAX);
 
-        QVERIFY(integrityOk(home.databaseFile()));
-        const auto stored = SqliteFixture::rows(home.databaseFile(), QStringLiteral(
-            "SELECT id, name, category, yield, ingredients, preparation FROM Items WHERE name LIKE '%1 #%' "
-            "ORDER BY id").arg(label));
+        QCOMPARE(SqliteFixture::integrityCheck(home.databaseFile()), QStringLiteral("ok"));
+        const auto stored = SqliteFixture::rows(
+            home.databaseFile(),
+            QStringLiteral(
+                "SELECT id, name, category, yield, ingredients, preparation FROM Items WHERE name LIKE '%1 #%' "
+                "ORDER BY id")
+                .arg(label));
         // The save in flight may or may not have made it; every one that returned did.
         QVERIFY2(stored.size() == ids.size() || stored.size() == ids.size() + 1,
                  qPrintable(QStringLiteral("%1 stored, %2 saved").arg(stored.size()).arg(ids.size())));
@@ -90,51 +88,53 @@ void FaultsTest::killedWhileSaving()
             const QVariantList &row = stored[n - 1];
             if (n <= ids.size())
                 QCOMPARE(row[0].toString(), ids[n - 1]);
-            QCOMPARE(row.mid(1), (QVariantList{label + QStringLiteral(" #%1").arg(n), QStringLiteral("Alcoholic"),
-                                               QStringLiteral("2"), QStringLiteral("Rum\nCoffee"),
-                                               QStringLiteral("Stir slowly.\n").repeated(800)}));
+            QCOMPARE(
+                row.mid(1),
+                (QVariantList{label + QStringLiteral(" #%1").arg(n), QStringLiteral("Alcoholic"), QStringLiteral("2"),
+                              QStringLiteral("Rum\nCoffee"), QStringLiteral("Stir slowly.\n").repeated(800)}));
         }
     }
 }
 
 void FaultsTest::anotherProgramHoldsTheLock_data()
 {
+    QTest::addColumn<int>("busyTimeoutMs");
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QStringList>("stored");
     const QString theirs = QStringLiteral("Written by another program");
-    QTest::newRow("two seconds") << 2000 << QString() << QStringList{theirs, QStringLiteral("Ours")};
+    QTest::newRow("released within the busy timeout")
+        << SqliteRecipeStore::DefaultBusyTimeoutMs << 1000 << QString() << QStringList{theirs, QStringLiteral("Ours")};
     // Held until we release it, well past the busy timeout.
-    QTest::newRow("past the busy timeout") << 600000 << QStringLiteral("database is locked") << QStringList{theirs};
+    QTest::newRow("held past the busy timeout")
+        << ShortBusyTimeoutMs << 600000 << QStringLiteral("database is locked") << QStringList{theirs};
 }
 
 void FaultsTest::anotherProgramHoldsTheLock()
 {
+    QFETCH(int, busyTimeoutMs);
     QFETCH(int, holdMs);
     QFETCH(QString, error);
     QFETCH(QStringList, stored);
     TestDataHome home;
     FakeDesktop desktop;
-    openRecipeDatabase(desktop);
-    QVERIFY(DB::RecipesDB);
+    const auto store = openRecipeStore(desktop, busyTimeoutMs);
+    QVERIFY(store);
 
     QProcess holder;
-    holder.start(QStringLiteral(FAULTDRIVER),
-                 {QStringLiteral("hold"), home.databaseFile(), QString::number(holdMs)});
+    holder.start(QStringLiteral(FAULTDRIVER), {QStringLiteral("hold"), home.databaseFile(), QString::number(holdMs)});
     QCOMPARE(readLines(holder, 1), QStringList{QStringLiteral("locked")});
-    addRecipe(QStringLiteral("Ours"));
-    QCOMPARE(DB::RecipesDB->errorMessage(), error);
-    QCOMPARE(DB::RecipesDB->error(), !error.isEmpty());
+    QCOMPARE(addRecipe(*store, QStringLiteral("Ours")).has_value(), error.isEmpty());
+    QCOMPARE(store->lastError(), error);
 
     holder.write("release\n");
     QVERIFY(holder.waitForFinished());
     QCOMPARE(holder.exitCode(), 0);
-    QVERIFY(integrityOk(home.databaseFile()));
+    QCOMPARE(SqliteFixture::integrityCheck(home.databaseFile()), QStringLiteral("ok"));
     QCOMPARE(names(home.databaseFile()), stored);
 
     // Nothing of the failed add stays behind to block the next one.
-    addRecipe(QStringLiteral("Later"));
-    QVERIFY2(!DB::RecipesDB->error(), qPrintable(DB::RecipesDB->errorMessage()));
+    QVERIFY2(addRecipe(*store, QStringLiteral("Later")), qPrintable(store->lastError()));
     QCOMPARE(names(home.databaseFile()), stored << QStringLiteral("Later"));
 }
 
@@ -146,8 +146,8 @@ void FaultsTest::oddContentsAreReadAndWrittenBack_data()
         QTest::newRow(recipe.tag) << recipe.id << recipe.texts;
 }
 
-// Edit's own select, then a change to every field: the edited row gets exactly the texts it was
-// shown plus the change, and no other row changes in type or in a single byte.
+// What the store finds is what is shown; a change to every field then stores exactly the
+// texts shown plus the change, and no other row changes in type or in a single byte.
 void FaultsTest::oddContentsAreReadAndWrittenBack()
 {
     QFETCH(qint64, id);
@@ -156,27 +156,23 @@ void FaultsTest::oddContentsAreReadAndWrittenBack()
     home.makeDatabaseFolder();
     QVERIFY(SqliteFixture::exec(home.databaseFile(), OddRecipes::sql()));
     FakeDesktop desktop;
-    openRecipeDatabase(desktop);
+    const auto store = openRecipeStore(desktop, ShortBusyTimeoutMs);
+    QVERIFY(store);
     QCOMPARE(desktop.messages, QStringList());
     const QList<QVariantList> before = OddRecipes::otherRowsExactly(home.databaseFile(), id);
 
-    auto records = DB::RecipesDB->select(
-        QStringLiteral("SELECT category,preparation, ingredients,name, yield FROM Items WHERE id=") + QString::number(id));
-    QVERIFY(records && !records->eof());
-    records->edit();
+    const std::optional<Recipe> original = store->find(id);
+    QVERIFY2(original, qPrintable(store->lastError()));
+    Recipe changed = *original;
     QStringList edited;
     for (int i = 0; i < OddRecipes::Columns.size(); ++i) {
-        QCOMPARE(records->field(OddRecipes::Columns[i]), texts[i]);
+        QCOMPARE((*original).*OddColumnFields[i], texts[i]);
         edited << texts[i] + QStringLiteral(" (edited)");
-        records->setField(OddRecipes::Columns[i], edited.last());
+        changed.*OddColumnFields[i] = edited.last();
     }
-    records->update();
-    QVERIFY2(!DB::RecipesDB->error(), qPrintable(DB::RecipesDB->errorMessage()));
-    DB::RecipesDB->commit();
-    QVERIFY(!DB::RecipesDB->error());
-    records.reset();
+    QVERIFY2(store->update(*original, changed), qPrintable(store->lastError()));
 
-    QVERIFY(integrityOk(home.databaseFile()));
+    QCOMPARE(SqliteFixture::integrityCheck(home.databaseFile()), QStringLiteral("ok"));
     QCOMPARE(OddRecipes::otherRowsExactly(home.databaseFile(), id), before);
     QCOMPARE(OddRecipes::storedTexts(home.databaseFile(), id), edited);
 }

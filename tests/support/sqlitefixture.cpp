@@ -9,29 +9,51 @@ namespace SqliteFixture {
 
 namespace {
 
-sqlite3 *open(const QString &file)
+// Fails the running test, with SQLite's own words, when ok is false.
+bool verify(bool ok, sqlite3 *db, const QString &what)
+{
+    if (!ok) {
+        const QString message = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    }
+    return ok;
+}
+
+sqlite3 *open(const QString &file, int flags)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK) {
-        qWarning("cannot open %s: %s", qPrintable(file), sqlite3_errmsg(db));
+    const int code = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    if (!verify(code == SQLITE_OK, db, QStringLiteral("cannot open ") + file)) {
         sqlite3_close(db);
         return nullptr;
     }
     return db;
 }
 
+QVariant value(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    }
+}
+
 } // namespace
 
 bool exec(const QString &file, const QString &sql)
 {
-    sqlite3 *db = open(file);
+    sqlite3 *db = open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db)
         return false;
-    char *error = nullptr;
-    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok)
-        qWarning("fixture SQL failed: %s", error);
-    sqlite3_free(error);
+    const int code = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const bool ok = verify(code == SQLITE_OK, db, QStringLiteral("fixture SQL failed: ") + sql.left(200));
     sqlite3_close(db);
     return ok;
 }
@@ -39,53 +61,54 @@ bool exec(const QString &file, const QString &sql)
 QList<QVariantList> rows(const QString &file, const QString &sql)
 {
     QList<QVariantList> result;
-    sqlite3 *db = open(file);
+    sqlite3 *db = open(file, SQLITE_OPEN_READWRITE);
     if (!db)
         return result;
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-        qWarning("fixture query failed: %s", sqlite3_errmsg(db));
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QVariantList row;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_NULL: row << QVariant(); break;
-            case SQLITE_INTEGER: row << QVariant(qint64(sqlite3_column_int64(statement, i))); break;
-            case SQLITE_FLOAT: row << sqlite3_column_double(statement, i); break;
-            case SQLITE_BLOB:
-                row << QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)),
-                                  sqlite3_column_bytes(statement, i));
-                break;
-            default:
-                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)),
-                                         sqlite3_column_bytes(statement, i));
-            }
+    int code = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            QVariantList row;
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                row << value(statement, column);
+            result << row;
         }
-        result << row;
     }
+    if (!verify(code == SQLITE_DONE, db, QStringLiteral("fixture query failed: ") + sql.left(200)))
+        result.clear();
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return result;
 }
 
+QString integrityCheck(const QString &file)
+{
+    QStringList findings;
+    for (const QVariantList &row : rows(file, QStringLiteral("PRAGMA integrity_check")))
+        findings << row.value(0).toString();
+    return findings.join(QLatin1Char('\n'));
+}
+
 void makeReadOnly(const QString &file)
 {
     QFile database(file);
-    QVERIFY(database.open(QIODevice::ReadWrite));
+    QVERIFY2(database.open(QIODevice::ReadWrite), qPrintable(database.errorString()));
     // Bytes 18 and 19 hold the file format's write and read versions; a write version SQLite does
     // not know makes it open the file read-only, whoever the user is (tests may run as root).
     QVERIFY(database.seek(18));
     QCOMPARE(database.write(QByteArray("\x03\x01", 2)), qint64(2));
 }
 
-ReadLock::ReadLock(const QString &file) : m_db(open(file))
+OpenTransaction::OpenTransaction(const QString &file, const char *begin) : m_db(open(file, SQLITE_OPEN_READWRITE))
 {
-    m_held = m_db && sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    m_held = m_db
+        && verify(sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK, m_db,
+                  QStringLiteral("cannot begin a transaction"));
 }
 
-ReadLock::~ReadLock()
+OpenTransaction::~OpenTransaction()
 {
-    sqlite3_close(m_db); // ends the transaction, and the lock with it
+    sqlite3_close(m_db); // ends the transaction, and its lock with it
 }
 
 } // namespace SqliteFixture

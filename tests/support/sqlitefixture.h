@@ -8,31 +8,41 @@
 struct sqlite3;
 
 // Fixtures and checks straight through SQLite's C API, independent of the code under test.
+// Whatever SQLite refuses here fails the test that called the helper: a fixture that did not
+// come about must not pass for one that did.
 namespace SqliteFixture {
 
-// Runs the statements; false, with a warning, when SQLite reports an error.
+// Runs the statements, creating the file when missing; false when SQLite refuses them.
 bool exec(const QString &file, const QString &sql);
-// Every row of the query, each value as QVariant (NULL as an invalid QVariant, integers as qint64,
-// text as QString, blobs as QByteArray).
+// Every row of the query in an existing file, each value as QVariant (NULL as an invalid
+// QVariant, integers as qint64, text as QString, blobs as QByteArray).
 QList<QVariantList> rows(const QString &file, const QString &sql);
+// What PRAGMA integrity_check finds in the file, one finding a line: "ok" for a sound file.
+QString integrityCheck(const QString &file);
 // Makes an SQLite file that SQLite itself refuses to write: the header's write version is raised.
 void makeReadOnly(const QString &file);
 
-// Reads the file in an open transaction, as another program might, and so keeps anyone from
-// committing a write until it is destroyed.
-class ReadLock
+// A transaction another program keeps open on the file until it is destroyed, then ends unfinished.
+class OpenTransaction
 {
 public:
-    explicit ReadLock(const QString &file);
-    ~ReadLock();
-    ReadLock(const ReadLock &) = delete;
-    ReadLock &operator=(const ReadLock &) = delete;
+    OpenTransaction(const QString &file, const char *begin);
+    ~OpenTransaction();
+    OpenTransaction(const OpenTransaction &) = delete;
+    OpenTransaction &operator=(const OpenTransaction &) = delete;
 
     bool held() const { return m_held; }
 
 private:
     sqlite3 *m_db = nullptr;
     bool m_held = false;
+};
+
+// Reads the file, and so keeps anyone from committing a write.
+class ReadLock : public OpenTransaction
+{
+public:
+    explicit ReadLock(const QString &file) : OpenTransaction(file, "BEGIN; SELECT count(*) FROM sqlite_master") { }
 };
 
 } // namespace SqliteFixture

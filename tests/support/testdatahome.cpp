@@ -1,10 +1,11 @@
 #include "support/testdatahome.h"
 
-
 #include <QDir>
+#include <QTest>
 
 TestDataHome::TestDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
 {
+    QTest::qVerify(m_dir.isValid(), "m_dir.isValid()", qPrintable(m_dir.errorString()), __FILE__, __LINE__);
     qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
 }
 
@@ -24,6 +25,6 @@ QString TestDataHome::databaseFile() const
 QString TestDataHome::makeDatabaseFolder() const
 {
     const QString folder = m_dir.filePath(QStringLiteral("brewlio/db"));
-    QDir().mkpath(folder);
+    QTest::qVerify(QDir().mkpath(folder), "QDir().mkpath(folder)", qPrintable(folder), __FILE__, __LINE__);
     return folder;
 }
