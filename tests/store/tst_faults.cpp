@@ -49,10 +49,6 @@ QStringList names(const QString &file)
     return result;
 }
 
-// The recipe texts in the order of OddRecipes::Columns.
-QString Recipe::*const OddColumnFields[]
-    = {&Recipe::category, &Recipe::preparation, &Recipe::ingredients, &Recipe::name, &Recipe::yield};
-
 std::optional<qint64> addRecipe(RecipeStore &store, const QString &name)
 {
     return store.add(Recipe{0, QStringLiteral("Alcoholic"), name, QString(), QString(), QString()});
@@ -166,9 +162,9 @@ void FaultsTest::oddContentsAreReadAndWrittenBack()
     Recipe changed = *original;
     QStringList edited;
     for (int i = 0; i < OddRecipes::Columns.size(); ++i) {
-        QCOMPARE((*original).*OddColumnFields[i], texts[i]);
+        QCOMPARE((*original).*OddRecipes::Fields[i], texts[i]);
         edited << texts[i] + QStringLiteral(" (edited)");
-        changed.*OddColumnFields[i] = edited.last();
+        changed.*OddRecipes::Fields[i] = edited.last();
     }
     QVERIFY2(store->update(*original, changed), qPrintable(store->lastError()));
 

@@ -67,14 +67,10 @@ QString threeRecipes()
         + insert(QStringLiteral("Items"), {Latte, Mocha, Cortado});
 }
 
-// Texts in the order of OddRecipes::Columns.
-QString Recipe::*const OddColumnFields[]
-    = {&Recipe::category, &Recipe::preparation, &Recipe::ingredients, &Recipe::name, &Recipe::yield};
-
 QStringList oddColumnTexts(const Recipe &recipe)
 {
     QStringList texts;
-    for (QString Recipe::*field : OddColumnFields)
+    for (QString Recipe::*field : OddRecipes::Fields)
         texts << recipe.*field;
     return texts;
 }
@@ -328,7 +324,7 @@ void RecipeStoreTest::updateWritesOnlyTheChangedField()
     QVERIFY(original);
     Recipe changed = *original;
     const QString typed = QStringLiteral("Bob's ☕'); DROP TABLE Items; --");
-    changed.*OddColumnFields[column] = typed;
+    changed.*OddRecipes::Fields[column] = typed;
     QVERIFY2(fixture.store.update(*original, changed), qPrintable(fixture.store.lastError()));
 
     for (QVariantList &row : expected) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/recipe.h"
 #include "store/sqliterecipestore.h"
 #include "support/sqlitefixture.h"
 
@@ -23,6 +24,11 @@ struct Recipe
 
 inline const QStringList Columns{QStringLiteral("category"), QStringLiteral("preparation"),
                                  QStringLiteral("ingredients"), QStringLiteral("name"), QStringLiteral("yield")};
+
+using StoredFields = ::Recipe;
+// The fields of a recipe in the order of Columns.
+inline QString StoredFields::*const Fields[] = {&StoredFields::category, &StoredFields::preparation,
+                                                &StoredFields::ingredients, &StoredFields::name, &StoredFields::yield};
 
 inline QString sql()
 {
