@@ -10,9 +10,9 @@ public:
     // Long enough to outlast another program's short write, short enough that a stuck lock
     // becomes a message instead of a frozen window.
     static constexpr int DefaultBusyTimeoutMs = 5000;
-    static constexpr char CreateItemsTable[] =
-        "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
-        "ingredients TEXT, yield TEXT)";
+    static constexpr char CreateItemsTable[]
+        = "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
+          "ingredients TEXT, yield TEXT)";
 
     explicit SqliteRecipeStore(int busyTimeoutMs = DefaultBusyTimeoutMs);
 
@@ -30,6 +30,9 @@ public:
     std::optional<qint64> add(const Recipe &recipe) override;
     bool update(const Recipe &original, const Recipe &changed) override;
     bool remove(qint64 id) override;
+    bool search(const QString &term, const FoundRow &row) override;
+    bool listAll(const RecipeRow &recipe) override;
+    std::optional<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
 
 private:
     bool databaseFailed();

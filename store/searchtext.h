@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <string>
+
+// Text as a search compares it: compatibility forms and letter case folded, accents and other
+// combining marks left out, so that "CRÈME", "crème" and "creme" read alike.
+QString foldedForSearch(const QString &text);
+
+// One search term, looked for in UTF-8 texts as the database hands them over. Folding a text
+// code point by code point gives what foldedForSearch gives for the whole text; doing it on the
+// bytes, with each code point's folding remembered, keeps a search over a million recipes close
+// to the cost of reading them.
+class SearchTerm
+{
+public:
+    explicit SearchTerm(const QString &term);
+
+    // A term of nothing but spaces and marks finds nothing.
+    bool isEmpty() const { return m_folded.isEmpty(); }
+    bool foundIn(QByteArrayView textUtf8);
+
+private:
+    QByteArray m_folded;
+    std::string m_text; // the folded text of the latest foundIn, kept for its buffer
+};
