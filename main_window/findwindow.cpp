@@ -42,7 +42,7 @@ void FindWindow::createControls()
     m_resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_resultList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    connect(m_resultList, &QTreeView::doubleClicked, this, &FindWindow::chooseResult);
+    connect(m_resultList, &QTreeView::doubleClicked, this, &FindWindow::chooseResultAt);
     auto *choose = new QShortcut(QKeySequence(Qt::Key_Return), m_resultList);
     choose->setContext(Qt::WidgetShortcut);
     connect(choose, &QShortcut::activated, this, &FindWindow::chooseResult);
@@ -77,7 +77,12 @@ void FindWindow::search()
 
 void FindWindow::chooseResult()
 {
-    const qint64 id = m_resultModel->id(m_resultList->currentIndex().row());
+    chooseResultAt(m_resultList->currentIndex());
+}
+
+void FindWindow::chooseResultAt(const QModelIndex &result)
+{
+    const qint64 id = m_resultModel->id(result.row());
     if (id != 0)
         emit recipeChosen(id);
 }

@@ -19,8 +19,9 @@ public:
 
     // Lists the recipes that hold the search field's text.
     void search();
-    // Offers the current result to whoever shows recipes.
+    // Offers the current result, or the given one, to whoever shows recipes.
     void chooseResult();
+    void chooseResultAt(const QModelIndex &result);
 
     QLineEdit *searchField() const { return m_searchField; }
     QTreeView *resultList() const { return m_resultList; }
