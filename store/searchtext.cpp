@@ -2,8 +2,12 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -63,13 +67,51 @@ char32_t decode(const unsigned char *at, const unsigned char *end, int &length)
 
 const std::string &foldedCodePoint(char32_t codePoint)
 {
-    static std::unordered_map<char32_t, std::string> folded;
-    auto found = folded.find(codePoint);
-    if (found == folded.end()) {
+    // Latin, Greek, Cyrillic, Hebrew, Arabic and the other alphabets below U+3000 are looked up
+    // directly; rarer code points through a hash.
+    constexpr char32_t Direct = 0x3000;
+    static std::vector<std::optional<std::string>> direct(Direct);
+    static std::unordered_map<char32_t, std::string> others;
+    const auto fold = [codePoint] {
         const QByteArray bytes = foldedForSearch(QString::fromUcs4(&codePoint, 1)).toUtf8();
-        found = folded.emplace(codePoint, std::string(bytes.constData(), size_t(bytes.size()))).first;
+        return std::string(bytes.constData(), size_t(bytes.size()));
+    };
+    if (codePoint < Direct) {
+        std::optional<std::string> &folded = direct[codePoint];
+        if (!folded)
+            folded = fold();
+        return *folded;
     }
+    auto found = others.find(codePoint);
+    if (found == others.end())
+        found = others.emplace(codePoint, fold()).first;
     return found->second;
+}
+
+constexpr quint64 EveryByte(unsigned char byte)
+{
+    return 0x0101010101010101ull * byte;
+}
+
+// Capitals made small by looking them up: no branch for the search's inner loop to mispredict.
+const std::array<unsigned char, 256> LowerAscii = [] {
+    std::array<unsigned char, 256> lower{};
+    for (int byte = 0; byte < 256; ++byte)
+        lower[byte] = (byte >= 'A' && byte <= 'Z') ? byte + ('a' - 'A') : byte;
+    return lower;
+}();
+
+unsigned char lowerAscii(unsigned char byte)
+{
+    return LowerAscii[byte];
+}
+
+// Eight ASCII bytes with their capitals made small, all at once.
+quint64 lowerCase(quint64 ascii)
+{
+    const quint64 fromA = ascii + EveryByte(0x80 - 'A'); // high bit set where the byte >= 'A'
+    const quint64 pastZ = ascii + EveryByte(0x80 - 'Z' - 1); // high bit set where the byte > 'Z'
+    return ascii | (((fromA ^ pastZ) & EveryByte(0x80)) >> 2);
 }
 
 } // namespace
@@ -81,26 +123,92 @@ QString foldedForSearch(const QString &text)
     return withoutMarks(folded.normalized(QString::NormalizationForm_KD));
 }
 
-SearchTerm::SearchTerm(const QString &term) : m_folded(foldedForSearch(term.trimmed()).toUtf8())
+SearchTerm::SearchTerm(const QString &term)
+    : m_folded(foldedForSearch(term.trimmed()).toUtf8()), m_searcher(m_folded.cbegin(), m_folded.cend())
 {
+    m_asciiTerm = isAscii(m_folded);
+    m_skips.fill(std::max<qsizetype>(1, m_folded.size()));
+    for (qsizetype i = 0; i + 1 < m_folded.size(); ++i)
+        m_skips[static_cast<unsigned char>(m_folded[i])] = m_folded.size() - 1 - i;
 }
 
 bool SearchTerm::foundIn(QByteArrayView textUtf8)
 {
-    if (m_folded.isEmpty() || textUtf8.size() < 1)
+    if (m_folded.isEmpty())
         return false;
-    m_text.clear();
+    return isAscii(textUtf8) ? foundInAscii(textUtf8) : foundInFolded(textUtf8);
+}
+
+bool SearchTerm::isAscii(QByteArrayView text)
+{
+    const char *at = text.data();
+    const char *end = at + text.size();
+    quint64 highBits = 0;
+    for (; end - at >= 8; at += 8) {
+        quint64 eight = 0;
+        std::memcpy(&eight, at, 8);
+        highBits |= eight;
+    }
+    for (; at < end; ++at)
+        highBits |= quint64(static_cast<unsigned char>(*at));
+    return (highBits & EveryByte(0x80)) == 0;
+}
+
+// Boyer-Moore-Horspool over the text's bytes made small as they are read: most bytes are skipped
+// without being looked at.
+bool SearchTerm::foundInAscii(QByteArrayView text) const
+{
+    if (!m_asciiTerm)
+        return false; // an ASCII text folds to ASCII, and cannot hold any other letter
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const qsizetype last = m_folded.size() - 1;
+    const auto *term = reinterpret_cast<const unsigned char *>(m_folded.constData());
+    for (qsizetype start = 0; start + last < text.size();) {
+        const unsigned char end = lowerAscii(bytes[start + last]);
+        if (end == term[last]) {
+            qsizetype matched = last;
+            while (matched > 0 && lowerAscii(bytes[start + matched - 1]) == term[matched - 1])
+                --matched;
+            if (matched == 0)
+                return true;
+        }
+        start += m_skips[end];
+    }
+    return false;
+}
+
+bool SearchTerm::foundInFolded(QByteArrayView textUtf8)
+{
     const auto *at = reinterpret_cast<const unsigned char *>(textUtf8.data());
     const auto *end = at + textUtf8.size();
+    size_t length = 0;
+    // Room for the text as it is, and the eight bytes a step may write: folding ASCII never
+    // lengthens it; room for longer foldings is made as they come.
+    const auto makeRoom = [this, &length, &at, end](size_t more) {
+        const size_t needed = length + size_t(end - at) + more + 8;
+        if (m_text.size() < needed)
+            m_text.resize(std::max(needed, m_text.size() * 2));
+    };
+    makeRoom(0);
     while (at < end) {
-        if (*at < 0x80) {
-            m_text.push_back(char(*at >= 'A' && *at <= 'Z' ? *at + ('a' - 'A') : *at));
+        quint64 eight = 0;
+        if (end - at >= 8 && (std::memcpy(&eight, at, 8), (eight & EveryByte(0x80)) == 0)) {
+            eight = lowerCase(eight);
+            std::memcpy(m_text.data() + length, &eight, 8);
+            length += 8;
+            at += 8;
+        } else if (*at < 0x80) {
+            m_text[length++] = char(lowerAscii(*at));
             ++at;
-            continue;
+        } else {
+            int sequence = 1;
+            const std::string &folded = foldedCodePoint(decode(at, end, sequence));
+            at += sequence;
+            makeRoom(folded.size());
+            std::memcpy(m_text.data() + length, folded.data(), folded.size());
+            length += folded.size();
         }
-        int length = 1;
-        m_text += foldedCodePoint(decode(at, end, length));
-        at += length;
     }
-    return memmem(m_text.data(), m_text.size(), m_folded.constData(), size_t(m_folded.size())) != nullptr;
+    const char *text = m_text.data();
+    return std::search(text, text + length, m_searcher) != text + length;
 }

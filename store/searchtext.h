@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <string>
 
 // Text as a search compares it: compatibility forms and letter case folded, accents and other
@@ -23,7 +25,17 @@ public:
     bool isEmpty() const { return m_folded.isEmpty(); }
     bool foundIn(QByteArrayView textUtf8);
 
+    SearchTerm(const SearchTerm &) = delete; // the searcher points into the term
+    SearchTerm &operator=(const SearchTerm &) = delete;
+
 private:
+    static bool isAscii(QByteArrayView text);
+    bool foundInAscii(QByteArrayView text) const;
+    bool foundInFolded(QByteArrayView textUtf8);
+
     QByteArray m_folded;
-    std::string m_text; // the folded text of the latest foundIn, kept for its buffer
+    std::boyer_moore_horspool_searcher<QByteArray::const_iterator> m_searcher;
+    bool m_asciiTerm = false;
+    std::array<qsizetype, 256> m_skips{}; // how far the term may move on past each last byte
+    std::string m_text; // the folded text of the latest foundIn, its buffer kept for the next
 };

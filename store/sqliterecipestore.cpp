@@ -40,6 +40,18 @@ size_t fieldsHash(const Recipe &recipe)
     return qHashMulti(0, recipe.category, recipe.name, recipe.yield, recipe.ingredients, recipe.preparation);
 }
 
+// brewlio_found(a, b, c): whether any of the texts holds the term of the search under way.
+void foundInFields(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    SearchTerm *term = *static_cast<SearchTerm **>(sqlite3_user_data(context));
+    bool found = false;
+    for (int i = 0; term && !found && i < count; ++i) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[i]));
+        found = term->foundIn(QByteArrayView(text, text ? sqlite3_value_bytes(values[i]) : 0));
+    }
+    sqlite3_result_int(context, found);
+}
+
 } // namespace
 
 SqliteRecipeStore::SqliteRecipeStore(int busyTimeoutMs) : m_busyTimeoutMs(busyTimeoutMs)
@@ -55,7 +67,13 @@ QString SqliteRecipeStore::defaultFile()
 bool SqliteRecipeStore::open(const QString &file)
 {
     m_file = file;
-    return m_db.open(file, m_busyTimeoutMs) ? succeed() : databaseFailed();
+    if (!m_db.open(file, m_busyTimeoutMs))
+        return databaseFailed();
+    // The search runs inside SQLite: rows that do not match are never handed out, one API call
+    // per column, as a loop over all rows would have them.
+    const int code = sqlite3_create_function_v2(m_db.handle(), "brewlio_found", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                                &m_searchTerm, foundInFields, nullptr, nullptr, nullptr);
+    return m_db.fail(code) ? succeed() : databaseFailed();
 }
 
 bool SqliteRecipeStore::databaseFailed()
@@ -176,14 +194,15 @@ bool SqliteRecipeStore::search(const QString &term, const FoundRow &row)
     SearchTerm searched(term);
     if (searched.isEmpty())
         return succeed();
-    SqliteStatement records = m_db.prepare("SELECT name,ingredients,preparation,category,id FROM Items");
+    SqliteStatement records
+        = m_db.prepare("SELECT name,category,id FROM Items WHERE brewlio_found(name,ingredients,preparation)");
     if (!records.isValid())
         return databaseFailed();
+    m_searchTerm = &searched;
     int code = SQLITE_ROW;
-    while ((code = records.step()) == SQLITE_ROW) {
-        if (searched.foundIn(records.utf8(0)) || searched.foundIn(records.utf8(1)) || searched.foundIn(records.utf8(2)))
-            row(records.utf8(0), records.utf8(3), records.integer(4));
-    }
+    while ((code = records.step()) == SQLITE_ROW)
+        row(records.utf8(0), records.utf8(1), records.integer(2));
+    m_searchTerm = nullptr;
     return m_db.fail(code) ? succeed() : databaseFailed();
 }
 

@@ -3,6 +3,8 @@
 #include "platform/sqlitedatabase.h"
 #include "store/recipestore.h"
 
+class SearchTerm;
+
 // The recipes in one SQLite file, in its table Items.
 class SqliteRecipeStore : public RecipeStore
 {
@@ -41,6 +43,7 @@ private:
     std::optional<Recipe> read(qint64 id);
 
     SqliteDatabase m_db;
+    SearchTerm *m_searchTerm = nullptr; // while a search runs
     QString m_file;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
 };
