@@ -50,6 +50,9 @@ void FindWindow::createControls()
     m_nothingFoundLabel = label(this, "NothingFoundLabel", {12, 298, 376, 20}, tr("Nothing found"));
     m_nothingFoundLabel->hide();
 
+    auto *close = new QShortcut(QKeySequence::Cancel, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
     chainTabOrder({m_searchField, m_resultList});
 }
 

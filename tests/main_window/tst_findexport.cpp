@@ -98,6 +98,7 @@ void FindExportTest::menusListTheirItems()
 
 FindWindow *FindExportTest::openFindWindow()
 {
+    QApplication::setActiveWindow(f->window.get());
     QTest::keyClick(f->window.get(), Qt::Key_F, Qt::ControlModifier);
     FindWindow *window = f->window->findWindow();
     if (!window || !window->isVisible())
@@ -172,6 +173,12 @@ void FindExportTest::findWindowKeyboardAccess()
     QCOMPARE(spokenName(find->searchField()), QStringLiteral("Find:"));
     QCOMPARE(spokenName(find->resultList()), QStringLiteral("Recipes found"));
     QCOMPARE(tabThereAndBack(find->searchField()), QStringList({"ResultList", "SearchField"}));
+    QTest::keyClicks(find->searchField(), QStringLiteral("latte"));
+    QTest::keyClick(find->searchField(), Qt::Key_Escape);
+    QVERIFY(find->isHidden());
+    // Opened again, it shows the last search selected, to be typed over.
+    QCOMPARE(openFindWindow(), find);
+    QCOMPARE(find->searchField()->selectedText(), QStringLiteral("latte"));
 }
 
 void FindExportTest::duplicateStoresACopy_data()
@@ -216,6 +223,11 @@ void FindExportTest::exportAndImportTheRecipes()
     QCOMPARE(f->desktop.saveFilters, QStringList{"Brewlio recipes (*.json)"});
     QVERIFY(fileBytes(exportFile()).contains("\"format\": \"brewlio-recipes\""));
     QVERIFY(f->desktop.messages.isEmpty());
+    const QString nowhere = f->home.path() + QStringLiteral("/missing/recipes.json");
+    f->desktop.saveAnswers << nowhere;
+    action("FileExportRecipes")->trigger();
+    QCOMPARE(f->desktop.messages, QStringList{"The recipes could not be written to " + nowhere});
+    f->desktop.messages.clear();
 
     const QList<QVariantList> before = f->items();
     QVERIFY(SqliteFixture::exec(f->file(), QStringLiteral("DELETE FROM Items WHERE id<>3")));
@@ -274,6 +286,11 @@ void FindExportTest::exportsTheRecipeBook()
     QVERIFY(pages[1].startsWith(QStringLiteral("Cafe au lait\n")));
     QVERIFY(pages[2].startsWith(QStringLiteral("Latte\n")));
     QVERIFY(pages[3].startsWith(QStringLiteral("Crème brûlée royale\n")));
+
+    const QString nowhere = f->home.path() + QStringLiteral("/missing/folder/book.pdf");
+    f->desktop.saveAnswers << nowhere;
+    action("FileExportBook")->trigger();
+    QCOMPARE(f->desktop.messages, QStringList{"The recipe book could not be written to " + nowhere});
 }
 
 QTEST_MAIN(FindExportTest)
