@@ -3,12 +3,11 @@
 #include "platform/atomicfile.h"
 #include "store/recipe.h"
 
+#include <QList>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextLayout>
-
-#include <QList>
 
 #include <algorithm>
 #include <optional>

@@ -69,8 +69,8 @@ bool SqliteRecipeStore::open(const QString &file)
     m_file = file;
     if (!m_db.open(file, m_busyTimeoutMs))
         return databaseFailed();
-    // The search runs inside SQLite: rows that do not match are never handed out, one API call
-    // per column, as a loop over all rows would have them.
+    // Searching inside SQLite hands out only the rows found; a loop over all rows out here would
+    // pay for an API call per column of every row.
     const int code = sqlite3_create_function_v2(m_db.handle(), "brewlio_found", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
                                                 &m_searchTerm, foundInFields, nullptr, nullptr, nullptr);
     return m_db.fail(code) ? succeed() : databaseFailed();
