@@ -28,6 +28,7 @@ private slots:
     void findChoosesRecipes();
     void findSaysWhenNothingIsFound();
     void findWindowKeyboardAccess();
+    void findOfACategoryNotShownBeeps();
     void duplicateStoresACopy_data();
     void duplicateStoresACopy();
     void duplicateNeedsASelection();
@@ -179,6 +180,21 @@ void FindExportTest::findWindowKeyboardAccess()
     // Opened again, it shows the last search selected, to be typed over.
     QCOMPARE(openFindWindow(), find);
     QCOMPARE(find->searchField()->selectedText(), QStringLiteral("latte"));
+}
+
+void FindExportTest::findOfACategoryNotShownBeeps()
+{
+    QVERIFY(
+        SqliteFixture::exec(f->file(), QStringLiteral("INSERT INTO Items(id,category,name) VALUES(9,'tea','Chai')")));
+    FindWindow *find = openFindWindow();
+    QVERIFY(find);
+    QTest::keyClicks(find->searchField(), QStringLiteral("chai"));
+    QCOMPARE(results(find), QStringList{"Chai — tea"});
+    f->clickRow(0);
+    QTest::keyClick(find->searchField(), Qt::Key_Return);
+    QCOMPARE(f->desktop.beeps, 1);
+    QCOMPARE(f->window->categoryCombo()->currentText(), QStringLiteral("Non-Alcoholic"));
+    QCOMPARE(f->window->selectedRecipeId(), qint64(0));
 }
 
 void FindExportTest::duplicateStoresACopy_data()
