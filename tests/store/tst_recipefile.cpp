@@ -137,6 +137,13 @@ void RecipeFileTest::carriesEveryText()
     QCOMPARE(reading.recipes.size(), recipes.size());
     for (int i = 0; i < recipes.size(); ++i)
         QVERIFY(reading.recipes[i].sameFields(recipes[i]));
+    // And into the store and out of it again, unchanged.
+    QVERIFY(m_store->importRecipes(reading.recipes));
+    QList<Recipe> stored;
+    QVERIFY(m_store->listAll([&stored](const Recipe &recipe) { stored << recipe; }));
+    QCOMPARE(stored.size(), recipes.size());
+    for (int i = 0; i < recipes.size(); ++i)
+        QVERIFY(stored[i].sameFields(recipes[i]));
 
     // A file's ids are not read, whatever they claim.
     const QByteArray withId = fileWith(R"({"id": 7, "category": "Alcoholic", "name": "Rum", "yield": "2",
