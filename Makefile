@@ -6,7 +6,8 @@ CMAKE_ARGS ?=
 
 BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libfontconfig-dev fonts-dejavu-core
 TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-utils sqlite3 \
-                 desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils clang-format
+                 desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils clang-format \
+                 cups printer-driver-cups-pdf libqt6printsupport6
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth
 
 .PHONY: run test bench build clean deps-build deps-test deps-bench check-format format

@@ -1,19 +1,26 @@
 #include "main_window/mainwindow.h"
 
+#include "main_window/findwindow.h"
 #include "main_window/recipelistmodel.h"
+#include "platform/atomicfile.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/resourcefolder.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
+#include "store/recipefile.h"
 #include "store/recipestore.h"
+#include "store/recipetext.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -24,6 +31,12 @@ using Controls::chainTabOrder;
 using Controls::label;
 using Controls::menuAction;
 using Controls::place;
+
+namespace {
+
+const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
+
+} // namespace
 
 MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent)
     : QMainWindow(parent), m_store(store), m_desktop(desktop)
@@ -61,7 +74,7 @@ void MainWindow::createControls(QWidget *content)
     m_recipeList->header()->setSectionsMovable(false);
     m_recipeList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(m_recipeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &MainWindow::updateDeleteButton);
+            &MainWindow::updateSelectionCommands);
 
     m_newButton = button(content, "Newbtn", {229, 452, 80, 28}, tr("New..."));
     connect(m_newButton, &QPushButton::clicked, this, &MainWindow::addRecipe);
@@ -98,8 +111,8 @@ void MainWindow::createControls(QWidget *content)
     m_quitButton = button(content, "PushButton1", {20, 452, 80, 26}, tr("Quit"));
     connect(m_quitButton, &QPushButton::clicked, qApp, &QCoreApplication::quit);
 
-    chainTabOrder({m_recipeList, m_newButton, m_deleteButton, m_categoryCombo, m_viewButton, m_editButton,
-                   m_quitButton});
+    chainTabOrder(
+        {m_recipeList, m_newButton, m_deleteButton, m_categoryCombo, m_viewButton, m_editButton, m_quitButton});
 }
 
 void MainWindow::createMenus()
@@ -114,9 +127,18 @@ void MainWindow::createMenus()
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
 
+    QAction *exportFile = menuAction(m_fileMenu, "FileExportRecipes", tr("&Export Recipes..."), {});
+    connect(exportFile, &QAction::triggered, this, &MainWindow::exportRecipes);
+    QAction *importFile = menuAction(m_fileMenu, "FileImportRecipes", tr("&Import Recipes..."), {});
+    connect(importFile, &QAction::triggered, this, &MainWindow::importRecipes);
+    QAction *book = menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe &Book as PDF..."), {});
+    connect(book, &QAction::triggered, this, &MainWindow::exportRecipeBook);
     m_fileMenu->addSeparator();
     QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    QAction *find = menuAction(m_editMenu, "EditFind", tr("&Find..."), QKeySequence::Find);
+    connect(find, &QAction::triggered, this, &MainWindow::showFindWindow);
 
     QAction *add = menuAction(m_recipeMenu, "RecipeNew", tr("&New..."), QKeySequence::New);
     connect(add, &QAction::triggered, this, &MainWindow::addRecipe);
@@ -124,6 +146,10 @@ void MainWindow::createMenus()
     connect(edit, &QAction::triggered, this, &MainWindow::editRecipe);
     QAction *view = menuAction(m_recipeMenu, "RecipeView", tr("&View"), QKeySequence::Open);
     connect(view, &QAction::triggered, this, &MainWindow::viewRecipe);
+    m_duplicateAction
+        = menuAction(m_recipeMenu, "RecipeDuplicate", tr("D&uplicate"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_duplicateAction->setEnabled(false);
+    connect(m_duplicateAction, &QAction::triggered, this, &MainWindow::duplicateRecipe);
     m_deleteAction = menuAction(m_recipeMenu, "RecipeDelete", tr("&Delete"), QKeySequence::Delete);
     m_deleteAction->setEnabled(false);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
@@ -177,26 +203,45 @@ void MainWindow::reloadRecipeList()
         RecipeListModel::Refill rows(*m_recipeListModel);
         // A list that cannot be read stays empty; the commands on it report what is wrong.
         if (m_store)
-            m_store->list(m_categoryCombo->currentText(), [&rows](QByteArrayView name, qint64 id) {
-                rows.append(name, id);
-            });
+            m_store->list(m_categoryCombo->currentText(),
+                          [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
-    updateDeleteButton();
+    updateSelectionCommands();
 }
 
-void MainWindow::updateDeleteButton()
+void MainWindow::updateSelectionCommands()
 {
     const bool selected = m_recipeList->selectionModel()->hasSelection();
     m_deleteButton->setEnabled(selected);
     m_deleteAction->setEnabled(selected);
+    m_duplicateAction->setEnabled(selected);
 }
 
 void MainWindow::addRecipe()
 {
+    if (storeReady())
+        storeNewRecipe({});
+}
+
+void MainWindow::duplicateRecipe()
+{
     if (!storeReady())
         return;
-    RecipeEditDialog dialog({}, this);
+    const std::optional<Recipe> original = m_store->find(selectedRecipeId());
+    if (!original) {
+        reportFailure(tr("The recipe could not be duplicated: "));
+        return;
+    }
+    Recipe copy = *original;
+    copy.id = 0;
+    copy.name += tr(" (copy)");
+    storeNewRecipe(copy);
+}
+
+void MainWindow::storeNewRecipe(const Recipe &start)
+{
+    RecipeEditDialog dialog(start, this);
     const std::optional<Recipe> recipe = dialog.askForRecipe();
     if (!recipe)
         return;
@@ -255,4 +300,110 @@ void MainWindow::deleteRecipe()
         return;
     }
     reloadRecipeList();
+}
+
+void MainWindow::showFindWindow()
+{
+    if (!storeReady())
+        return;
+    if (!m_findWindow) {
+        m_findWindow = new FindWindow(*m_store, m_desktop, this);
+        connect(m_findWindow, &FindWindow::recipeChosen, this, &MainWindow::showRecipe);
+    }
+    m_findWindow->show();
+    m_findWindow->raise();
+    m_findWindow->activateWindow();
+    m_findWindow->searchField()->setFocus();
+    m_findWindow->searchField()->selectAll();
+}
+
+void MainWindow::showRecipe(qint64 id)
+{
+    const std::optional<Recipe> recipe = m_store->find(id);
+    if (!recipe) {
+        reportFailure(tr("The recipe could not be shown: "));
+        return;
+    }
+    const int category = int(RecipeCategories.indexOf(recipe->category));
+    // The list is read again either way: the recipe may have come since it was last read.
+    if (category >= 0 && category != m_categoryCombo->currentIndex())
+        m_categoryCombo->setCurrentIndex(category);
+    else
+        reloadRecipeList();
+    const int row = m_recipeListModel->row(id);
+    if (row < 0) {
+        // Listed under a category of another program's, which this window does not show.
+        m_desktop.beep();
+        return;
+    }
+    const QModelIndex index = m_recipeListModel->index(row);
+    m_recipeList->setCurrentIndex(index);
+    m_recipeList->scrollTo(index);
+    activateWindow();
+    m_recipeList->setFocus();
+}
+
+std::optional<QList<Recipe>> MainWindow::readAllRecipes()
+{
+    QList<Recipe> recipes;
+    if (!m_store->listAll([&recipes](const Recipe &recipe) { recipes.append(recipe); })) {
+        reportFailure(tr("The recipes could not be read: "));
+        return std::nullopt;
+    }
+    return recipes;
+}
+
+void MainWindow::exportRecipes()
+{
+    if (!storeReady())
+        return;
+    const std::optional<QString> file = m_desktop.saveFileName(RecipeFileFilter, QStringLiteral("recipes.json"));
+    if (!file)
+        return;
+    const std::optional<QList<Recipe>> recipes = readAllRecipes();
+    if (recipes && !writeFileAtomically(*file, RecipeFile::write(*recipes)))
+        m_desktop.message(tr("The recipes could not be written to ") + *file);
+}
+
+void MainWindow::importRecipes()
+{
+    if (!storeReady())
+        return;
+    const std::optional<QString> file = m_desktop.openFileName(RecipeFileFilter);
+    if (!file)
+        return;
+    QFile in(*file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        m_desktop.message(tr("The file could not be read: ") + in.errorString());
+        return;
+    }
+    const RecipeFile::Reading reading = RecipeFile::read(in.readAll());
+    if (!reading.ok()) {
+        m_desktop.message(tr("Nothing was imported. ") + reading.error);
+        return;
+    }
+    const std::optional<RecipeStore::ImportCount> count = m_store->importRecipes(reading.recipes);
+    if (!count) {
+        reportFailure(tr("Nothing was imported: "));
+        return;
+    }
+    reloadRecipeList();
+    m_desktop.message(tr("%1 recipes imported, %2 already present").arg(count->imported).arg(count->present));
+}
+
+void MainWindow::exportRecipeBook()
+{
+    if (!storeReady())
+        return;
+    const std::optional<QString> file = m_desktop.saveFileName(tr("PDF (*.pdf)"), QStringLiteral("recipe-book.pdf"));
+    if (!file)
+        return;
+    const std::optional<QList<Recipe>> recipes = readAllRecipes();
+    if (!recipes)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*file);
+    if (!printRecipeBook(printer, *recipes))
+        m_desktop.message(tr("The recipe book could not be written to ") + *file);
 }

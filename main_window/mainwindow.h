@@ -1,8 +1,14 @@
 #pragma once
 
+#include "store/recipe.h"
+
+#include <QList>
 #include <QMainWindow>
 
+#include <optional>
+
 class Desktop;
+class FindWindow;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -25,7 +31,14 @@ public:
     void editRecipe();
     void viewRecipe();
     void deleteRecipe();
+    void duplicateRecipe();
     void showAbout();
+    void showFindWindow();
+    // Shows the recipe's category and selects the recipe in it.
+    void showRecipe(qint64 id);
+    void exportRecipes();
+    void importRecipes();
+    void exportRecipeBook();
 
     // The id of the selected recipe; 0 when no row is selected.
     qint64 selectedRecipeId() const;
@@ -38,6 +51,8 @@ public:
     QPushButton *viewButton() const { return m_viewButton; }
     QPushButton *deleteButton() const { return m_deleteButton; }
     QPushButton *quitButton() const { return m_quitButton; }
+    // Null until Find... is first chosen.
+    FindWindow *findWindow() const { return m_findWindow; }
 
     static QString aboutText();
     static QString cupPictureFile();
@@ -45,7 +60,10 @@ public:
 private:
     void createControls(QWidget *content);
     void createMenus();
-    void updateDeleteButton();
+    void updateSelectionCommands();
+    void storeNewRecipe(const Recipe &start);
+    // Every recipe, category by category and by name; nothing, after telling the user, on failure.
+    std::optional<QList<Recipe>> readAllRecipes();
     // False, after telling the user, when start-up could not connect to the database.
     bool storeReady();
     void reportFailure(const QString &prefix);
@@ -64,4 +82,6 @@ private:
     QMenu *m_editMenu = nullptr;
     QMenu *m_recipeMenu = nullptr;
     QAction *m_deleteAction = nullptr;
+    QAction *m_duplicateAction = nullptr;
+    FindWindow *m_findWindow = nullptr;
 };

@@ -17,6 +17,8 @@ public:
     virtual void beep() = 0;
     // filter is a file dialog filter such as "Text (*.txt)"; nullopt when the user cancels.
     virtual std::optional<QString> saveFileName(const QString &filter, const QString &suggested) = 0;
+    // An existing file to read; nullopt when the user cancels.
+    virtual std::optional<QString> openFileName(const QString &filter) = 0;
     virtual bool pageSetup(QPrinter &printer) = 0;
     virtual bool printDialog(QPrinter &printer) = 0;
 };

@@ -24,8 +24,15 @@ void QtDesktop::beep()
 
 std::optional<QString> QtDesktop::saveFileName(const QString &filter, const QString &suggested)
 {
-    const QString file =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggested, filter);
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggested, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QString> QtDesktop::openFileName(const QString &filter)
+{
+    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), filter);
     if (file.isEmpty())
         return std::nullopt;
     return file;

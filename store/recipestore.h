@@ -3,6 +3,7 @@
 #include "store/recipe.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,14 @@ public:
     };
 
     using ListRow = std::function<void(QByteArrayView nameUtf8, qint64 id)>;
+    using FoundRow = std::function<void(QByteArrayView nameUtf8, QByteArrayView categoryUtf8, qint64 id)>;
+    using RecipeRow = std::function<void(const Recipe &recipe)>;
+
+    struct ImportCount
+    {
+        int imported = 0;
+        int present = 0; // equal in all five fields to a recipe stored before or earlier in the list
+    };
 
     virtual ~RecipeStore() = default;
 
@@ -34,6 +43,14 @@ public:
     // a field the user left alone keeps its stored value and type.
     virtual bool update(const Recipe &original, const Recipe &changed) = 0;
     virtual bool remove(qint64 id) = 0;
+
+    // Each recipe of any category whose name, ingredients or directions hold the term, letter case
+    // and accents aside, in the database's own order.
+    virtual bool search(const QString &term, const FoundRow &row) = 0;
+    // Every recipe: our categories first, in their order, then any other, each by name.
+    virtual bool listAll(const RecipeRow &recipe) = 0;
+    // Adds, all or none, the recipes not already stored; their ids are not used.
+    virtual std::optional<ImportCount> importRecipes(const QList<Recipe> &recipes) = 0;
 
     QString lastError() const { return m_lastError; }
     Failure lastFailure() const { return m_lastFailure; }

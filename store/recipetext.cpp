@@ -1,13 +1,15 @@
 #include "store/recipetext.h"
 
+#include "platform/atomicfile.h"
 #include "store/recipe.h"
 
+#include <QList>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -35,35 +37,94 @@ QStringList paragraphs(const QString &text)
     return text.split(lineEnd);
 }
 
-// Prints lines one below the other, starting a new page when the next line would pass the
-// bottom of the printable area.
+// Prints text in lines one below the other, starting a new page when the next line would pass the
+// bottom of the printable area; or, to know beforehand where things will go, only counts the pages.
 class PageWriter
 {
 public:
-    explicit PageWriter(QPrinter &printer)
-        : m_printer(printer), m_painter(&printer), m_bottom(printer.pageRect(QPrinter::DevicePixel).height())
+    enum class Mode { Print, Count };
+
+    PageWriter(QPrinter &printer, Mode mode)
+        : m_printer(printer), m_font(courier(), &printer), m_bottom(printer.pageRect(QPrinter::DevicePixel).height())
     {
+        if (mode == Mode::Print)
+            m_painter.emplace(&printer);
     }
 
-    bool active() const { return m_painter.isActive(); }
+    bool active() const { return !m_painter || m_painter->isActive(); }
+    int pages() const { return m_pages; }
 
-    void write(const QTextLine &line)
+    void write(const QString &text)
     {
-        if (m_top && *m_top + line.height() > m_bottom) {
-            m_printer.newPage();
-            m_top.reset();
+        QTextOption wrapping;
+        // Between words where possible; a word longer than the line is broken rather than cut off.
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (const QString &paragraph : paragraphs(text)) {
+            QTextLayout layout(paragraph, m_font, &m_printer);
+            layout.setTextOption(wrapping);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                line.setLineWidth(WrapWidth);
+            layout.endLayout();
+            for (int i = 0; i < layout.lineCount(); ++i)
+                write(layout.lineAt(i));
         }
-        const qreal top = m_top.value_or(FirstBaseline - line.ascent());
-        line.draw(&m_painter, QPointF(Left - line.x(), top - line.y()));
-        m_top = top + line.height();
+    }
+
+    void startPage()
+    {
+        if (m_painter)
+            m_printer.newPage();
+        m_top.reset();
+        ++m_pages;
     }
 
 private:
+    void write(const QTextLine &line)
+    {
+        if (m_top && *m_top + line.height() > m_bottom)
+            startPage();
+        const qreal top = m_top.value_or(FirstBaseline - line.ascent());
+        if (m_painter)
+            line.draw(&*m_painter, QPointF(Left - line.x(), top - line.y()));
+        m_top = top + line.height();
+    }
+
     QPrinter &m_printer;
-    QPainter m_painter;
+    const QFont m_font;
+    std::optional<QPainter> m_painter;
     qreal m_bottom = 0;
     std::optional<qreal> m_top; // where the next line goes; none at the top of a page
+    int m_pages = 1;
 };
+
+int pagesOf(QPrinter &printer, const QString &text)
+{
+    PageWriter counter(printer, PageWriter::Mode::Count);
+    counter.write(text);
+    return counter.pages();
+}
+
+// One line per recipe, its name and, at the right margin, the page it starts on.
+QString contentsText(const QList<Recipe> &recipes, const QList<int> &firstPages)
+{
+    constexpr int LineLength = int(WrapWidth / 6); // characters of Courier 10 pt
+    constexpr int NameLength = LineLength - 12;
+    const QString lineEnd = QStringLiteral("\n");
+    QString text = QStringLiteral("Contents");
+    for (int i = 0; i < recipes.size(); ++i) {
+        if (i == 0 || recipes[i].category != recipes[i - 1].category)
+            text += lineEnd + lineEnd + recipes[i].category + lineEnd;
+        QString name = recipes[i].name.simplified();
+        if (name.size() > NameLength)
+            name = name.left(NameLength - 3) + QStringLiteral("...");
+        const QString page = QString::number(firstPages[i]);
+        text += lineEnd + QStringLiteral("  ") + name + QLatin1Char(' ')
+            + QString(std::max(1, LineLength - 4 - int(name.size()) - int(page.size())), QLatin1Char('.'))
+            + QLatin1Char(' ') + page;
+    }
+    return text;
+}
 
 } // namespace
 
@@ -77,32 +138,45 @@ QString recipeText(const Recipe &recipe)
 
 bool saveRecipeText(const QString &file, const QString &text)
 {
-    QSaveFile out(file);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    return out.write(bytes) == bytes.size() && out.commit();
+    return writeFileAtomically(file, text.toUtf8());
 }
 
 void printRecipeText(QPrinter &printer, const QString &text)
 {
     printer.setResolution(PointsPerInch);
-    PageWriter pages(printer);
-    if (!pages.active())
-        return;
-    const QFont font(courier(), &printer);
-    QTextOption wrapping;
-    // Between words where possible; a word longer than the line is broken rather than cut off.
-    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    for (const QString &paragraph : paragraphs(text)) {
-        QTextLayout layout(paragraph, font, &printer);
-        layout.setTextOption(wrapping);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-            line.setLineWidth(WrapWidth);
-        layout.endLayout();
-        for (int i = 0; i < layout.lineCount(); ++i)
-            pages.write(layout.lineAt(i));
+    PageWriter pages(printer, PageWriter::Mode::Print);
+    if (pages.active())
+        pages.write(text);
+}
+
+bool printRecipeBook(QPrinter &printer, const QList<Recipe> &recipes)
+{
+    printer.setResolution(PointsPerInch);
+    QList<int> recipePages;
+    recipePages.reserve(recipes.size());
+    for (const Recipe &recipe : recipes)
+        recipePages.append(pagesOf(printer, recipeText(recipe)));
+    // Where the recipes start depends on how long the contents are, and their page numbers can
+    // make the contents longer: count again until the contents' length holds.
+    QList<int> firstPages(recipes.size());
+    QString contents;
+    for (int contentsPages = 1, counted = 0; counted != contentsPages;) {
+        contentsPages = std::max(contentsPages, counted);
+        int next = contentsPages + 1;
+        for (int i = 0; i < recipes.size(); ++i) {
+            firstPages[i] = next;
+            next += recipePages[i];
+        }
+        contents = contentsText(recipes, firstPages);
+        counted = pagesOf(printer, contents);
     }
+    PageWriter pages(printer, PageWriter::Mode::Print);
+    if (!pages.active())
+        return false;
+    pages.write(contents);
+    for (const Recipe &recipe : recipes) {
+        pages.startPage();
+        pages.write(recipeText(recipe));
+    }
+    return true;
 }

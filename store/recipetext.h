@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 struct Recipe;
@@ -9,11 +10,14 @@ class QPrinter;
 // yield, "Ingredients:" and the ingredients, "Preparation: " and the preparation, with line feeds.
 QString recipeText(const Recipe &recipe);
 
-// Writes the text as UTF-8 without a byte-order mark. Where the folder allows it the file is
-// replaced whole or not at all, so a failed save keeps what was there; a file the user may
-// write in a folder the user may not is written in place.
+// Writes the text as UTF-8 without a byte-order mark, whole or not at all (writeFileAtomically).
 bool saveRecipeText(const QString &file, const QString &text);
 
 // Courier 10 pt, first baseline 50 pt below and left edge 50 pt right of the printable corner,
 // wrapped at 450 pt; lines that do not fit go on to further pages laid out the same way.
 void printRecipeText(QPrinter &printer, const QString &text);
+
+// Every recipe in that layout, each starting on a new page, after a contents page that lists them
+// by category with the pages they start on. The recipes come in the order they are to appear.
+// False when the printer cannot be written to.
+bool printRecipeBook(QPrinter &printer, const QList<Recipe> &recipes);

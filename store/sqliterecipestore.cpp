@@ -1,19 +1,56 @@
 #include "store/sqliterecipestore.h"
 
+#include "store/searchtext.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <unordered_map>
 
 namespace {
 
 // The five fields in the order of the statements below.
 const char *const FieldColumns[] = {"category", "name", "yield", "ingredients", "preparation"};
 
-QString Recipe::*const RecipeFields[] = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients,
-                                         &Recipe::preparation};
+QString Recipe::*const RecipeFields[]
+    = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients, &Recipe::preparation};
 
 constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=?";
+constexpr char InsertRecipe[] = "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES(?,?,?,?,?)";
+
+// The five fields from the statement's columns, starting at first.
+Recipe recipeAt(const SqliteStatement &statement, int first)
+{
+    Recipe recipe;
+    for (int column = 0; column < 5; ++column)
+        recipe.*RecipeFields[column] = statement.text(first + column);
+    return recipe;
+}
+
+void bindFields(SqliteStatement &statement, const Recipe &recipe)
+{
+    for (int column = 0; column < 5; ++column)
+        statement.bind(column + 1, recipe.*RecipeFields[column]);
+}
+
+size_t fieldsHash(const Recipe &recipe)
+{
+    return qHashMulti(0, recipe.category, recipe.name, recipe.yield, recipe.ingredients, recipe.preparation);
+}
+
+// brewlio_found(a, b, c): whether any of the texts holds the term of the search under way.
+void foundInFields(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    SearchTerm *term = *static_cast<SearchTerm **>(sqlite3_user_data(context));
+    bool found = false;
+    for (int i = 0; term && !found && i < count; ++i) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[i]));
+        found = term->foundIn(QByteArrayView(text, text ? sqlite3_value_bytes(values[i]) : 0));
+    }
+    sqlite3_result_int(context, found);
+}
 
 } // namespace
 
@@ -30,7 +67,13 @@ QString SqliteRecipeStore::defaultFile()
 bool SqliteRecipeStore::open(const QString &file)
 {
     m_file = file;
-    return m_db.open(file, m_busyTimeoutMs) ? succeed() : databaseFailed();
+    if (!m_db.open(file, m_busyTimeoutMs))
+        return databaseFailed();
+    // Searching inside SQLite hands out only the rows found; a loop over all rows out here would
+    // pay for an API call per column of every row.
+    const int code = sqlite3_create_function_v2(m_db.handle(), "brewlio_found", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                                &m_searchTerm, foundInFields, nullptr, nullptr, nullptr);
+    return m_db.fail(code) ? succeed() : databaseFailed();
 }
 
 bool SqliteRecipeStore::databaseFailed()
@@ -73,10 +116,8 @@ std::optional<Recipe> SqliteRecipeStore::read(qint64 id)
         fail(Failure::NotFound, m_db.fail(code) ? QString() : m_db.errorMessage());
         return std::nullopt;
     }
-    Recipe recipe;
+    Recipe recipe = recipeAt(statement, 0);
     recipe.id = id;
-    for (int column = 0; column < 5; ++column)
-        recipe.*RecipeFields[column] = statement.text(column);
     succeed();
     return recipe;
 }
@@ -88,14 +129,12 @@ std::optional<Recipe> SqliteRecipeStore::find(qint64 id)
 
 std::optional<qint64> SqliteRecipeStore::add(const Recipe &recipe)
 {
-    SqliteStatement insert =
-        m_db.prepare("INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES(?,?,?,?,?)");
+    SqliteStatement insert = m_db.prepare(InsertRecipe);
     if (!insert.isValid()) {
         databaseFailed();
         return std::nullopt;
     }
-    for (int column = 0; column < 5; ++column)
-        insert.bind(column + 1, recipe.*RecipeFields[column]);
+    bindFields(insert, recipe);
     if (!m_db.execute("BEGIN IMMEDIATE") || !m_db.run(insert) || !commit()) {
         databaseFailed();
         return std::nullopt;
@@ -148,4 +187,89 @@ bool SqliteRecipeStore::remove(qint64 id)
 bool SqliteRecipeStore::commit()
 {
     return m_db.execute("COMMIT");
+}
+
+bool SqliteRecipeStore::search(const QString &term, const FoundRow &row)
+{
+    SearchTerm searched(term);
+    if (searched.isEmpty())
+        return succeed();
+    SqliteStatement records
+        = m_db.prepare("SELECT name,category,id FROM Items WHERE brewlio_found(name,ingredients,preparation)");
+    if (!records.isValid())
+        return databaseFailed();
+    m_searchTerm = &searched;
+    int code = SQLITE_ROW;
+    while ((code = records.step()) == SQLITE_ROW)
+        row(records.utf8(0), records.utf8(1), records.integer(2));
+    m_searchTerm = nullptr;
+    return m_db.fail(code) ? succeed() : databaseFailed();
+}
+
+bool SqliteRecipeStore::listAll(const RecipeRow &recipe)
+{
+    SqliteStatement records
+        = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items ORDER BY "
+                       "CASE category WHEN ? THEN 0 WHEN ? THEN 1 ELSE 2 END, category, name COLLATE NOCASE, name, id");
+    if (!records.isValid())
+        return databaseFailed();
+    records.bind(1, RecipeCategories.at(0));
+    records.bind(2, RecipeCategories.at(1));
+    int code = SQLITE_ROW;
+    while ((code = records.step()) == SQLITE_ROW) {
+        Recipe read = recipeAt(records, 0);
+        read.id = records.integer(5);
+        recipe(read);
+    }
+    return m_db.fail(code) ? succeed() : databaseFailed();
+}
+
+std::optional<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<Recipe> &recipes)
+{
+    SqliteStatement all = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items");
+    SqliteStatement select = m_db.prepare(SelectRecipe);
+    SqliteStatement insert = m_db.prepare(InsertRecipe);
+    if (!all.isValid() || !select.isValid() || !insert.isValid() || !m_db.execute("BEGIN IMMEDIATE")) {
+        databaseFailed();
+        return std::nullopt;
+    }
+    // Only the hashes are kept, so that a large database is not copied into memory; a recipe
+    // whose hash matches is compared in full.
+    std::unordered_multimap<size_t, qint64> stored;
+    int code = SQLITE_ROW;
+    while ((code = all.step()) == SQLITE_ROW)
+        stored.emplace(fieldsHash(recipeAt(all, 0)), all.integer(5));
+    const auto isStored = [&](size_t hash, const Recipe &recipe) {
+        const auto [begin, end] = stored.equal_range(hash);
+        for (auto candidate = begin; candidate != end; ++candidate) {
+            select.reset();
+            select.bind(1, candidate->second);
+            const bool same = select.step() == SQLITE_ROW && recipeAt(select, 0).sameFields(recipe);
+            select.reset();
+            if (same)
+                return true;
+        }
+        return false;
+    };
+    ImportCount count;
+    for (const Recipe &recipe : recipes) {
+        if (code != SQLITE_DONE)
+            break;
+        const size_t hash = fieldsHash(recipe);
+        if (isStored(hash, recipe)) {
+            ++count.present;
+            continue;
+        }
+        insert.reset();
+        bindFields(insert, recipe);
+        code = insert.step();
+        stored.emplace(hash, m_db.lastInsertId());
+        ++count.imported;
+    }
+    if (!m_db.fail(code) || !commit()) {
+        databaseFailed();
+        return std::nullopt;
+    }
+    succeed();
+    return count;
 }

@@ -3,6 +3,8 @@
 #include "platform/sqlitedatabase.h"
 #include "store/recipestore.h"
 
+class SearchTerm;
+
 // The recipes in one SQLite file, in its table Items.
 class SqliteRecipeStore : public RecipeStore
 {
@@ -10,9 +12,9 @@ public:
     // Long enough to outlast another program's short write, short enough that a stuck lock
     // becomes a message instead of a frozen window.
     static constexpr int DefaultBusyTimeoutMs = 5000;
-    static constexpr char CreateItemsTable[] =
-        "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
-        "ingredients TEXT, yield TEXT)";
+    static constexpr char CreateItemsTable[]
+        = "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
+          "ingredients TEXT, yield TEXT)";
 
     explicit SqliteRecipeStore(int busyTimeoutMs = DefaultBusyTimeoutMs);
 
@@ -30,6 +32,9 @@ public:
     std::optional<qint64> add(const Recipe &recipe) override;
     bool update(const Recipe &original, const Recipe &changed) override;
     bool remove(qint64 id) override;
+    bool search(const QString &term, const FoundRow &row) override;
+    bool listAll(const RecipeRow &recipe) override;
+    std::optional<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
 
 private:
     bool databaseFailed();
@@ -38,6 +43,7 @@ private:
     std::optional<Recipe> read(qint64 id);
 
     SqliteDatabase m_db;
+    SearchTerm *m_searchTerm = nullptr; // while a search runs
     QString m_file;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
 };

@@ -22,6 +22,15 @@ std::optional<QString> FakeDesktop::saveFileName(const QString &filter, const QS
     return answer;
 }
 
+std::optional<QString> FakeDesktop::openFileName(const QString &filter)
+{
+    openFilters << filter;
+    const QString answer = openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    if (answer.isEmpty())
+        return std::nullopt;
+    return answer;
+}
+
 bool FakeDesktop::pageSetup(QPrinter &)
 {
     ++pageSetups;

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-
 // A Desktop that records what the program said and answers dialogs from a script.
 class FakeDesktop : public Desktop
 {
@@ -12,6 +11,7 @@ public:
     void message(const QString &text) override;
     void beep() override;
     std::optional<QString> saveFileName(const QString &filter, const QString &suggested) override;
+    std::optional<QString> openFileName(const QString &filter) override;
     bool pageSetup(QPrinter &printer) override;
     bool printDialog(QPrinter &printer) override;
 
@@ -22,6 +22,9 @@ public:
     QStringList saveAnswers;
     QStringList saveFilters;
     QStringList saveSuggestions;
+    // Open dialog: the same, from its own list.
+    QStringList openAnswers;
+    QStringList openFilters;
 
     // Print dialogs: false cancels. A confirmed print dialog sends the job to printPdf.
     bool pageSetupAnswer = true;

@@ -1,0 +1,112 @@
+// The time from a keystroke in the find window's field to its result list updated, next to the
+// least any search must do: SQLite reading the three searched columns of every recipe.
+
+#include "benchdata.h"
+#include "main_window/findwindow.h"
+#include "main_window/recipelistmodel.h"
+#include "platform/qtdesktop.h"
+#include "store/sqliterecipestore.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+double seconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+// Prepare, step and read the three columns: the floor under any scan of them.
+size_t rawScan(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name,ingredients,preparation FROM Items", -1, &statement, nullptr);
+    size_t bytes = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < 3; ++column) {
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+            bytes += size_t(sqlite3_column_bytes(statement, column));
+        }
+    }
+    sqlite3_finalize(statement);
+    return bytes;
+}
+
+void type(QWidget *field, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &release);
+}
+
+void BM_FindKeystrokeAgainstRawScan(benchmark::State &state)
+{
+    const QString file = BenchData::recipeDatabase(int(state.range(0)));
+    SqliteRecipeStore store;
+    store.open(file);
+    QtDesktop desktop;
+    FindWindow window(store, desktop);
+    window.show();
+    window.searchField()->setText(QStringLiteral("brule"));
+    QCoreApplication::processEvents();
+    sqlite3 *raw = BenchData::openDatabase(file);
+    double rawTotal = 0;
+    double keystrokeTotal = 0;
+    bool typeE = true;
+    int results = 0;
+    // Each round times both, one right after the other, so that a busy machine slows both alike.
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(rawScan(raw));
+        const auto rawDone = std::chrono::steady_clock::now();
+        // "brule" and "brulee" in turn: every keystroke searches everything again.
+        if (typeE)
+            type(window.searchField(), Qt::Key_E, QStringLiteral("e"));
+        else
+            type(window.searchField(), Qt::Key_Backspace, QString());
+        window.resultList()->doItemsLayout();
+        const auto keystrokeDone = std::chrono::steady_clock::now();
+        typeE = !typeE;
+        results = window.resultModel()->rowCount();
+        rawTotal += seconds(rawDone - start);
+        keystrokeTotal += seconds(keystrokeDone - rawDone);
+        state.SetIterationTime(seconds(keystrokeDone - rawDone));
+    }
+    sqlite3_close(raw);
+    const double rounds = double(state.iterations());
+    if (results != int(state.range(0) / 100))
+        state.SkipWithError("the search did not find the recipes it should");
+    state.counters["results"] = results;
+    state.counters["raw_scan_ms"] = rawTotal * 1000 / rounds;
+    state.counters["keystroke_ms"] = keystrokeTotal * 1000 / rounds;
+    state.counters["ratio"] = keystrokeTotal / rawTotal;
+}
+BENCHMARK(BM_FindKeystrokeAgainstRawScan)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

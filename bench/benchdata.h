@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <string>
+
+// Recipe databases for the benchmarks, made once per run and kept for the run.
+namespace BenchData {
+
+inline sqlite3 *openDatabase(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    return db;
+}
+
+// A file name of its own in the run's temporary folder.
+inline QString temporaryFile(const QString &name)
+{
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
+// That many recipes in both categories, as a coffee bar writes them: a third with accents, one in a
+// hundred a "Crème brûlée", texts of a few lines.
+inline QString recipeDatabase(int recipes)
+{
+    static std::map<int, QString> made;
+    if (const auto found = made.find(recipes); found != made.end())
+        return found->second;
+    const QString file = temporaryFile(QStringLiteral("recipes-%1.rsd").arg(recipes));
+    sqlite3 *db = openDatabase(file);
+    sqlite3_exec(db,
+                 "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
+                 "ingredients TEXT, yield TEXT); BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Items(category, name, yield, ingredients, preparation) VALUES(?,?,?,?,?)", -1,
+                       &insert, nullptr);
+    for (int i = 0; i < recipes; ++i) {
+        const std::string number = std::to_string(i);
+        const std::string name = (i % 100 == 0 ? "Crème brûlée " : i % 3 ? "Recipe au lait " : "Café crème ") + number;
+        const std::string ingredients = i % 3 ? "2 shots espresso\n150 ml milk\n1 tsp sugar, batch " + number
+                                              : "2 shots espresso\n150 ml crème fraîche\n1 tsp sugar, lot " + number;
+        sqlite3_bind_text(insert, 1, i % 2 ? "Alcoholic" : "Non-Alcoholic", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, "2", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 4, ingredients.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, "Pull the shots. Steam the milk to 65 degrees.\nPour and serve at once.", -1,
+                          SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    made.emplace(recipes, file);
+    return file;
+}
+
+} // namespace BenchData

@@ -1,0 +1,91 @@
+#include "main_window/findwindow.h"
+
+#include "main_window/recipelistmodel.h"
+#include "platform/controls.h"
+#include "platform/desktop.h"
+#include "store/recipestore.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTreeView>
+
+using Controls::chainTabOrder;
+using Controls::label;
+using Controls::lineField;
+using Controls::place;
+
+FindWindow::FindWindow(RecipeStore &store, Desktop &desktop, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_store(store), m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("findWindow"));
+    setWindowTitle(tr("Find Recipes"));
+    setFixedSize(400, 330);
+    createControls();
+}
+
+void FindWindow::createControls()
+{
+    m_searchField = lineField(this, "SearchField", {60, 12, 328, 28}, tr("Find:"));
+    label(this, "FindLabel", {12, 16, 46, 20}, tr("Find:"), m_searchField);
+    connect(m_searchField, &QLineEdit::textChanged, this, &FindWindow::search);
+    connect(m_searchField, &QLineEdit::returnPressed, this, &FindWindow::chooseResult);
+
+    m_resultModel = new RecipeListModel(this);
+    m_resultList = place<QTreeView>(this, "ResultList", {12, 52, 376, 236}, tr("Recipes found"));
+    m_resultList->setModel(m_resultModel);
+    m_resultList->setHeaderHidden(true);
+    m_resultList->setRootIsDecorated(false);
+    m_resultList->setUniformRowHeights(true);
+    m_resultList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_resultList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    connect(m_resultList, &QTreeView::doubleClicked, this, &FindWindow::chooseResultAt);
+    auto *choose = new QShortcut(QKeySequence(Qt::Key_Return), m_resultList);
+    choose->setContext(Qt::WidgetShortcut);
+    connect(choose, &QShortcut::activated, this, &FindWindow::chooseResult);
+
+    m_nothingFoundLabel = label(this, "NothingFoundLabel", {12, 298, 376, 20}, tr("Nothing found"));
+    m_nothingFoundLabel->hide();
+
+    auto *close = new QShortcut(QKeySequence::Cancel, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    chainTabOrder({m_searchField, m_resultList});
+}
+
+void FindWindow::search()
+{
+    bool searched = true;
+    {
+        RecipeListModel::Refill rows(*m_resultModel);
+        QByteArray shown;
+        searched = m_store.search(m_searchField->text(), [&](QByteArrayView name, QByteArrayView category, qint64 id) {
+            shown.resize(0);
+            shown.append(name);
+            shown.append(" \xE2\x80\x94 "); // an em dash between name and category
+            shown.append(category);
+            rows.append(shown, id);
+        });
+    }
+    if (!searched)
+        m_desktop.message(tr("The recipes could not be searched: ") + m_store.lastError());
+    const bool found = m_resultModel->rowCount() > 0;
+    m_nothingFoundLabel->setVisible(!found && !m_searchField->text().trimmed().isEmpty());
+    if (found)
+        m_resultList->setCurrentIndex(m_resultModel->index(0));
+}
+
+void FindWindow::chooseResult()
+{
+    chooseResultAt(m_resultList->currentIndex());
+}
+
+void FindWindow::chooseResultAt(const QModelIndex &result)
+{
+    const qint64 id = m_resultModel->id(result.row());
+    if (id != 0)
+        emit recipeChosen(id);
+}

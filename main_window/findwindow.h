@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class Desktop;
+class QLabel;
+class QLineEdit;
+class QTreeView;
+class RecipeListModel;
+class RecipeStore;
+
+// A small window beside the main one: recipes of both categories whose texts hold what the user
+// types, found as the user types.
+class FindWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    FindWindow(RecipeStore &store, Desktop &desktop, QWidget *parent = nullptr);
+
+    // Lists the recipes that hold the search field's text.
+    void search();
+    // Offers the current result, or the given one, to whoever shows recipes.
+    void chooseResult();
+    void chooseResultAt(const QModelIndex &result);
+
+    QLineEdit *searchField() const { return m_searchField; }
+    QTreeView *resultList() const { return m_resultList; }
+    RecipeListModel *resultModel() const { return m_resultModel; }
+    QLabel *nothingFoundLabel() const { return m_nothingFoundLabel; }
+
+signals:
+    void recipeChosen(qint64 id);
+
+private:
+    void createControls();
+
+    RecipeStore &m_store;
+    Desktop &m_desktop;
+    QLineEdit *m_searchField = nullptr;
+    QTreeView *m_resultList = nullptr;
+    RecipeListModel *m_resultModel = nullptr;
+    QLabel *m_nothingFoundLabel = nullptr;
+};

@@ -1,0 +1,101 @@
+#include "store/recipefile.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int Version = 1;
+const QString Format = QStringLiteral("brewlio-recipes");
+
+struct Field
+{
+    const char *key;
+    QString Recipe::*member;
+};
+
+const Field Fields[] = {{"category", &Recipe::category},
+                        {"name", &Recipe::name},
+                        {"yield", &Recipe::yield},
+                        {"ingredients", &Recipe::ingredients},
+                        {"preparation", &Recipe::preparation}};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("RecipeFile", text);
+}
+
+RecipeFile::Reading failed(const QString &error)
+{
+    return {{}, error};
+}
+
+RecipeFile::Reading notJson(const QByteArray &bytes, const QJsonParseError &error)
+{
+    // A file cut short fails where its bytes end.
+    if (error.offset >= bytes.trimmed().size())
+        return failed(tr("The file ends before its recipes do, at byte %1: it is truncated.").arg(error.offset));
+    return failed(tr("The file is not JSON: %1 at byte %2.").arg(error.errorString()).arg(error.offset));
+}
+
+} // namespace
+
+namespace RecipeFile {
+
+QByteArray write(const QList<Recipe> &recipes)
+{
+    QJsonArray list;
+    for (const Recipe &recipe : recipes) {
+        QJsonObject fields;
+        for (const Field &field : Fields)
+            fields.insert(QLatin1String(field.key), recipe.*field.member);
+        list.append(fields);
+    }
+    const QJsonObject file{
+        {QStringLiteral("format"), Format}, {QStringLiteral("version"), Version}, {QStringLiteral("recipes"), list}};
+    return QJsonDocument(file).toJson(QJsonDocument::Indented);
+}
+
+Reading read(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return notJson(bytes, error);
+    const QJsonObject file = document.object();
+    if (!document.isObject() || file.value(QStringLiteral("format")) != Format)
+        return failed(tr("The file is not a Brewlio recipe file: its \"format\" is not \"%1\".").arg(Format));
+    const QJsonValue version = file.value(QStringLiteral("version"));
+    if (!version.isDouble())
+        return failed(tr("The file's \"version\" is not a number."));
+    if (version != Version)
+        return failed(
+            tr("The file is of version %1; this Brewlio reads version %2.").arg(version.toDouble()).arg(Version));
+    const QJsonValue list = file.value(QStringLiteral("recipes"));
+    if (!list.isArray())
+        return failed(tr("The file has no list \"recipes\"."));
+    Reading reading;
+    const QJsonArray recipes = list.toArray();
+    reading.recipes.reserve(recipes.size());
+    for (qsizetype number = 1; number <= recipes.size(); ++number) {
+        const QJsonValue entry = recipes.at(number - 1);
+        if (!entry.isObject())
+            return failed(tr("Recipe %1 is not an object.").arg(number));
+        const QJsonObject fields = entry.toObject();
+        Recipe recipe;
+        for (const Field &field : Fields) {
+            const QJsonValue value = fields.value(QLatin1String(field.key));
+            if (value.isUndefined())
+                return failed(tr("Recipe %1: the field \"%2\" is missing.").arg(number).arg(field.key));
+            if (!value.isString())
+                return failed(tr("Recipe %1: the field \"%2\" is not a string.").arg(number).arg(field.key));
+            recipe.*field.member = value.toString();
+        }
+        reading.recipes.append(recipe);
+    }
+    return reading;
+}
+
+} // namespace RecipeFile

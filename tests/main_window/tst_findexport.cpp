@@ -1,0 +1,313 @@
+#include "mainwindowfixture.h"
+
+#include "main_window/findwindow.h"
+#include "support/editdialog.h"
+#include "support/filebytes.h"
+#include "support/keyboardaccess.h"
+#include "support/modaldriver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+
+// The commands of the menus that reach beyond one recipe: find, duplicate, export and import,
+// the recipe book.
+class FindExportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void menusListTheirItems();
+    void findChoosesRecipes();
+    void findSaysWhenNothingIsFound();
+    void findWindowKeyboardAccess();
+    void findOfACategoryNotShownBeeps();
+    void duplicateStoresACopy_data();
+    void duplicateStoresACopy();
+    void duplicateNeedsASelection();
+    void exportAndImportTheRecipes();
+    void importOfABadFileChangesNothing();
+    void exportsTheRecipeBook();
+
+private:
+    FindWindow *openFindWindow();
+    QAction *action(const char *name) const { return f->window->findChild<QAction *>(QLatin1String(name)); }
+    QString exportFile() const { return f->home.path() + QStringLiteral("/recipes.json"); }
+
+    std::unique_ptr<MainWindowFixture> f;
+};
+
+namespace {
+
+const QString Recipes = MainWindowFixture::createItemsTable()
+    + QStringLiteral(";"
+                     "INSERT INTO Items(id,category,name,yield,ingredients,preparation) VALUES"
+                     " (1,'Non-Alcoholic','Latte','1','Milk','Steam'),"
+                     " (2,'Alcoholic','Crème brûlée royale','2','Cream','Torch'),"
+                     " (3,'Non-Alcoholic','Cafe au lait','1','Café crème','Pour')");
+
+QStringList captions(QMenu *menu)
+{
+    QStringList shown;
+    for (QAction *action : menu->actions())
+        shown << (action->isSeparator() ? QStringLiteral("-")
+                                        : action->text().remove(QLatin1Char('&')) + QLatin1Char(' ')
+                          + action->shortcut().toString(QKeySequence::PortableText));
+    return shown;
+}
+
+QStringList results(FindWindow *window)
+{
+    QStringList rows;
+    for (int row = 0; row < window->resultModel()->rowCount(); ++row)
+        rows << window->resultModel()->name(row);
+    return rows;
+}
+
+} // namespace
+
+void FindExportTest::init()
+{
+    f = std::make_unique<MainWindowFixture>();
+    QVERIFY(f->start(Recipes));
+    QApplication::setActiveWindow(f->window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+}
+
+void FindExportTest::cleanup()
+{
+    f.reset();
+}
+
+void FindExportTest::menusListTheirItems()
+{
+    const auto menu = [this](const char *name) { return f->window->findChild<QMenu *>(QLatin1String(name)); };
+    QCOMPARE(
+        captions(menu("FileMenu")),
+        QStringList({"Export Recipes... ", "Import Recipes... ", "Export Recipe Book as PDF... ", "-", "Quit Ctrl+Q"}));
+    QCOMPARE(captions(menu("EditMenu")), QStringList{"Find... Ctrl+F"});
+    QCOMPARE(captions(menu("RecipeMenu")),
+             QStringList({"New... Ctrl+N", "Edit Ctrl+E", "View Ctrl+O", "Duplicate Ctrl+D", "Delete Del"}));
+}
+
+FindWindow *FindExportTest::openFindWindow()
+{
+    QApplication::setActiveWindow(f->window.get());
+    QTest::keyClick(f->window.get(), Qt::Key_F, Qt::ControlModifier);
+    FindWindow *window = f->window->findWindow();
+    if (!window || !window->isVisible())
+        return nullptr;
+    // As a window manager would; the offscreen platform leaves the active window as it was.
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+void FindExportTest::findChoosesRecipes()
+{
+    FindWindow *find = openFindWindow();
+    QVERIFY(find);
+    QCOMPARE(find->windowTitle(), QStringLiteral("Find Recipes"));
+    QVERIFY(!find->isModal());
+    QCOMPARE(find->focusWidget(), find->searchField());
+    QTest::keyClicks(find->searchField(), QStringLiteral("CREME"));
+    QCOMPARE(results(find), QStringList({"Crème brûlée royale — Alcoholic", "Cafe au lait — Non-Alcoholic"}));
+    QVERIFY(find->nothingFoundLabel()->isHidden());
+
+    // Return in the field chooses the first result.
+    QTest::keyClick(find->searchField(), Qt::Key_Return);
+    QCOMPARE(f->window->categoryCombo()->currentText(), QStringLiteral("Alcoholic"));
+    QCOMPARE(f->window->selectedRecipeId(), qint64(2));
+    QVERIFY(f->window->deleteButton()->isEnabled());
+
+    // A double-click on the second.
+    QTreeView *list = find->resultList();
+    const QPoint second = list->visualRect(find->resultModel()->index(1)).center();
+    QApplication::setActiveWindow(find); // the window manager's part of a click
+    // As a mouse sends it: a click, then the second press as a double-click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(f->window->categoryCombo()->currentText(), QStringLiteral("Non-Alcoholic"));
+    QCOMPARE(f->window->selectedRecipeId(), qint64(3));
+
+    // Return on a row of the list, the window staying open for the next search.
+    QVERIFY(find->isVisible());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(f->window->selectedRecipeId(), qint64(2));
+
+    // Delete, in the main window, acts on the recipe found.
+    f->window->deleteRecipe();
+    QCOMPARE(f->items().size(), 2);
+    QCOMPARE(f->listed(), QStringList());
+}
+
+void FindExportTest::findSaysWhenNothingIsFound()
+{
+    FindWindow *find = openFindWindow();
+    QVERIFY(find);
+    QTest::keyClicks(find->searchField(), QStringLiteral("la"));
+    QCOMPARE(results(find), QStringList({"Latte — Non-Alcoholic", "Cafe au lait — Non-Alcoholic"}));
+    QTest::keyClicks(find->searchField(), QStringLiteral("%"));
+    QVERIFY(results(find).isEmpty());
+    QVERIFY(find->nothingFoundLabel()->isVisible());
+    QCOMPARE(find->nothingFoundLabel()->text(), QStringLiteral("Nothing found"));
+    find->searchField()->clear();
+    QVERIFY(results(find).isEmpty());
+    QVERIFY(find->nothingFoundLabel()->isHidden());
+    // Chosen with no result, nothing changes.
+    QTest::keyClick(find->searchField(), Qt::Key_Return);
+    QCOMPARE(f->window->selectedRecipeId(), qint64(0));
+}
+
+void FindExportTest::findWindowKeyboardAccess()
+{
+    FindWindow *find = openFindWindow();
+    QVERIFY(find);
+    QCOMPARE(spokenName(find->searchField()), QStringLiteral("Find:"));
+    QCOMPARE(spokenName(find->resultList()), QStringLiteral("Recipes found"));
+    QCOMPARE(tabThereAndBack(find->searchField()), QStringList({"ResultList", "SearchField"}));
+    QTest::keyClicks(find->searchField(), QStringLiteral("latte"));
+    QTest::keyClick(find->searchField(), Qt::Key_Escape);
+    QVERIFY(find->isHidden());
+    // Opened again, it shows the last search selected, to be typed over.
+    QCOMPARE(openFindWindow(), find);
+    QCOMPARE(find->searchField()->selectedText(), QStringLiteral("latte"));
+}
+
+void FindExportTest::findOfACategoryNotShownBeeps()
+{
+    QVERIFY(
+        SqliteFixture::exec(f->file(), QStringLiteral("INSERT INTO Items(id,category,name) VALUES(9,'tea','Chai')")));
+    FindWindow *find = openFindWindow();
+    QVERIFY(find);
+    QTest::keyClicks(find->searchField(), QStringLiteral("chai"));
+    QCOMPARE(results(find), QStringList{"Chai — tea"});
+    f->clickRow(0);
+    QTest::keyClick(find->searchField(), Qt::Key_Return);
+    QCOMPARE(f->desktop.beeps, 1);
+    QCOMPARE(f->window->categoryCombo()->currentText(), QStringLiteral("Non-Alcoholic"));
+    QCOMPARE(f->window->selectedRecipeId(), qint64(0));
+}
+
+void FindExportTest::duplicateStoresACopy_data()
+{
+    addEndingRows();
+}
+
+void FindExportTest::duplicateStoresACopy()
+{
+    QFETCH(Ending, ending);
+    f->clickRow(0);
+    QStringList shown;
+    ModalDriver<RecipeEditDialog> driver([&](RecipeEditDialog &dialog) {
+        shown << dialog.recipe().category << dialog.recipe().name << dialog.recipe().yield
+              << dialog.recipe().ingredients << dialog.recipe().preparation;
+        QApplication::setActiveWindow(&dialog); // as a window manager would, for the keys to reach it
+        leave(dialog, ending);
+    });
+    action("RecipeDuplicate")->trigger();
+    QCOMPARE(driver.met(), 1);
+    QCOMPARE(shown, QStringList({"Non-Alcoholic", "Latte (copy)", "1", "Milk", "Steam"}));
+    const QStringList expected = confirms(ending) ? QStringList({"Latte|1", "Cafe au lait|3", "Latte (copy)|4"})
+                                                  : QStringList({"Latte|1", "Cafe au lait|3"});
+    QCOMPARE(f->listed(), expected);
+    QCOMPARE(f->items().size(), confirms(ending) ? 4 : 3);
+}
+
+void FindExportTest::duplicateNeedsASelection()
+{
+    QAction *duplicate = action("RecipeDuplicate");
+    QVERIFY(!duplicate->isEnabled());
+    f->clickRow(1);
+    QVERIFY(duplicate->isEnabled());
+    f->window->reloadRecipeList();
+    QVERIFY(!duplicate->isEnabled());
+}
+
+void FindExportTest::exportAndImportTheRecipes()
+{
+    f->desktop.saveAnswers << exportFile();
+    action("FileExportRecipes")->trigger();
+    QCOMPARE(f->desktop.saveFilters, QStringList{"Brewlio recipes (*.json)"});
+    QVERIFY(fileBytes(exportFile()).contains("\"format\": \"brewlio-recipes\""));
+    QVERIFY(f->desktop.messages.isEmpty());
+    const QString nowhere = f->home.path() + QStringLiteral("/missing/recipes.json");
+    f->desktop.saveAnswers << nowhere;
+    action("FileExportRecipes")->trigger();
+    QCOMPARE(f->desktop.messages, QStringList{"The recipes could not be written to " + nowhere});
+    f->desktop.messages.clear();
+
+    const QList<QVariantList> before = f->items();
+    QVERIFY(SqliteFixture::exec(f->file(), QStringLiteral("DELETE FROM Items WHERE id<>3")));
+    f->desktop.openAnswers << exportFile() << exportFile();
+    action("FileImportRecipes")->trigger();
+    QCOMPARE(f->desktop.messages, QStringList{"2 recipes imported, 1 already present"});
+    QCOMPARE(f->listed().size(), 2); // the list is read again
+    action("FileImportRecipes")->trigger();
+    QCOMPARE(f->desktop.messages.last(), QStringLiteral("0 recipes imported, 3 already present"));
+
+    // The same recipes, by new ids.
+    const QList<QVariantList> after = f->items();
+    QCOMPARE(after.size(), before.size());
+    const auto fields = [](const QList<QVariantList> &rows) {
+        QStringList texts;
+        for (const QVariantList &row : rows) {
+            QStringList values;
+            for (const QVariant &value : row.mid(2)) // without id and date
+                values << value.toString();
+            texts << values.join(QLatin1Char('|'));
+        }
+        texts.sort();
+        return texts;
+    };
+    QCOMPARE(fields(after), fields(before));
+}
+
+void FindExportTest::importOfABadFileChangesNothing()
+{
+    QVERIFY(writeFileBytes(exportFile(), R"({"format": "brewlio-recipes", "version": 1, "recipes": [
+        {"category": "Alcoholic", "name": "Rum", "yield": "1", "ingredients": "Rum", "preparation": "Pour"},
+        {"category": "Alcoholic", "yield": "1", "ingredients": "Rum", "preparation": "Pour"}]})"));
+    const QList<QVariantList> before = f->items();
+    f->desktop.openAnswers << exportFile() << QString();
+    action("FileImportRecipes")->trigger();
+    QCOMPARE(f->desktop.messages, QStringList{"Nothing was imported. Recipe 2: the field \"name\" is missing."});
+    action("FileImportRecipes")->trigger(); // cancelled
+    QCOMPARE(f->desktop.messages.size(), 1);
+    QCOMPARE(f->items(), before);
+}
+
+void FindExportTest::exportsTheRecipeBook()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is missing");
+    const QString pdf = f->home.path() + QStringLiteral("/book.pdf");
+    f->desktop.saveAnswers << pdf;
+    action("FileExportBook")->trigger();
+    QCOMPARE(f->desktop.saveFilters, QStringList{"PDF (*.pdf)"});
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    const QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
+    QCOMPARE(pages.size(), 5); // the contents, three recipes, nothing after the last form feed
+    QVERIFY(pages[0].startsWith(QStringLiteral("Contents\nNon-Alcoholic\nCafe au lait ")));
+    QVERIFY(pages[1].startsWith(QStringLiteral("Cafe au lait\n")));
+    QVERIFY(pages[2].startsWith(QStringLiteral("Latte\n")));
+    QVERIFY(pages[3].startsWith(QStringLiteral("Crème brûlée royale\n")));
+
+    const QString nowhere = f->home.path() + QStringLiteral("/missing/folder/book.pdf");
+    f->desktop.saveAnswers << nowhere;
+    action("FileExportBook")->trigger();
+    QCOMPARE(f->desktop.messages, QStringList{"The recipe book could not be written to " + nowhere});
+}
+
+QTEST_MAIN(FindExportTest)
+#include "tst_findexport.moc"

@@ -1,0 +1,195 @@
+#include "store/recipefile.h"
+#include "store/sqliterecipestore.h"
+#include "support/shortbusytimeout.h"
+#include "support/sqlitefixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// The recipe file, and importing its recipes into a store.
+class RecipeFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void refusesBadFiles_data();
+    void refusesBadFiles();
+    void carriesEveryText();
+    void importsOnlyWhatIsMissing();
+    void importsAllOrNothing();
+
+private:
+    static QByteArray fileWith(const QByteArray &recipes,
+                               const QByteArray &head = R"("format": "brewlio-recipes", "version": 1)")
+    {
+        return "{" + head + R"(, "recipes": [)" + recipes + "]}";
+    }
+    QStringList storedNames() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SqliteRecipeStore> m_store;
+};
+
+namespace {
+
+const QByteArray Espresso
+    = R"({"category": "Non-Alcoholic", "name": "Espresso", "yield": "1", "ingredients": "Beans", "preparation": "Pull"})";
+
+Recipe recipe(const char *category, const char *name, const char *yield = "1")
+{
+    return {0,
+            QString::fromUtf8(category),
+            QString::fromUtf8(name),
+            QString::fromUtf8(yield),
+            QStringLiteral("Beans"),
+            QStringLiteral("Pull")};
+}
+
+} // namespace
+
+void RecipeFileTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_store = std::make_unique<SqliteRecipeStore>(ShortBusyTimeoutMs);
+    QVERIFY(m_store->open(m_dir->filePath(QStringLiteral("recipes.rsd"))));
+    QVERIFY(m_store->ensureItemsTable());
+}
+
+void RecipeFileTest::cleanup()
+{
+    m_store.reset();
+    m_dir.reset();
+}
+
+QStringList RecipeFileTest::storedNames() const
+{
+    QStringList names;
+    for (const QVariantList &row : SqliteFixture::rows(m_dir->filePath(QStringLiteral("recipes.rsd")),
+                                                       QStringLiteral("SELECT name FROM Items ORDER BY id")))
+        names << row.value(0).toString();
+    return names;
+}
+
+void RecipeFileTest::refusesBadFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray good = fileWith(Espresso + "," + Espresso);
+    QTest::newRow("empty") << QByteArray() << "truncated";
+    QTest::newRow("not JSON") << QByteArray("Espresso: 1 shot") << "not JSON";
+    QTest::newRow("JSON with rubbish after it") << good + "x"
+                                                << "not JSON";
+    QTest::newRow("cut in a recipe") << good.left(good.indexOf("Pull")) << "truncated";
+    QTest::newRow("cut before the end") << good.chopped(2) << "truncated";
+    QTest::newRow("cut after spaces") << good.chopped(1) + "\n\n"
+                                      << "truncated";
+    QTest::newRow("a list") << QByteArray("[]") << "\"format\" is not \"brewlio-recipes\"";
+    QTest::newRow("no format") << fileWith(Espresso, R"("version": 1)") << "\"format\" is not \"brewlio-recipes\"";
+    QTest::newRow("other format") << fileWith(Espresso, R"("format": "recipes", "version": 1)")
+                                  << "\"format\" is not \"brewlio-recipes\"";
+    QTest::newRow("next version") << fileWith(Espresso, R"("format": "brewlio-recipes", "version": 2)")
+                                  << "version 2; this Brewlio reads version 1";
+    QTest::newRow("version as text") << fileWith(Espresso, R"("format": "brewlio-recipes", "version": "1")")
+                                     << "\"version\" is not a number";
+    QTest::newRow("no version") << fileWith(Espresso, R"("format": "brewlio-recipes")")
+                                << "\"version\" is not a number";
+    QTest::newRow("no recipes") << QByteArray(R"({"format": "brewlio-recipes", "version": 1})")
+                                << "no list \"recipes\"";
+    QTest::newRow("recipes not a list") << QByteArray(R"({"format": "brewlio-recipes", "version": 1, "recipes": {}})")
+                                        << "no list \"recipes\"";
+    QTest::newRow("recipe not an object") << fileWith(Espresso + ", \"Latte\"") << "Recipe 2 is not an object.";
+    QTest::newRow("field missing") << fileWith(Espresso + R"(, {"category": "Alcoholic", "yield": "1",
+                                                           "ingredients": "", "preparation": ""})")
+                                   << "Recipe 2: the field \"name\" is missing.";
+    QTest::newRow("number") << fileWith(Espresso + "," + Espresso + R"(, {"category": "Alcoholic", "name": "Rum",
+                                                    "yield": 2, "ingredients": "", "preparation": ""})")
+                            << "Recipe 3: the field \"yield\" is not a string.";
+    QTest::newRow("null") << fileWith(R"({"category": "Alcoholic", "name": "Rum", "yield": "2",
+                                          "ingredients": null, "preparation": ""})")
+                          << "Recipe 1: the field \"ingredients\" is not a string.";
+    QTest::newRow("list") << fileWith(R"({"category": ["Alcoholic"], "name": "Rum", "yield": "2",
+                                          "ingredients": "", "preparation": ""})")
+                          << "Recipe 1: the field \"category\" is not a string.";
+}
+
+void RecipeFileTest::refusesBadFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const RecipeFile::Reading reading = RecipeFile::read(bytes);
+    QVERIFY(!reading.ok());
+    QVERIFY2(reading.error.contains(error), qPrintable(reading.error));
+    QVERIFY(reading.recipes.isEmpty());
+}
+
+void RecipeFileTest::carriesEveryText()
+{
+    const QList<Recipe> recipes{
+        {0, QStringLiteral("Non-Alcoholic"), QStringLiteral("Café \"crème\" \\ 100%_"), QStringLiteral("٢"),
+         QStringLiteral("ü☕").repeated(2000000), QStringLiteral("اخلط\r\nببطء\u2028🍹\t\u0001")},
+        {0, QStringLiteral("alcoholic"), QString(), QString(), QString(QChar(0)), QStringLiteral("\uFFFD")},
+    };
+    const RecipeFile::Reading reading = RecipeFile::read(RecipeFile::write(recipes));
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(reading.recipes.size(), recipes.size());
+    for (int i = 0; i < recipes.size(); ++i)
+        QVERIFY(reading.recipes[i].sameFields(recipes[i]));
+    // And into the store and out of it again, unchanged.
+    QVERIFY(m_store->importRecipes(reading.recipes));
+    QList<Recipe> stored;
+    QVERIFY(m_store->listAll([&stored](const Recipe &recipe) { stored << recipe; }));
+    QCOMPARE(stored.size(), recipes.size());
+    for (int i = 0; i < recipes.size(); ++i)
+        QVERIFY(stored[i].sameFields(recipes[i]));
+
+    // A file's ids are not read, whatever they claim.
+    const QByteArray withId = fileWith(R"({"id": 7, "category": "Alcoholic", "name": "Rum", "yield": "2",
+                                          "ingredients": "", "preparation": ""})");
+    QCOMPARE(RecipeFile::read(withId).recipes.value(0).id, qint64(0));
+}
+
+void RecipeFileTest::importsOnlyWhatIsMissing()
+{
+    QVERIFY(m_store->add(recipe("Non-Alcoholic", "Espresso")));
+    QVERIFY(m_store->add(recipe("Alcoholic", "Irish coffee")));
+    QVERIFY(SqliteFixture::exec(m_dir->filePath(QStringLiteral("recipes.rsd")),
+                                QStringLiteral("INSERT INTO Items(id,category,name,yield,ingredients,preparation)"
+                                               " VALUES(99,'Alcoholic','Stored with NULLs',NULL,'Beans','Pull')")));
+    const QList<Recipe> file{
+        recipe("Non-Alcoholic", "Espresso"), // present
+        recipe("Alcoholic", "Irish coffee", "2"), // differs in the yield only
+        recipe("Non-Alcoholic", "Irish coffee"), // differs in the category only
+        recipe("Alcoholic", "Stored with NULLs", ""), // NULL reads as empty text
+        recipe("Alcoholic", "Mojito"),
+        recipe("Alcoholic", "Mojito"), // twice in the file
+    };
+    const auto count = m_store->importRecipes(file);
+    QVERIFY2(count, qPrintable(m_store->lastError()));
+    QCOMPARE(count->imported, 3);
+    QCOMPARE(count->present, 3);
+    QCOMPARE(storedNames(),
+             QStringList({"Espresso", "Irish coffee", "Stored with NULLs", "Irish coffee", "Irish coffee", "Mojito"}));
+
+    const auto again = m_store->importRecipes(file);
+    QVERIFY(again);
+    QCOMPARE(again->imported, 0);
+    QCOMPARE(again->present, 6);
+}
+
+void RecipeFileTest::importsAllOrNothing()
+{
+    QVERIFY(m_store->add(recipe("Non-Alcoholic", "Espresso")));
+    // The second recipe fails after the first went in: the first must not stay.
+    QVERIFY(SqliteFixture::exec(m_dir->filePath(QStringLiteral("recipes.rsd")),
+                                QStringLiteral("CREATE TRIGGER NoRum BEFORE INSERT ON Items WHEN NEW.name='Rum'"
+                                               " BEGIN SELECT RAISE(ABORT, 'no rum here'); END")));
+    QVERIFY(!m_store->importRecipes({recipe("Alcoholic", "Mojito"), recipe("Alcoholic", "Rum")}));
+    QCOMPARE(m_store->lastError(), QStringLiteral("no rum here"));
+    QCOMPARE(storedNames(), QStringList{"Espresso"});
+}
+
+QTEST_GUILESS_MAIN(RecipeFileTest)
+#include "tst_recipefile.moc"
