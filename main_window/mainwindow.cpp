@@ -1,5 +1,6 @@
 #include "main_window/mainwindow.h"
 
+#include "main_window/recipechange.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeView>
+#include <QUndoStack>
 
 using Controls::button;
 using Controls::chainTabOrder;
@@ -98,8 +100,8 @@ void MainWindow::createControls(QWidget *content)
     m_quitButton = button(content, "PushButton1", {20, 452, 80, 26}, tr("Quit"));
     connect(m_quitButton, &QPushButton::clicked, qApp, &QCoreApplication::quit);
 
-    chainTabOrder({m_recipeList, m_newButton, m_deleteButton, m_categoryCombo, m_viewButton, m_editButton,
-                   m_quitButton});
+    chainTabOrder(
+        {m_recipeList, m_newButton, m_deleteButton, m_categoryCombo, m_viewButton, m_editButton, m_quitButton});
 }
 
 void MainWindow::createMenus()
@@ -127,6 +129,14 @@ void MainWindow::createMenus()
     m_deleteAction = menuAction(m_recipeMenu, "RecipeDelete", tr("&Delete"), QKeySequence::Delete);
     m_deleteAction->setEnabled(false);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
+
+    m_history = new QUndoStack(this);
+    m_undoAction = menuAction(m_editMenu, "EditUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoChange);
+    m_redoAction = menuAction(m_editMenu, "EditRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(m_redoAction, &QAction::triggered, this, &MainWindow::redoChange);
+    connect(m_history, &QUndoStack::indexChanged, this, &MainWindow::updateHistoryActions);
+    updateHistoryActions();
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
@@ -177,9 +187,8 @@ void MainWindow::reloadRecipeList()
         RecipeListModel::Refill rows(*m_recipeListModel);
         // A list that cannot be read stays empty; the commands on it report what is wrong.
         if (m_store)
-            m_store->list(m_categoryCombo->currentText(), [&rows](QByteArrayView name, qint64 id) {
-                rows.append(name, id);
-            });
+            m_store->list(m_categoryCombo->currentText(),
+                          [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
     updateDeleteButton();
@@ -200,10 +209,12 @@ void MainWindow::addRecipe()
     const std::optional<Recipe> recipe = dialog.askForRecipe();
     if (!recipe)
         return;
-    if (!m_store->add(*recipe)) {
+    const std::optional<qint64> id = m_store->add(*recipe);
+    if (!id) {
         reportFailure(tr("Error adding new recipe to database: "));
         return;
     }
+    remember(tr("Add \"%1\"").arg(recipe->name), nullptr, m_store->snapshot(*id));
     reloadRecipeList();
 }
 
@@ -211,16 +222,16 @@ void MainWindow::editRecipe()
 {
     if (!storeReady())
         return;
-    const std::optional<Recipe> original = m_store->find(selectedRecipeId());
+    const std::shared_ptr<const StoredRecipe> original = m_store->snapshot(selectedRecipeId());
     if (!original) {
         reportFailure(tr("The expense could not be edited: "));
         return;
     }
-    RecipeEditDialog dialog(*original, this);
+    RecipeEditDialog dialog(original->recipe, this);
     const std::optional<Recipe> changed = dialog.askForRecipe();
     if (!changed)
         return;
-    if (!m_store->update(*original, *changed)) {
+    if (!m_store->update(original->recipe, *changed)) {
         if (m_store->lastFailure() == RecipeStore::Failure::Conflict)
             m_desktop.message(tr("The recipe was changed or deleted by another program since you opened it. "
                                  "Nothing was stored."));
@@ -228,6 +239,8 @@ void MainWindow::editRecipe()
             reportFailure(tr("The recipe could not be edited: "));
         return;
     }
+    if (!changed->sameFields(original->recipe))
+        remember(tr("Edit \"%1\"").arg(changed->name), original, m_store->snapshot(original->recipe.id));
     reloadRecipeList();
 }
 
@@ -248,11 +261,77 @@ void MainWindow::deleteRecipe()
 {
     if (!storeReady())
         return;
-    if (!m_store->remove(selectedRecipeId())) {
+    const std::shared_ptr<const StoredRecipe> removed = m_store->snapshot(selectedRecipeId());
+    if (!removed || !m_store->remove(removed->recipe.id)) {
         reportFailure(m_store->lastFailure() == RecipeStore::Failure::NotFound
                           ? tr("Couldn't find expense in database: ")
                           : tr("The recipe could not be deleted: "));
         return;
     }
+    remember(tr("Delete \"%1\"").arg(removed->recipe.name), removed, nullptr);
     reloadRecipeList();
+}
+
+void MainWindow::remember(const QString &text, std::shared_ptr<const StoredRecipe> before,
+                          std::shared_ptr<const StoredRecipe> after)
+{
+    // A change whose result cannot be read back cannot be taken back exactly either.
+    if (before || after)
+        m_history->push(new RecipeChange(text, std::move(before), std::move(after)));
+}
+
+void MainWindow::undoChange()
+{
+    applyChange(m_history->index() - 1, true);
+}
+
+void MainWindow::redoChange()
+{
+    applyChange(m_history->index(), false);
+}
+
+void MainWindow::applyChange(int index, bool back)
+{
+    const auto *change = static_cast<const RecipeChange *>(m_history->command(index));
+    if (!change || !storeReady())
+        return;
+    const StoredRecipe *from = back ? change->after() : change->before();
+    const StoredRecipe *to = back ? change->before() : change->after();
+    const Recipe &recipe = (to ? to : from)->recipe;
+    if (!m_store->replace(from, to)) {
+        if (m_store->lastFailure() == RecipeStore::Failure::Conflict)
+            m_desktop.message(tr("\"%1\" was changed or deleted by another program meanwhile. Nothing was changed.")
+                                  .arg(recipe.name));
+        else
+            reportFailure(back ? tr("The change could not be undone: ") : tr("The change could not be redone: "));
+        return;
+    }
+    if (back)
+        m_history->undo();
+    else
+        m_history->redo();
+    showRecipe(recipe);
+}
+
+void MainWindow::updateHistoryActions()
+{
+    m_undoAction->setEnabled(m_history->canUndo());
+    m_undoAction->setText(m_history->canUndo() ? tr("Undo %1").arg(m_history->undoText()) : tr("Undo"));
+    m_redoAction->setEnabled(m_history->canRedo());
+    m_redoAction->setText(m_history->canRedo() ? tr("Redo %1").arg(m_history->redoText()) : tr("Redo"));
+}
+
+void MainWindow::showRecipe(const Recipe &recipe)
+{
+    const int category = RecipeCategories.indexOf(recipe.category);
+    if (category >= 0 && category != m_categoryCombo->currentIndex())
+        m_categoryCombo->setCurrentIndex(category);
+    else
+        reloadRecipeList();
+    const int row = m_recipeListModel->row(recipe.id);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_recipeListModel->index(row);
+    m_recipeList->setCurrentIndex(index);
+    m_recipeList->scrollTo(index);
 }

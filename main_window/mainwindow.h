@@ -2,14 +2,19 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class Desktop;
 class QAction;
 class QComboBox;
 class QMenu;
 class QPushButton;
 class QTreeView;
+class QUndoStack;
 class RecipeListModel;
 class RecipeStore;
+class StoredRecipe;
+struct Recipe;
 
 // The window the user works from: the recipes of one category, and the commands on them.
 class MainWindow : public QMainWindow
@@ -25,6 +30,8 @@ public:
     void editRecipe();
     void viewRecipe();
     void deleteRecipe();
+    void undoChange();
+    void redoChange();
     void showAbout();
 
     // The id of the selected recipe; 0 when no row is selected.
@@ -38,6 +45,8 @@ public:
     QPushButton *viewButton() const { return m_viewButton; }
     QPushButton *deleteButton() const { return m_deleteButton; }
     QPushButton *quitButton() const { return m_quitButton; }
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
 
     static QString aboutText();
     static QString cupPictureFile();
@@ -49,6 +58,13 @@ private:
     // False, after telling the user, when start-up could not connect to the database.
     bool storeReady();
     void reportFailure(const QString &prefix);
+    void remember(const QString &text, std::shared_ptr<const StoredRecipe> before,
+                  std::shared_ptr<const StoredRecipe> after);
+    // Takes the change at that place in the history back (back) or makes it again.
+    void applyChange(int index, bool back);
+    void updateHistoryActions();
+    // Shows the recipe's category and selects the recipe when it is listed.
+    void showRecipe(const Recipe &recipe);
 
     RecipeStore *m_store = nullptr;
     Desktop &m_desktop;
@@ -64,4 +80,7 @@ private:
     QMenu *m_editMenu = nullptr;
     QMenu *m_recipeMenu = nullptr;
     QAction *m_deleteAction = nullptr;
+    QUndoStack *m_history = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
 };

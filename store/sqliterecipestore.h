@@ -10,9 +10,9 @@ public:
     // Long enough to outlast another program's short write, short enough that a stuck lock
     // becomes a message instead of a frozen window.
     static constexpr int DefaultBusyTimeoutMs = 5000;
-    static constexpr char CreateItemsTable[] =
-        "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
-        "ingredients TEXT, yield TEXT)";
+    static constexpr char CreateItemsTable[]
+        = "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
+          "ingredients TEXT, yield TEXT)";
 
     explicit SqliteRecipeStore(int busyTimeoutMs = DefaultBusyTimeoutMs);
 
@@ -30,9 +30,22 @@ public:
     std::optional<qint64> add(const Recipe &recipe) override;
     bool update(const Recipe &original, const Recipe &changed) override;
     bool remove(qint64 id) override;
+    std::shared_ptr<const StoredRecipe> snapshot(qint64 id) override;
+    bool replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
+
+    // Gives the database the whole content of another Brewlio database file, in one transaction.
+    bool replaceWith(const QString &file);
+    // From now on every write fails with Damaged and this message, until replaceWith() succeeds.
+    void markDamaged(const QString &message);
+    bool isDamaged() const { return !m_damage.isEmpty(); }
 
 private:
     bool databaseFailed();
+    // BEGIN IMMEDIATE, unless the file is known to be damaged.
+    bool beginWrite();
+    // The row of that id; nullopt, with the failure set, when the read fails, and an empty row when
+    // there is none.
+    std::optional<SqliteRow> readRow(qint64 id);
     // Ends a write transaction, undoing it when the commit cannot finish.
     bool commit();
     std::optional<Recipe> read(qint64 id);
@@ -40,4 +53,5 @@ private:
     SqliteDatabase m_db;
     QString m_file;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
+    QString m_damage; // the database's message when it found the file damaged
 };
