@@ -106,6 +106,8 @@ void MainWindow::createControls(QWidget *content)
 
 void MainWindow::createMenus()
 {
+    // Made before the menu bar, so that it goes first: clearing itself, it still updates Undo and Redo.
+    m_history = new QUndoStack(this);
     // The captions' order is fixed, whatever adds items to them later.
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
@@ -130,7 +132,6 @@ void MainWindow::createMenus()
     m_deleteAction->setEnabled(false);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
 
-    m_history = new QUndoStack(this);
     m_undoAction = menuAction(m_editMenu, "EditUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoChange);
     m_redoAction = menuAction(m_editMenu, "EditRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
