@@ -3,10 +3,12 @@
 #include "main_window/mainwindow.h"
 #include "platform/qtdesktop.h"
 #include "platform/resourcefolder.h"
+#include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <fontconfig/fontconfig.h>
 
@@ -40,7 +42,14 @@ int runBrewlio(int &argc, char **argv)
     QtDesktop desktop;
     const std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
     fontConfig.wait();
+    // Made before the window, so that it outlives the window that reports on it.
+    std::unique_ptr<RecipeBackups> backups = store ? std::make_unique<RecipeBackups>(*store) : nullptr;
     MainWindow window(store.get(), desktop);
+    if (backups) {
+        window.setBackups(backups.get());
+        // Once the event loop runs, so that the first backup never holds up the window's first paint.
+        QTimer::singleShot(0, backups.get(), &RecipeBackups::startAutomatic);
+    }
     window.show();
     return app.exec();
 }

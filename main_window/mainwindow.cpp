@@ -1,5 +1,6 @@
 #include "main_window/mainwindow.h"
 
+#include "main_window/backupsdialog.h"
 #include "main_window/recipechange.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/controls.h"
@@ -7,6 +8,7 @@
 #include "platform/resourcefolder.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
+#include "store/recipebackups.h"
 #include "store/recipestore.h"
 
 #include <QAction>
@@ -118,6 +120,8 @@ void MainWindow::createMenus()
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
 
+    QAction *restore = menuAction(m_fileMenu, "FileRestore", tr("Restore from Backup..."), QKeySequence());
+    connect(restore, &QAction::triggered, this, &MainWindow::restoreFromBackup);
     m_fileMenu->addSeparator();
     QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
@@ -179,17 +183,89 @@ bool MainWindow::storeReady()
 
 void MainWindow::reportFailure(const QString &prefix)
 {
-    m_desktop.message(prefix + m_store->lastError());
+    if (m_store->lastFailure() == RecipeStore::Failure::Damaged)
+        reportDamage(m_store->lastError());
+    else
+        m_desktop.message(prefix + m_store->lastError());
+}
+
+void MainWindow::setBackups(RecipeBackups *backups)
+{
+    m_backups = backups;
+    connect(m_backups, &RecipeBackups::failed, this, [this](const QString &message) {
+        m_desktop.message(tr("The recipes could not be backed up: ") + message);
+    });
+    connect(m_backups, &RecipeBackups::damaged, this, &MainWindow::reportDamage);
+}
+
+void MainWindow::reportDamage(const QString &message)
+{
+    if (m_damageReported)
+        return;
+    m_damageReported = true;
+    const QString damaged = tr("The recipe database is damaged: %1").arg(message);
+    const QList<RecipeBackups::Backup> backups = m_backups ? m_backups->list() : QList<RecipeBackups::Backup>();
+    const auto newest = std::find_if(backups.begin(), backups.end(), [](const RecipeBackups::Backup &backup) {
+        return backup.state == RecipeBackups::State::Usable;
+    });
+    if (newest == backups.end()) {
+        m_desktop.message(damaged + tr("\n\nThere is no verified backup to restore."));
+        return;
+    }
+    if (m_desktop.question(damaged
+                           + tr("\n\nRestore the newest verified backup, of %1 with %2 recipes?")
+                                 .arg(newest->taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                 .arg(newest->recipes)))
+        restoreBackup(newest->file);
+}
+
+void MainWindow::restoreFromBackup()
+{
+    if (!m_backups) {
+        m_desktop.message(tr("Could not connect"));
+        return;
+    }
+    BackupsDialog dialog(m_backups->list(), this);
+    const std::optional<RecipeBackups::Backup> backup = dialog.askForBackup();
+    if (!backup)
+        return;
+    if (m_desktop.question(tr("Replace all recipes with the %1 recipes of the backup of %2? The recipes as they are "
+                              "now are backed up first.")
+                               .arg(backup->recipes)
+                               .arg(backup->taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))))
+        restoreBackup(backup->file);
+}
+
+void MainWindow::restoreBackup(const QString &file)
+{
+    if (!m_backups->restore(file)) {
+        m_desktop.message(tr("The backup could not be restored: ") + m_backups->lastError());
+        return;
+    }
+    // The rows the history would put back belong to the contents that are gone.
+    m_history->clear();
+    m_damageReported = false;
+    reloadRecipeList();
 }
 
 void MainWindow::reloadRecipeList()
 {
+    bool listed = true;
     {
         RecipeListModel::Refill rows(*m_recipeListModel);
         // A list that cannot be read stays empty; the commands on it report what is wrong.
         if (m_store)
-            m_store->list(m_categoryCombo->currentText(),
-                          [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
+            listed = m_store->list(m_categoryCombo->currentText(),
+                                   [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
+    }
+    if (!listed && m_store->lastFailure() == RecipeStore::Failure::Damaged) {
+        // The rows before the damage would pass for all of them.
+        {
+            RecipeListModel::Refill nothing(*m_recipeListModel);
+        }
+        updateDeleteButton();
+        reportDamage(m_store->lastError());
+        return;
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
     updateDeleteButton();

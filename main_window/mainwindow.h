@@ -11,6 +11,7 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class QUndoStack;
+class RecipeBackups;
 class RecipeListModel;
 class RecipeStore;
 class StoredRecipe;
@@ -25,6 +26,9 @@ public:
     MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The backups to restore from and to hear from; without them Restore says it cannot connect.
+    void setBackups(RecipeBackups *backups);
+
     void reloadRecipeList();
     void addRecipe();
     void editRecipe();
@@ -32,6 +36,7 @@ public:
     void deleteRecipe();
     void undoChange();
     void redoChange();
+    void restoreFromBackup();
     void showAbout();
 
     // The id of the selected recipe; 0 when no row is selected.
@@ -58,6 +63,9 @@ private:
     // False, after telling the user, when start-up could not connect to the database.
     bool storeReady();
     void reportFailure(const QString &prefix);
+    // Tells the user once that the database is damaged, and offers the newest usable backup.
+    void reportDamage(const QString &message);
+    void restoreBackup(const QString &file);
     void remember(const QString &text, std::shared_ptr<const StoredRecipe> before,
                   std::shared_ptr<const StoredRecipe> after);
     // Takes the change at that place in the history back (back) or makes it again.
@@ -81,6 +89,8 @@ private:
     QMenu *m_recipeMenu = nullptr;
     QAction *m_deleteAction = nullptr;
     QUndoStack *m_history = nullptr;
+    RecipeBackups *m_backups = nullptr;
+    bool m_damageReported = false;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
 };

@@ -17,6 +17,15 @@ void QtDesktop::message(const QString &text)
     box.exec();
 }
 
+bool QtDesktop::question(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtDesktop::beep()
 {
     QApplication::beep();
@@ -24,8 +33,7 @@ void QtDesktop::beep()
 
 std::optional<QString> QtDesktop::saveFileName(const QString &filter, const QString &suggested)
 {
-    const QString file =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggested, filter);
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggested, filter);
     if (file.isEmpty())
         return std::nullopt;
     return file;

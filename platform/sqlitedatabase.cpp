@@ -191,12 +191,15 @@ bool SqliteDatabase::open(const QString &file, int busyTimeoutMs)
     return false;
 }
 
-bool SqliteDatabase::openReadOnly(const QString &file)
+bool SqliteDatabase::openReadOnly(const QString &file, int busyTimeoutMs)
 {
     close();
     int code = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-    if (code == SQLITE_OK)
+    if (code == SQLITE_OK) {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
         code = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
     if (check(code))
         return true;
     close();

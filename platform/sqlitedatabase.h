@@ -87,7 +87,7 @@ public:
     // The busy timeout is how long a statement waits for another program's lock.
     bool open(const QString &file, int busyTimeoutMs);
     // Opens an existing file only, read-only; for looking into copies.
-    bool openReadOnly(const QString &file);
+    bool openReadOnly(const QString &file, int busyTimeoutMs = 0);
     bool isOpen() const { return m_db != nullptr; }
     void close();
 
