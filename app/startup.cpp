@@ -44,9 +44,8 @@ int runBrewlio(int &argc, char **argv)
     fontConfig.wait();
     // Made before the window, so that it outlives the window that reports on it.
     std::unique_ptr<RecipeBackups> backups = store ? std::make_unique<RecipeBackups>(*store) : nullptr;
-    MainWindow window(store.get(), desktop);
+    MainWindow window(store.get(), desktop, backups.get());
     if (backups) {
-        window.setBackups(backups.get());
         // Once the event loop runs, so that the first backup never holds up the window's first paint.
         QTimer::singleShot(0, backups.get(), &RecipeBackups::startAutomatic);
     }

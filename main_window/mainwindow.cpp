@@ -29,8 +29,8 @@ using Controls::label;
 using Controls::menuAction;
 using Controls::place;
 
-MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent)
-    : QMainWindow(parent), m_store(store), m_desktop(desktop)
+MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups, QWidget *parent)
+    : QMainWindow(parent), m_store(store), m_desktop(desktop), m_backups(backups)
 {
     setObjectName(QStringLiteral("mainwindow"));
     setWindowTitle(QStringLiteral("Mokkaroo"));
@@ -44,6 +44,12 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent)
     createMenus();
     setFixedSize(sizeHint());
     move(screen()->availableGeometry().center() - rect().center());
+    if (m_backups) {
+        connect(m_backups, &RecipeBackups::failed, this, [this](const QString &message) {
+            m_desktop.message(tr("The recipes could not be backed up: ") + message);
+        });
+        connect(m_backups, &RecipeBackups::damaged, this, &MainWindow::reportDamage);
+    }
     reloadRecipeList();
 }
 
@@ -189,21 +195,14 @@ void MainWindow::reportFailure(const QString &prefix)
         m_desktop.message(prefix + m_store->lastError());
 }
 
-void MainWindow::setBackups(RecipeBackups *backups)
-{
-    m_backups = backups;
-    connect(m_backups, &RecipeBackups::failed, this, [this](const QString &message) {
-        m_desktop.message(tr("The recipes could not be backed up: ") + message);
-    });
-    connect(m_backups, &RecipeBackups::damaged, this, &MainWindow::reportDamage);
-}
-
 void MainWindow::reportDamage(const QString &message)
 {
-    if (m_damageReported)
-        return;
-    m_damageReported = true;
     const QString damaged = tr("The recipe database is damaged: %1").arg(message);
+    if (m_damageReported) {
+        m_desktop.message(damaged);
+        return;
+    }
+    m_damageReported = true;
     const QList<RecipeBackups::Backup> backups = m_backups ? m_backups->list() : QList<RecipeBackups::Backup>();
     const auto newest = std::find_if(backups.begin(), backups.end(), [](const RecipeBackups::Backup &backup) {
         return backup.state == RecipeBackups::State::Usable;
@@ -264,7 +263,9 @@ void MainWindow::reloadRecipeList()
             RecipeListModel::Refill nothing(*m_recipeListModel);
         }
         updateDeleteButton();
-        reportDamage(m_store->lastError());
+        // Said once; the commands say it again when they are refused.
+        if (!m_damageReported)
+            reportDamage(m_store->lastError());
         return;
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.

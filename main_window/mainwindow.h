@@ -23,11 +23,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     // A null store stands for a start-up that could not connect: every command then says so.
-    MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent = nullptr);
+    // Without backups, Restore from Backup says so too, and a damaged database has none to offer.
+    MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
-
-    // The backups to restore from and to hear from; without them Restore says it cannot connect.
-    void setBackups(RecipeBackups *backups);
 
     void reloadRecipeList();
     void addRecipe();
@@ -63,7 +61,7 @@ private:
     // False, after telling the user, when start-up could not connect to the database.
     bool storeReady();
     void reportFailure(const QString &prefix);
-    // Tells the user once that the database is damaged, and offers the newest usable backup.
+    // Tells the user that the database is damaged; the first time, offers the newest usable backup.
     void reportDamage(const QString &message);
     void restoreBackup(const QString &file);
     void remember(const QString &text, std::shared_ptr<const StoredRecipe> before,
