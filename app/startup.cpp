@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 #include <fontconfig/fontconfig.h>
 
@@ -40,15 +39,21 @@ int runBrewlio(int &argc, char **argv)
     QApplication::setWindowIcon(QIcon(resourcePicture(QStringLiteral("brewlio.png"))));
     decodeResourcePictureAhead(MainWindow::cupPictureFile());
     QtDesktop desktop;
-    const std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
+    std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
     fontConfig.wait();
-    // Made before the window, so that it outlives the window that reports on it.
-    std::unique_ptr<RecipeBackups> backups = store ? std::make_unique<RecipeBackups>(*store) : nullptr;
-    MainWindow window(store.get(), desktop, backups.get());
-    if (backups) {
-        // Once the event loop runs, so that the first backup never holds up the window's first paint.
-        QTimer::singleShot(0, backups.get(), &RecipeBackups::startAutomatic);
-    }
-    window.show();
+    const Session session = showMainWindow(std::move(store), desktop);
     return app.exec();
+}
+
+Session showMainWindow(std::unique_ptr<SqliteRecipeStore> store, Desktop &desktop)
+{
+    Session session;
+    session.store = std::move(store);
+    if (session.store)
+        session.backups = std::make_unique<RecipeBackups>(*session.store);
+    session.window = std::make_unique<MainWindow>(session.store.get(), desktop, session.backups.get());
+    if (session.backups)
+        session.backups->startAutomatic();
+    session.window->show();
+    return session;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <utility>
@@ -302,12 +303,22 @@ bool SqliteDatabase::backup(sqlite3 *target, sqlite3 *source)
 bool SqliteDatabase::copyTo(const QString &file)
 {
     SqliteDatabase target;
-    if (!target.open(file, 0)) {
+    // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page:
+    // one sync at the end makes it durable.
+    if (!target.open(file, 0) || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF")) {
         m_errorCode = target.m_errorCode;
         m_errorMessage = target.m_errorMessage;
         return false;
     }
-    return backup(target.m_db, m_db);
+    if (!backup(target.m_db, m_db))
+        return false;
+    target.close();
+    QFile copy(file);
+    if (copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && fsync(copy.handle()) == 0)
+        return true;
+    m_errorCode = SQLITE_IOERR_FSYNC;
+    m_errorMessage = copy.errorString();
+    return false;
 }
 
 bool SqliteDatabase::replaceWith(const QString &file)
@@ -323,6 +334,8 @@ bool SqliteDatabase::replaceWith(const QString &file)
 
 bool SqliteDatabase::quickCheck()
 {
+    // Reading the pages through a memory map spares copying each of them once more.
+    execute("PRAGMA mmap_size=1073741824");
     SqliteStatement pragma = prepare("PRAGMA quick_check");
     if (!pragma.isValid())
         return false;

@@ -85,7 +85,7 @@ QString RecipeBackups::folderFor(const QString &databaseFile)
 void RecipeBackups::startAutomatic()
 {
     m_hourly.start(IntervalMs);
-    start();
+    QTimer::singleShot(FirstDelayMs, this, &RecipeBackups::start);
 }
 
 void RecipeBackups::start()
@@ -98,7 +98,8 @@ void RecipeBackups::start()
     m_thread.reset(
         QThread::create([outcome, database] { *outcome = write(database, QDateTime::currentDateTime(), true); }));
     connect(m_thread.get(), &QThread::finished, this, &RecipeBackups::finish);
-    m_thread->start(QThread::LowPriority);
+    // On a busy machine the window, and every other program, come first.
+    m_thread->start(QThread::IdlePriority);
 }
 
 void RecipeBackups::waitForFinished()

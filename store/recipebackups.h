@@ -37,6 +37,8 @@ public:
     static constexpr int NewestKept = 10;
     static constexpr int DaysKept = 30; // the newest backup of each of these days, today's included
     static constexpr int IntervalMs = 60 * 60 * 1000;
+    // Long after the window's first paint, so that start-up never shares the machine with a backup.
+    static constexpr int FirstDelayMs = 2000;
 
     explicit RecipeBackups(SqliteRecipeStore &store, QObject *parent = nullptr);
     ~RecipeBackups() override;
@@ -44,7 +46,8 @@ public:
     // "backups" beside the database's folder.
     static QString folderFor(const QString &databaseFile);
 
-    // A backup now and then every hour, each skipped when nothing changed since the newest one.
+    // A backup after FirstDelayMs and then every hour, each skipped when nothing changed since the
+    // newest one.
     void startAutomatic();
     // One backup on its own thread, unless one is being written.
     void start();

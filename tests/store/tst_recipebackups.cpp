@@ -25,7 +25,7 @@ private slots:
     void retention();
     void backupIsAVerifiedCopy();
     void noBackupWithoutAChange();
-    void automaticBackupRunsOffTheCallersThread();
+    void backupRunsOffTheCallersThread();
     void backupThatCannotBeWritten_data();
     void backupThatCannotBeWritten();
     void failuresAreReportedOncePerSession();
@@ -140,7 +140,7 @@ void RecipeBackupsTest::noBackupWithoutAChange()
     QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Unchanged);
 }
 
-void RecipeBackupsTest::automaticBackupRunsOffTheCallersThread()
+void RecipeBackupsTest::backupRunsOffTheCallersThread()
 {
     RecipeBackups backups(*m_store);
     QSignalSpy finished(&backups, &RecipeBackups::finished);
@@ -150,7 +150,7 @@ void RecipeBackupsTest::automaticBackupRunsOffTheCallersThread()
     SqliteDatabase caller;
     QVERIFY(caller.open(m_home->databaseFile(), 0));
     QVERIFY(caller.execute("BEGIN EXCLUSIVE"));
-    backups.startAutomatic();
+    backups.start();
     QVERIFY(backups.isRunning());
     QVERIFY(caller.execute("COMMIT"));
     QVERIFY(finished.wait(30000));
