@@ -90,7 +90,8 @@ void RecipeBackups::startAutomatic()
 
 void RecipeBackups::start()
 {
-    if (m_thread)
+    // A damaged database would give no copy that passes its check.
+    if (m_thread || m_store.isDamaged())
         return;
     auto outcome = std::make_shared<Outcome>();
     m_outcome = outcome;

@@ -49,7 +49,7 @@ public:
     // A backup after FirstDelayMs and then every hour, each skipped when nothing changed since the
     // newest one.
     void startAutomatic();
-    // One backup on its own thread, unless one is being written.
+    // One backup on its own thread, unless one is being written or the database is damaged.
     void start();
     bool isRunning() const { return m_thread != nullptr; }
     // Waits for the backup being written, if any, and reports how it went.

@@ -26,6 +26,8 @@ private slots:
     void restoreChosenBackup();
     void damagedDatabaseOffersTheNewestBackup_data();
     void damagedDatabaseOffersTheNewestBackup();
+    void backupProblemsAreTold_data();
+    void backupProblemsAreTold();
 };
 
 namespace {
@@ -201,6 +203,56 @@ void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
     QCOMPARE(editor.met(), 1);
     QCOMPARE(fixture.desktop.messages, QStringList{told.trimmed()});
     QCOMPARE(fileBytes(fixture.file()), damaged);
+}
+
+void RestoreBackupTest::backupProblemsAreTold_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("questions");
+    QTest::newRow("backups folder is a file")
+        << "folder"
+        << QStringList{QStringLiteral("The recipes could not be backed up: %1 is not a folder that can be "
+                                      "written to")}
+        << QStringList();
+    // The list never reads the long text's overflow pages; the backup's check of the copy does.
+    QTest::newRow("damage the list does not read")
+        << "overflow" << QStringList()
+        << QStringList{QStringLiteral("The recipe database is damaged: *** in database main ***\nOn tree page 2 "
+                                      "cell 0: invalid page number -1515870811\n\nRestore the newest verified "
+                                      "backup, of 2026-03-30 09:15:02 with 1 recipes?")};
+}
+
+void RestoreBackupTest::backupProblemsAreTold()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, questions);
+    BackupsFixture fixture;
+    QVERIFY(fixture.makeDatabase(MainWindowFixture::createItemsTable() + QLatin1Char(';') + Latte));
+    if (fault == QLatin1String("folder")) {
+        QVERIFY(writeFileBytes(fixture.backupsFolder(), "not a folder"));
+        messages[0] = messages[0].arg(fixture.backupsFolder());
+    } else {
+        QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+        QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("UPDATE Items SET preparation=zeroblob(100000)")));
+        QFile database(fixture.file());
+        QVERIFY(database.open(QIODevice::ReadWrite));
+        QVERIFY(database.seek(database.size() - 4096));
+        QVERIFY(database.write(QByteArray(4096, '\xa5')) == 4096);
+    }
+    const QByteArray before = fileBytes(fixture.file());
+    QVERIFY(fixture.openWithBackups());
+    QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        fixture.backups->start();
+        fixture.backups->waitForFinished();
+    }
+
+    QCOMPARE(fixture.desktop.messages, messages);
+    QCOMPARE(fixture.desktop.questions, questions);
+    QCOMPARE(fileBytes(fixture.file()), before);
 }
 
 QTEST_MAIN(RestoreBackupTest)
