@@ -53,7 +53,11 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *back
     reloadRecipeList();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The history clears itself as it goes, after this window has stopped being one.
+    disconnect(m_history, nullptr, this, nullptr);
+}
 
 void MainWindow::createControls(QWidget *content)
 {
@@ -114,7 +118,6 @@ void MainWindow::createControls(QWidget *content)
 
 void MainWindow::createMenus()
 {
-    // Made before the menu bar, so that it goes first: clearing itself, it still updates Undo and Redo.
     m_history = new QUndoStack(this);
     // The captions' order is fixed, whatever adds items to them later.
     m_fileMenu = menuBar()->addMenu(tr("&File"));
