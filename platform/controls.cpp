@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <limits>
