@@ -9,9 +9,9 @@
 // BM_Startup times what follows the application's creation, from opening a database of 1,000
 // recipes to the main window's first paint: with no backup due (the database unchanged since its
 // newest backup), with one due (changed since), and with one due and started at once instead of
-// after RecipeBackups::FirstDelayMs, to show what that delay spares start-up. The counter "ratio"
-// is a variant's time over that of the start without a backup due. Each iteration waits for its
-// backup outside the timing.
+// after RecipeBackups::FirstDelayMs, to show what that delay spares start-up. The three take turns;
+// "ratio" is the time of a start with a backup due over that of one without, "ratio_at_once" the
+// same for the third.
 #include "app/startup.h"
 #include "platform/qtdesktop.h"
 #include "platform/sqlitedatabase.h"
@@ -142,11 +142,12 @@ protected:
 
 enum class Due { No, Yes, StartedAtOnce };
 
-// One start up to the first paint, then, outside the time, the backup it started.
+// One start up to the first paint. Then, outside the time, in every variant alike, the backup it
+// started and one of a change: each start follows a backup just written, as the one before did.
 double startOnce(const QString &database, Due due, int round)
 {
     if (due != Due::No)
-        markChanged(database, round);
+        markChanged(database, 2 * round);
     QtDesktop desktop;
     QElapsedTimer timer;
     timer.start();
@@ -162,19 +163,15 @@ double startOnce(const QString &database, Due due, int round)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (due == Due::Yes)
-        session.backups->start();
+    session.backups->waitForFinished();
+    markChanged(database, 2 * round + 1);
+    session.backups->start();
     session.backups->waitForFinished();
     return seconds;
 }
 
-double &noBackupDueSeconds()
-{
-    static double seconds = 0;
-    return seconds;
-}
-
-void BM_Startup(benchmark::State &state, Due due)
+// The three kinds of start take turns, so that the machine's changing load falls on all alike.
+void BM_Startup(benchmark::State &state)
 {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
@@ -183,25 +180,26 @@ void BM_Startup(benchmark::State &state, Due due)
         state.SkipWithError("cannot fill the database");
         return;
     }
-    startOnce(database, Due::Yes, 0); // the backup that the unchanged starts compare with
-    double total = 0;
+    const Due kinds[] = {Due::No, Due::Yes, Due::StartedAtOnce};
+    double seconds[3] = {};
     int round = 0;
     for (auto _ : state) {
-        const double seconds = startOnce(database, due, ++round);
-        state.SetIterationTime(seconds);
-        total += seconds;
+        double total = 0;
+        for (int kind = 0; kind < 3; ++kind) {
+            const double start = startOnce(database, kinds[kind], ++round);
+            seconds[kind] += start;
+            total += start;
+        }
+        state.SetIterationTime(total);
     }
-    if (due == Due::No)
-        noBackupDueSeconds() = total / round;
-    else if (noBackupDueSeconds() > 0)
-        state.counters["ratio"] = total / round / noBackupDueSeconds();
+    const double starts = double(round) / 3;
+    state.counters["no_backup_due_ms"] = seconds[0] * 1000 / starts;
+    state.counters["backup_due_ms"] = seconds[1] * 1000 / starts;
+    state.counters["started_at_once_ms"] = seconds[2] * 1000 / starts;
+    state.counters["ratio"] = seconds[1] / seconds[0];
+    state.counters["ratio_at_once"] = seconds[2] / seconds[0];
 }
-BENCHMARK_CAPTURE(BM_Startup, NoBackupDue, Due::No)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK_CAPTURE(BM_Startup, BackupDue, Due::Yes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK_CAPTURE(BM_Startup, BackupDueStartedAtOnce, Due::StartedAtOnce)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
+BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(6);
 
 } // namespace
 int main(int argc, char **argv)

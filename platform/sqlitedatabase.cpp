@@ -310,6 +310,8 @@ bool SqliteDatabase::copyTo(const QString &file)
         m_errorMessage = target.m_errorMessage;
         return false;
     }
+    // Pages read through a memory map are handed over without being copied once more.
+    execute("PRAGMA mmap_size=1073741824");
     if (!backup(target.m_db, m_db))
         return false;
     target.close();
