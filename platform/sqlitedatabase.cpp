@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -316,10 +317,15 @@ bool SqliteDatabase::copyTo(const QString &file)
         return false;
     target.close();
     QFile copy(file);
-    if (copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && fsync(copy.handle()) == 0)
+    if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        m_errorCode = SQLITE_CANTOPEN;
+        m_errorMessage = copy.errorString();
+        return false;
+    }
+    if (fsync(copy.handle()) == 0)
         return true;
     m_errorCode = SQLITE_IOERR_FSYNC;
-    m_errorMessage = copy.errorString();
+    m_errorMessage = qt_error_string(errno);
     return false;
 }
 
