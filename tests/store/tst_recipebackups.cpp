@@ -10,6 +10,7 @@
 #include "support/testdatahome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,6 +27,7 @@ private slots:
     void backupIsAVerifiedCopy();
     void noBackupWithoutAChange();
     void backupRunsOffTheCallersThread();
+    void automaticBackupWaitsForStartUpToEnd();
     void backupThatCannotBeWritten_data();
     void backupThatCannotBeWritten();
     void failuresAreReportedOncePerSession();
@@ -157,6 +159,19 @@ void RecipeBackupsTest::backupRunsOffTheCallersThread()
     QCOMPARE(failed.size(), 0);
     QCOMPARE(backups.list().size(), 1);
     QCOMPARE(backups.list().first().recipes, qint64(OddRecipes::recipes().size()));
+}
+
+void RecipeBackupsTest::automaticBackupWaitsForStartUpToEnd()
+{
+    RecipeBackups backups(*m_store);
+    QSignalSpy finished(&backups, &RecipeBackups::finished);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    backups.startAutomatic();
+    QVERIFY(!backups.isRunning());
+    QVERIFY(finished.wait(RecipeBackups::FirstDelayMs + 30000));
+    QVERIFY(sinceStart.elapsed() >= RecipeBackups::FirstDelayMs);
+    QCOMPARE(backups.list().size(), 1);
 }
 
 void RecipeBackupsTest::backupThatCannotBeWritten_data()
