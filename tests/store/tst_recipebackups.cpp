@@ -170,7 +170,8 @@ void RecipeBackupsTest::automaticBackupWaitsForStartUpToEnd()
     backups.startAutomatic();
     QVERIFY(!backups.isRunning());
     QVERIFY(finished.wait(RecipeBackups::FirstDelayMs + 30000));
-    QVERIFY(sinceStart.elapsed() >= RecipeBackups::FirstDelayMs);
+    // A coarse timer, as Qt makes one for seconds, may fire up to 5% early.
+    QVERIFY(sinceStart.elapsed() >= RecipeBackups::FirstDelayMs * 95 / 100);
     QCOMPARE(backups.list().size(), 1);
 }
 
