@@ -3,6 +3,7 @@
 #include "main_window/mainwindow.h"
 #include "platform/qtdesktop.h"
 #include "platform/resourcefolder.h"
+#include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>
@@ -38,9 +39,21 @@ int runBrewlio(int &argc, char **argv)
     QApplication::setWindowIcon(QIcon(resourcePicture(QStringLiteral("brewlio.png"))));
     decodeResourcePictureAhead(MainWindow::cupPictureFile());
     QtDesktop desktop;
-    const std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
+    std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
     fontConfig.wait();
-    MainWindow window(store.get(), desktop);
-    window.show();
+    const Session session = showMainWindow(std::move(store), desktop);
     return app.exec();
+}
+
+Session showMainWindow(std::unique_ptr<SqliteRecipeStore> store, Desktop &desktop)
+{
+    Session session;
+    session.store = std::move(store);
+    if (session.store)
+        session.backups = std::make_unique<RecipeBackups>(*session.store);
+    session.window = std::make_unique<MainWindow>(session.store.get(), desktop, session.backups.get());
+    if (session.backups)
+        session.backups->startAutomatic();
+    session.window->show();
+    return session;
 }

@@ -1,6 +1,8 @@
 #include "main_window/mainwindow.h"
 
 #include "main_window/findwindow.h"
+#include "main_window/backupsdialog.h"
+#include "main_window/recipechange.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/atomicfile.h"
 #include "platform/controls.h"
@@ -9,6 +11,7 @@
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
 #include "store/recipefile.h"
+#include "store/recipebackups.h"
 #include "store/recipestore.h"
 #include "store/recipetext.h"
 
@@ -25,6 +28,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeView>
+#include <QUndoStack>
 
 using Controls::button;
 using Controls::chainTabOrder;
@@ -38,8 +42,8 @@ const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
 
 } // namespace
 
-MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent)
-    : QMainWindow(parent), m_store(store), m_desktop(desktop)
+MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups, QWidget *parent)
+    : QMainWindow(parent), m_store(store), m_desktop(desktop), m_backups(backups)
 {
     setObjectName(QStringLiteral("mainwindow"));
     setWindowTitle(QStringLiteral("Mokkaroo"));
@@ -53,10 +57,20 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent)
     createMenus();
     setFixedSize(sizeHint());
     move(screen()->availableGeometry().center() - rect().center());
+    if (m_backups) {
+        connect(m_backups, &RecipeBackups::failed, this, [this](const QString &message) {
+            m_desktop.message(tr("The recipes could not be backed up: ") + message);
+        });
+        connect(m_backups, &RecipeBackups::damaged, this, &MainWindow::reportDamage);
+    }
     reloadRecipeList();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The history clears itself as it goes, after this window has stopped being one.
+    disconnect(m_history, nullptr, this, nullptr);
+}
 
 void MainWindow::createControls(QWidget *content)
 {
@@ -117,6 +131,7 @@ void MainWindow::createControls(QWidget *content)
 
 void MainWindow::createMenus()
 {
+    m_history = new QUndoStack(this);
     // The captions' order is fixed, whatever adds items to them later.
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
@@ -133,6 +148,8 @@ void MainWindow::createMenus()
     connect(importFile, &QAction::triggered, this, &MainWindow::importRecipes);
     QAction *book = menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe &Book as PDF..."), {});
     connect(book, &QAction::triggered, this, &MainWindow::exportRecipeBook);
+    QAction *restore = menuAction(m_fileMenu, "FileRestore", tr("Restore from Backup..."), QKeySequence());
+    connect(restore, &QAction::triggered, this, &MainWindow::restoreFromBackup);
     m_fileMenu->addSeparator();
     QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
@@ -153,6 +170,13 @@ void MainWindow::createMenus()
     m_deleteAction = menuAction(m_recipeMenu, "RecipeDelete", tr("&Delete"), QKeySequence::Delete);
     m_deleteAction->setEnabled(false);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
+
+    m_undoAction = menuAction(m_editMenu, "EditUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoChange);
+    m_redoAction = menuAction(m_editMenu, "EditRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(m_redoAction, &QAction::triggered, this, &MainWindow::redoChange);
+    connect(m_history, &QUndoStack::indexChanged, this, &MainWindow::updateHistoryActions);
+    updateHistoryActions();
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
@@ -194,17 +218,84 @@ bool MainWindow::storeReady()
 
 void MainWindow::reportFailure(const QString &prefix)
 {
-    m_desktop.message(prefix + m_store->lastError());
+    if (m_store->lastFailure() == RecipeStore::Failure::Damaged)
+        reportDamage(m_store->lastError());
+    else
+        m_desktop.message(prefix + m_store->lastError());
+}
+
+void MainWindow::reportDamage(const QString &message)
+{
+    const QString damaged = tr("The recipe database is damaged: %1").arg(message);
+    if (m_damageReported) {
+        m_desktop.message(damaged);
+        return;
+    }
+    m_damageReported = true;
+    const QList<RecipeBackups::Backup> backups = m_backups ? m_backups->list() : QList<RecipeBackups::Backup>();
+    const auto newest = std::find_if(backups.begin(), backups.end(), [](const RecipeBackups::Backup &backup) {
+        return backup.state == RecipeBackups::State::Usable;
+    });
+    if (newest == backups.end()) {
+        m_desktop.message(damaged + tr("\n\nThere is no verified backup to restore."));
+        return;
+    }
+    if (m_desktop.question(damaged
+                           + tr("\n\nRestore the newest verified backup, of %1 with %2 recipes?")
+                                 .arg(newest->taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                 .arg(newest->recipes)))
+        restoreBackup(newest->file);
+}
+
+void MainWindow::restoreFromBackup()
+{
+    if (!m_backups) {
+        m_desktop.message(tr("Could not connect"));
+        return;
+    }
+    BackupsDialog dialog(m_backups->list(), this);
+    const std::optional<RecipeBackups::Backup> backup = dialog.askForBackup();
+    if (!backup)
+        return;
+    if (m_desktop.question(tr("Replace all recipes with the %1 recipes of the backup of %2? The recipes as they are "
+                              "now are backed up first.")
+                               .arg(backup->recipes)
+                               .arg(backup->taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))))
+        restoreBackup(backup->file);
+}
+
+void MainWindow::restoreBackup(const QString &file)
+{
+    if (!m_backups->restore(file)) {
+        m_desktop.message(tr("The backup could not be restored: ") + m_backups->lastError());
+        return;
+    }
+    // The rows the history would put back belong to the contents that are gone.
+    m_history->clear();
+    m_damageReported = false;
+    reloadRecipeList();
 }
 
 void MainWindow::reloadRecipeList()
 {
+    bool listed = true;
     {
         RecipeListModel::Refill rows(*m_recipeListModel);
         // A list that cannot be read stays empty; the commands on it report what is wrong.
         if (m_store)
-            m_store->list(m_categoryCombo->currentText(),
-                          [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
+            listed = m_store->list(m_categoryCombo->currentText(),
+                                   [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
+    }
+    if (!listed && m_store->lastFailure() == RecipeStore::Failure::Damaged) {
+        // The rows before the damage would pass for all of them.
+        {
+            RecipeListModel::Refill nothing(*m_recipeListModel);
+        }
+        updateSelectionCommands();
+        // Said once; the commands say it again when they are refused.
+        if (!m_damageReported)
+            reportDamage(m_store->lastError());
+        return;
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
     updateSelectionCommands();
@@ -245,10 +336,12 @@ void MainWindow::storeNewRecipe(const Recipe &start)
     const std::optional<Recipe> recipe = dialog.askForRecipe();
     if (!recipe)
         return;
-    if (!m_store->add(*recipe)) {
+    const std::optional<qint64> id = m_store->add(*recipe);
+    if (!id) {
         reportFailure(tr("Error adding new recipe to database: "));
         return;
     }
+    remember(tr("Add \"%1\"").arg(recipe->name), nullptr, m_store->snapshot(*id));
     reloadRecipeList();
 }
 
@@ -256,16 +349,16 @@ void MainWindow::editRecipe()
 {
     if (!storeReady())
         return;
-    const std::optional<Recipe> original = m_store->find(selectedRecipeId());
+    const std::shared_ptr<const StoredRecipe> original = m_store->snapshot(selectedRecipeId());
     if (!original) {
         reportFailure(tr("The expense could not be edited: "));
         return;
     }
-    RecipeEditDialog dialog(*original, this);
+    RecipeEditDialog dialog(original->recipe, this);
     const std::optional<Recipe> changed = dialog.askForRecipe();
     if (!changed)
         return;
-    if (!m_store->update(*original, *changed)) {
+    if (!m_store->update(original->recipe, *changed)) {
         if (m_store->lastFailure() == RecipeStore::Failure::Conflict)
             m_desktop.message(tr("The recipe was changed or deleted by another program since you opened it. "
                                  "Nothing was stored."));
@@ -273,6 +366,8 @@ void MainWindow::editRecipe()
             reportFailure(tr("The recipe could not be edited: "));
         return;
     }
+    if (!changed->sameFields(original->recipe))
+        remember(tr("Edit \"%1\"").arg(changed->name), original, m_store->snapshot(original->recipe.id));
     reloadRecipeList();
 }
 
@@ -293,12 +388,14 @@ void MainWindow::deleteRecipe()
 {
     if (!storeReady())
         return;
-    if (!m_store->remove(selectedRecipeId())) {
+    const std::shared_ptr<const StoredRecipe> removed = m_store->snapshot(selectedRecipeId());
+    if (!removed || !m_store->remove(removed->recipe.id)) {
         reportFailure(m_store->lastFailure() == RecipeStore::Failure::NotFound
                           ? tr("Couldn't find expense in database: ")
                           : tr("The recipe could not be deleted: "));
         return;
     }
+    remember(tr("Delete \"%1\"").arg(removed->recipe.name), removed, nullptr);
     reloadRecipeList();
 }
 
@@ -308,7 +405,7 @@ void MainWindow::showFindWindow()
         return;
     if (!m_findWindow) {
         m_findWindow = new FindWindow(*m_store, m_desktop, this);
-        connect(m_findWindow, &FindWindow::recipeChosen, this, &MainWindow::showRecipe);
+        connect(m_findWindow, &FindWindow::recipeChosen, this, &MainWindow::showFoundRecipe);
     }
     m_findWindow->show();
     m_findWindow->raise();
@@ -317,30 +414,86 @@ void MainWindow::showFindWindow()
     m_findWindow->searchField()->selectAll();
 }
 
-void MainWindow::showRecipe(qint64 id)
+void MainWindow::showFoundRecipe(qint64 id)
 {
     const std::optional<Recipe> recipe = m_store->find(id);
     if (!recipe) {
         reportFailure(tr("The recipe could not be shown: "));
         return;
     }
-    const int category = int(RecipeCategories.indexOf(recipe->category));
+    if (!showRecipe(*recipe)) {
+        // Listed under a category of another program's, which this window does not show.
+        m_desktop.beep();
+        return;
+    }
+    activateWindow();
+    m_recipeList->setFocus();
+}
+
+void MainWindow::remember(const QString &text, std::shared_ptr<const StoredRecipe> before,
+                          std::shared_ptr<const StoredRecipe> after)
+{
+    // A change whose result cannot be read back cannot be taken back exactly either.
+    if (before || after)
+        m_history->push(new RecipeChange(text, std::move(before), std::move(after)));
+}
+
+void MainWindow::undoChange()
+{
+    applyChange(m_history->index() - 1, true);
+}
+
+void MainWindow::redoChange()
+{
+    applyChange(m_history->index(), false);
+}
+
+void MainWindow::applyChange(int index, bool back)
+{
+    const auto *change = static_cast<const RecipeChange *>(m_history->command(index));
+    if (!change || !storeReady())
+        return;
+    const StoredRecipe *from = back ? change->after() : change->before();
+    const StoredRecipe *to = back ? change->before() : change->after();
+    const Recipe &recipe = (to ? to : from)->recipe;
+    if (!m_store->replace(from, to)) {
+        if (m_store->lastFailure() == RecipeStore::Failure::Conflict)
+            m_desktop.message(tr("\"%1\" was changed or deleted by another program meanwhile. Nothing was changed.")
+                                  .arg(recipe.name));
+        else
+            reportFailure(back ? tr("The change could not be undone: ") : tr("The change could not be redone: "));
+        return;
+    }
+    if (back)
+        m_history->undo();
+    else
+        m_history->redo();
+    showRecipe(recipe);
+}
+
+void MainWindow::updateHistoryActions()
+{
+    m_undoAction->setEnabled(m_history->canUndo());
+    m_undoAction->setText(m_history->canUndo() ? tr("Undo %1").arg(m_history->undoText()) : tr("Undo"));
+    m_redoAction->setEnabled(m_history->canRedo());
+    m_redoAction->setText(m_history->canRedo() ? tr("Redo %1").arg(m_history->redoText()) : tr("Redo"));
+}
+
+bool MainWindow::showRecipe(const Recipe &recipe)
+{
+    const int category = int(RecipeCategories.indexOf(recipe.category));
     // The list is read again either way: the recipe may have come since it was last read.
     if (category >= 0 && category != m_categoryCombo->currentIndex())
         m_categoryCombo->setCurrentIndex(category);
     else
         reloadRecipeList();
-    const int row = m_recipeListModel->row(id);
-    if (row < 0) {
-        // Listed under a category of another program's, which this window does not show.
-        m_desktop.beep();
-        return;
-    }
+    const int row = m_recipeListModel->row(recipe.id);
+    if (row < 0)
+        return false;
     const QModelIndex index = m_recipeListModel->index(row);
     m_recipeList->setCurrentIndex(index);
     m_recipeList->scrollTo(index);
-    activateWindow();
-    m_recipeList->setFocus();
+    return true;
 }
 
 std::optional<QList<Recipe>> MainWindow::readAllRecipes()

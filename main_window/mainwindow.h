@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <optional>
+#include <memory>
 
 class Desktop;
 class FindWindow;
@@ -14,8 +15,12 @@ class QComboBox;
 class QMenu;
 class QPushButton;
 class QTreeView;
+class QUndoStack;
+class RecipeBackups;
 class RecipeListModel;
 class RecipeStore;
+class StoredRecipe;
+struct Recipe;
 
 // The window the user works from: the recipes of one category, and the commands on them.
 class MainWindow : public QMainWindow
@@ -23,7 +28,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     // A null store stands for a start-up that could not connect: every command then says so.
-    MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent = nullptr);
+    // Without backups, Restore from Backup says so too, and a damaged database has none to offer.
+    MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     void reloadRecipeList();
@@ -32,10 +38,13 @@ public:
     void viewRecipe();
     void deleteRecipe();
     void duplicateRecipe();
+    void undoChange();
+    void redoChange();
+    void restoreFromBackup();
     void showAbout();
     void showFindWindow();
     // Shows the recipe's category and selects the recipe in it.
-    void showRecipe(qint64 id);
+    void showFoundRecipe(qint64 id);
     void exportRecipes();
     void importRecipes();
     void exportRecipeBook();
@@ -53,6 +62,8 @@ public:
     QPushButton *quitButton() const { return m_quitButton; }
     // Null until Find... is first chosen.
     FindWindow *findWindow() const { return m_findWindow; }
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
 
     static QString aboutText();
     static QString cupPictureFile();
@@ -67,6 +78,16 @@ private:
     // False, after telling the user, when start-up could not connect to the database.
     bool storeReady();
     void reportFailure(const QString &prefix);
+    // Tells the user that the database is damaged; the first time, offers the newest usable backup.
+    void reportDamage(const QString &message);
+    void restoreBackup(const QString &file);
+    void remember(const QString &text, std::shared_ptr<const StoredRecipe> before,
+                  std::shared_ptr<const StoredRecipe> after);
+    // Takes the change at that place in the history back (back) or makes it again.
+    void applyChange(int index, bool back);
+    void updateHistoryActions();
+    // Switches to the recipe's category and selects it; false when no category of ours lists it.
+    bool showRecipe(const Recipe &recipe);
 
     RecipeStore *m_store = nullptr;
     Desktop &m_desktop;
@@ -84,4 +105,9 @@ private:
     QAction *m_deleteAction = nullptr;
     QAction *m_duplicateAction = nullptr;
     FindWindow *m_findWindow = nullptr;
+    QUndoStack *m_history = nullptr;
+    RecipeBackups *m_backups = nullptr;
+    bool m_damageReported = false;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
 };

@@ -14,6 +14,8 @@ public:
     virtual ~Desktop() = default;
 
     virtual void message(const QString &text) = 0; // modal, OK only
+    // Modal, Yes and No; true for Yes.
+    virtual bool question(const QString &text) = 0;
     virtual void beep() = 0;
     // filter is a file dialog filter such as "Text (*.txt)"; nullopt when the user cancels.
     virtual std::optional<QString> saveFileName(const QString &filter, const QString &suggested) = 0;

@@ -17,6 +17,15 @@ void QtDesktop::message(const QString &text)
     box.exec();
 }
 
+bool QtDesktop::question(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtDesktop::beep()
 {
     QApplication::beep();

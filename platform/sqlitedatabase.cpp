@@ -3,10 +3,72 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+namespace {
+
+// Pages a backup copies under one read lock: large enough to run at the speed of a file copy,
+// small enough that the program's own writes wait for it only briefly.
+constexpr int PagesPerStep = 4096;
+// How long a backup keeps trying while other connections hold their locks.
+constexpr int BusyPauseMs = 20;
+constexpr int BusyPauses = 250;
+
+} // namespace
+
+SqliteValue::SqliteValue(const sqlite3_value *value) : m_value(sqlite3_value_dup(value))
+{
+}
+
+SqliteValue::~SqliteValue()
+{
+    sqlite3_value_free(m_value);
+}
+
+SqliteValue::SqliteValue(SqliteValue &&other) noexcept : m_value(std::exchange(other.m_value, nullptr))
+{
+}
+
+SqliteValue &SqliteValue::operator=(SqliteValue &&other) noexcept
+{
+    std::swap(m_value, other.m_value);
+    return *this;
+}
+
+bool SqliteValue::operator==(const SqliteValue &other) const
+{
+    // sqlite3_value_* may convert an unprotected value in place; these are our own duplicates.
+    const int type = sqlite3_value_type(m_value);
+    if (type != sqlite3_value_type(other.m_value))
+        return false;
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(m_value) == sqlite3_value_int64(other.m_value);
+    case SQLITE_FLOAT: {
+        const double mine = sqlite3_value_double(m_value);
+        const double theirs = sqlite3_value_double(other.m_value);
+        return std::memcmp(&mine, &theirs, sizeof mine) == 0;
+    }
+    case SQLITE_TEXT: {
+        const int size = sqlite3_value_bytes(m_value);
+        return size == sqlite3_value_bytes(other.m_value)
+            && std::memcmp(sqlite3_value_text(m_value), sqlite3_value_text(other.m_value), size_t(size)) == 0;
+    }
+    default: {
+        const int size = sqlite3_value_bytes(m_value);
+        return size == sqlite3_value_bytes(other.m_value)
+            && (size == 0
+                || std::memcmp(sqlite3_value_blob(m_value), sqlite3_value_blob(other.m_value), size_t(size)) == 0);
+    }
+    }
+}
 
 SqliteStatement::~SqliteStatement()
 {
@@ -39,6 +101,11 @@ void SqliteStatement::bind(int index, qint64 value)
 void SqliteStatement::bindNull(int index)
 {
     sqlite3_bind_null(m_statement, index);
+}
+
+void SqliteStatement::bind(int index, const SqliteValue &value)
+{
+    sqlite3_bind_value(m_statement, index, value.handle());
 }
 
 int SqliteStatement::step()
@@ -85,6 +152,15 @@ QByteArray SqliteStatement::blob(int column) const
     return QByteArray(value, sqlite3_column_bytes(m_statement, column));
 }
 
+SqliteRow SqliteStatement::row(int firstColumn) const
+{
+    SqliteRow values;
+    const int count = columnCount();
+    for (int column = firstColumn; column < count; ++column)
+        values.emplace_back(sqlite3_column_value(m_statement, column));
+    return values;
+}
+
 SqliteDatabase::~SqliteDatabase()
 {
     close();
@@ -117,12 +193,15 @@ bool SqliteDatabase::open(const QString &file, int busyTimeoutMs)
     return false;
 }
 
-bool SqliteDatabase::openReadOnly(const QString &file)
+bool SqliteDatabase::openReadOnly(const QString &file, int busyTimeoutMs)
 {
     close();
     int code = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-    if (code == SQLITE_OK)
+    if (code == SQLITE_OK) {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
         code = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
     if (check(code))
         return true;
     close();
@@ -196,4 +275,93 @@ void SqliteDatabase::rollback()
 {
     if (inTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool SqliteDatabase::backup(sqlite3 *target, sqlite3 *source)
+{
+    sqlite3_backup *copy = sqlite3_backup_init(target, "main", source, "main");
+    if (!copy) {
+        m_errorCode = sqlite3_extended_errcode(target);
+        m_errorMessage = QString::fromUtf8(sqlite3_errmsg(target));
+        return false;
+    }
+    int code = SQLITE_OK;
+    int pauses = 0;
+    while (code == SQLITE_OK || ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && pauses++ < BusyPauses)) {
+        if (code != SQLITE_OK)
+            sqlite3_sleep(BusyPauseMs);
+        code = sqlite3_backup_step(copy, PagesPerStep);
+    }
+    // finish hands the failure of any step on to the target connection, with its message.
+    sqlite3_backup_finish(copy);
+    if (code == SQLITE_DONE)
+        return check(SQLITE_OK);
+    m_errorCode = code;
+    m_errorMessage = QString::fromUtf8(sqlite3_errmsg(target));
+    return false;
+}
+
+bool SqliteDatabase::copyTo(const QString &file)
+{
+    SqliteDatabase target;
+    // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page:
+    // one sync at the end makes it durable.
+    if (!target.open(file, 0) || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF")) {
+        m_errorCode = target.m_errorCode;
+        m_errorMessage = target.m_errorMessage;
+        return false;
+    }
+    // Pages read through a memory map are handed over without being copied once more.
+    execute("PRAGMA mmap_size=1073741824");
+    if (!backup(target.m_db, m_db))
+        return false;
+    target.close();
+    QFile copy(file);
+    if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        m_errorCode = SQLITE_CANTOPEN;
+        m_errorMessage = copy.errorString();
+        return false;
+    }
+    if (fsync(copy.handle()) == 0)
+        return true;
+    m_errorCode = SQLITE_IOERR_FSYNC;
+    m_errorMessage = qt_error_string(errno);
+    return false;
+}
+
+bool SqliteDatabase::replaceWith(const QString &file)
+{
+    SqliteDatabase source;
+    if (!source.openReadOnly(file)) {
+        m_errorCode = source.m_errorCode;
+        m_errorMessage = source.m_errorMessage;
+        return false;
+    }
+    return backup(m_db, source.m_db);
+}
+
+bool SqliteDatabase::quickCheck()
+{
+    // Reading the pages through a memory map spares copying each of them once more.
+    execute("PRAGMA mmap_size=1073741824");
+    SqliteStatement pragma = prepare("PRAGMA quick_check");
+    if (!pragma.isValid())
+        return false;
+    QStringList findings;
+    int code = SQLITE_ROW;
+    while ((code = pragma.step()) == SQLITE_ROW)
+        findings << pragma.text(0);
+    if (!check(code))
+        return false;
+    if (findings == QStringList{QStringLiteral("ok")})
+        return true;
+    m_errorCode = SQLITE_CORRUPT;
+    m_errorMessage = findings.join(QLatin1Char('\n'));
+    return false;
+}
+
+bool SqliteDatabase::isDamaged() const
+{
+    const int primary = m_errorCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }

@@ -4,15 +4,41 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
+
+// One value as SQLite holds it, its type and bytes, kept after the statement that read it is gone.
+class SqliteValue
+{
+public:
+    explicit SqliteValue(const sqlite3_value *value);
+    ~SqliteValue();
+    SqliteValue(SqliteValue &&other) noexcept;
+    SqliteValue &operator=(SqliteValue &&other) noexcept;
+    SqliteValue(const SqliteValue &) = delete;
+    SqliteValue &operator=(const SqliteValue &) = delete;
+
+    // Same type and same bytes: 1 and 1.0, or a text and a blob of equal bytes, differ.
+    bool operator==(const SqliteValue &other) const;
+    bool operator!=(const SqliteValue &other) const { return !(*this == other); }
+
+    const sqlite3_value *handle() const { return m_value; }
+
+private:
+    sqlite3_value *m_value = nullptr;
+};
+
+using SqliteRow = std::vector<SqliteValue>;
 
 // One prepared statement, finalized when it goes. Values are bound by position, counted from 1.
 class SqliteStatement
 {
 public:
     SqliteStatement() = default;
-    explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}
+    explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) { }
     ~SqliteStatement();
     SqliteStatement(SqliteStatement &&other) noexcept;
     SqliteStatement &operator=(SqliteStatement &&other) noexcept;
@@ -24,6 +50,7 @@ public:
     void bind(int index, const QString &text);
     void bind(int index, qint64 value);
     void bindNull(int index);
+    void bind(int index, const SqliteValue &value);
 
     // SQLITE_ROW while rows come, SQLITE_DONE at the end, an error code otherwise.
     int step();
@@ -39,6 +66,8 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QByteArray blob(int column) const;
+    // The current row's columns from firstColumn on, exactly as stored.
+    SqliteRow row(int firstColumn = 0) const;
 
 private:
     sqlite3_stmt *m_statement = nullptr;
@@ -58,7 +87,7 @@ public:
     // The busy timeout is how long a statement waits for another program's lock.
     bool open(const QString &file, int busyTimeoutMs);
     // Opens an existing file only, read-only; for looking into copies.
-    bool openReadOnly(const QString &file);
+    bool openReadOnly(const QString &file, int busyTimeoutMs = 0);
     bool isOpen() const { return m_db != nullptr; }
     void close();
 
@@ -77,12 +106,24 @@ public:
     // Ends an open transaction without its changes; keeps the message of the failure that led here.
     void rollback();
 
+    // Writes a copy of the whole database into a new file with SQLite's online backup API; the
+    // copy holds one consistent state even while other connections write. Fails when file exists.
+    bool copyTo(const QString &file);
+    // Replaces the whole content of this database with that of file, in one transaction.
+    bool replaceWith(const QString &file);
+    // PRAGMA quick_check: false, with SQLite's findings as the message, when the file is damaged.
+    bool quickCheck();
+    // The last failure was SQLite finding the file damaged or not a database.
+    bool isDamaged() const;
+
     QString errorMessage() const { return m_errorMessage; }
     int errorCode() const { return m_errorCode; }
     sqlite3 *handle() const { return m_db; }
 
 private:
     bool check(int code);
+    // Pages from source to target until done, waiting out other connections' locks.
+    bool backup(sqlite3 *target, sqlite3 *source);
 
     sqlite3 *m_db = nullptr;
     QString m_errorMessage;

@@ -7,7 +7,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+// A recipe's row exactly as stored, every column with its type and bytes, so that a change can be
+// taken back to the last byte. Only the store that made it reads the row.
+class StoredRecipe
+{
+public:
+    virtual ~StoredRecipe() = default;
+    Recipe recipe; // as find() reads it
+};
 
 // Where the recipes are kept. Every operation answers whether it worked; after a failure,
 // lastError() holds the database's message and lastFailure() what kind of failure it was.
@@ -19,6 +29,7 @@ public:
         NotFound, // no recipe has that id
         Conflict, // the stored recipe no longer holds what the caller read
         Database, // the database refused; lastError() says why
+        Damaged, // the database file is damaged; nothing is written to it
     };
 
     using ListRow = std::function<void(QByteArrayView nameUtf8, qint64 id)>;
@@ -43,6 +54,12 @@ public:
     // a field the user left alone keeps its stored value and type.
     virtual bool update(const Recipe &original, const Recipe &changed) = 0;
     virtual bool remove(qint64 id) = 0;
+    // The recipe's row as it is now; nullptr when it is gone or cannot be read.
+    virtual std::shared_ptr<const StoredRecipe> snapshot(qint64 id) = 0;
+    // Puts wanted in the place of current in one transaction, and only while the stored row is still
+    // exactly current (Conflict otherwise). A null current stands for no row with that id, a null
+    // wanted removes the row; both are rows of the same id.
+    virtual bool replace(const StoredRecipe *current, const StoredRecipe *wanted) = 0;
 
     // Each recipe of any category whose name, ingredients or directions hold the term, letter case
     // and accents aside, in the database's own order.

@@ -52,6 +52,12 @@ void foundInFields(sqlite3_context *context, int count, sqlite3_value **values)
     sqlite3_result_int(context, found);
 }
 
+class SqliteStoredRecipe : public StoredRecipe
+{
+public:
+    SqliteRow row;
+};
+
 } // namespace
 
 SqliteRecipeStore::SqliteRecipeStore(int busyTimeoutMs) : m_busyTimeoutMs(busyTimeoutMs)
@@ -79,7 +85,23 @@ bool SqliteRecipeStore::open(const QString &file)
 bool SqliteRecipeStore::databaseFailed()
 {
     m_db.rollback();
+    if (m_db.isDamaged()) {
+        markDamaged(m_db.errorMessage());
+        return fail(Failure::Damaged, m_damage);
+    }
     return fail(Failure::Database, m_db.errorMessage());
+}
+
+void SqliteRecipeStore::markDamaged(const QString &message)
+{
+    m_damage = message;
+}
+
+bool SqliteRecipeStore::beginWrite()
+{
+    if (isDamaged())
+        return fail(Failure::Damaged, m_damage);
+    return m_db.execute("BEGIN IMMEDIATE") || databaseFailed();
 }
 
 bool SqliteRecipeStore::ensureItemsTable()
@@ -113,7 +135,12 @@ std::optional<Recipe> SqliteRecipeStore::read(qint64 id)
     const int code = statement.step();
     if (code != SQLITE_ROW) {
         // A failed read is reported as not finding the recipe, with the database's reason.
-        fail(Failure::NotFound, m_db.fail(code) ? QString() : m_db.errorMessage());
+        if (m_db.fail(code))
+            fail(Failure::NotFound, QString());
+        else if (m_db.isDamaged())
+            databaseFailed();
+        else
+            fail(Failure::NotFound, m_db.errorMessage());
         return std::nullopt;
     }
     Recipe recipe = recipeAt(statement, 0);
@@ -135,7 +162,9 @@ std::optional<qint64> SqliteRecipeStore::add(const Recipe &recipe)
         return std::nullopt;
     }
     bindFields(insert, recipe);
-    if (!m_db.execute("BEGIN IMMEDIATE") || !m_db.run(insert) || !commit()) {
+    if (!beginWrite())
+        return std::nullopt;
+    if (!m_db.run(insert) || !commit()) {
         databaseFailed();
         return std::nullopt;
     }
@@ -150,8 +179,8 @@ bool SqliteRecipeStore::update(const Recipe &original, const Recipe &changed)
         if (original.*RecipeFields[column] != changed.*RecipeFields[column])
             assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[column] + "=?";
     }
-    if (!m_db.execute("BEGIN IMMEDIATE"))
-        return databaseFailed();
+    if (!beginWrite())
+        return false;
     const std::optional<Recipe> stored = read(original.id);
     if (!stored || !stored->sameFields(original)) {
         m_db.rollback();
@@ -173,8 +202,8 @@ bool SqliteRecipeStore::update(const Recipe &original, const Recipe &changed)
 
 bool SqliteRecipeStore::remove(qint64 id)
 {
-    if (!m_db.execute("BEGIN IMMEDIATE"))
-        return databaseFailed();
+    if (!beginWrite())
+        return false;
     if (!read(id)) {
         m_db.rollback();
         return false;
@@ -182,6 +211,84 @@ bool SqliteRecipeStore::remove(qint64 id)
     SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
     remove.bind(1, id);
     return m_db.run(remove) && commit() ? succeed() : databaseFailed();
+}
+
+std::optional<SqliteRow> SqliteRecipeStore::readRow(qint64 id)
+{
+    SqliteStatement select = m_db.prepare("SELECT * FROM Items WHERE id=?");
+    select.bind(1, id);
+    const int code = select.step();
+    if (code == SQLITE_ROW)
+        return select.row();
+    if (select.isValid() && m_db.fail(code))
+        return SqliteRow();
+    databaseFailed();
+    return std::nullopt;
+}
+
+std::shared_ptr<const StoredRecipe> SqliteRecipeStore::snapshot(qint64 id)
+{
+    // The texts and the raw row from one statement, so that both show the same moment.
+    SqliteStatement select = m_db.prepare("SELECT category,name,yield,ingredients,preparation,* FROM Items WHERE id=?");
+    select.bind(1, id);
+    const int code = select.step();
+    if (code != SQLITE_ROW) {
+        if (select.isValid() && m_db.fail(code))
+            fail(Failure::NotFound, QString());
+        else
+            databaseFailed();
+        return nullptr;
+    }
+    auto stored = std::make_shared<SqliteStoredRecipe>();
+    stored->recipe.id = id;
+    for (int column = 0; column < 5; ++column)
+        stored->recipe.*RecipeFields[column] = select.text(column);
+    stored->row = select.row(5);
+    succeed();
+    return stored;
+}
+
+bool SqliteRecipeStore::replace(const StoredRecipe *current, const StoredRecipe *wanted)
+{
+    const auto *from = static_cast<const SqliteStoredRecipe *>(current);
+    const auto *to = static_cast<const SqliteStoredRecipe *>(wanted);
+    if (!beginWrite())
+        return false;
+    const qint64 id = (from ? from : to)->recipe.id;
+    const std::optional<SqliteRow> stored = readRow(id);
+    if (!stored)
+        return false;
+    if (from ? *stored != from->row : !stored->empty()) {
+        m_db.rollback();
+        return fail(Failure::Conflict, QString());
+    }
+    if (from) {
+        SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
+        remove.bind(1, id);
+        if (!m_db.run(remove))
+            return databaseFailed();
+    }
+    if (to) {
+        // The row's own columns in the table's order: whatever columns another program added
+        // come back too.
+        QByteArray placeholders(qsizetype(to->row.size()) * 2 - 1, ',');
+        for (qsizetype index = 0; index < placeholders.size(); index += 2)
+            placeholders[index] = '?';
+        SqliteStatement insert = m_db.prepare("INSERT INTO Items VALUES(" + placeholders + ")");
+        for (size_t column = 0; column < to->row.size(); ++column)
+            insert.bind(int(column) + 1, to->row[column]);
+        if (!m_db.run(insert))
+            return databaseFailed();
+    }
+    return commit() ? succeed() : databaseFailed();
+}
+
+bool SqliteRecipeStore::replaceWith(const QString &file)
+{
+    if (!m_db.replaceWith(file))
+        return fail(Failure::Database, m_db.errorMessage());
+    m_damage.clear();
+    return succeed();
 }
 
 bool SqliteRecipeStore::commit()
@@ -229,10 +336,12 @@ std::optional<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const Q
     SqliteStatement all = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items");
     SqliteStatement select = m_db.prepare(SelectRecipe);
     SqliteStatement insert = m_db.prepare(InsertRecipe);
-    if (!all.isValid() || !select.isValid() || !insert.isValid() || !m_db.execute("BEGIN IMMEDIATE")) {
+    if (!all.isValid() || !select.isValid() || !insert.isValid()) {
         databaseFailed();
         return std::nullopt;
     }
+    if (!beginWrite())
+        return std::nullopt;
     // Only the hashes are kept, so that a large database is not copied into memory; a recipe
     // whose hash matches is compared in full.
     std::unordered_multimap<size_t, qint64> stored;

@@ -35,9 +35,22 @@ public:
     bool search(const QString &term, const FoundRow &row) override;
     bool listAll(const RecipeRow &recipe) override;
     std::optional<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
+    std::shared_ptr<const StoredRecipe> snapshot(qint64 id) override;
+    bool replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
+
+    // Gives the database the whole content of another Brewlio database file, in one transaction.
+    bool replaceWith(const QString &file);
+    // From now on every write fails with Damaged and this message, until replaceWith() succeeds.
+    void markDamaged(const QString &message);
+    bool isDamaged() const { return !m_damage.isEmpty(); }
 
 private:
     bool databaseFailed();
+    // BEGIN IMMEDIATE, unless the file is known to be damaged.
+    bool beginWrite();
+    // The row of that id; nullopt, with the failure set, when the read fails, and an empty row when
+    // there is none.
+    std::optional<SqliteRow> readRow(qint64 id);
     // Ends a write transaction, undoing it when the commit cannot finish.
     bool commit();
     std::optional<Recipe> read(qint64 id);
@@ -46,4 +59,5 @@ private:
     SearchTerm *m_searchTerm = nullptr; // while a search runs
     QString m_file;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
+    QString m_damage; // the database's message when it found the file damaged
 };

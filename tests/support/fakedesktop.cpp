@@ -7,6 +7,12 @@ void FakeDesktop::message(const QString &text)
     messages << text;
 }
 
+bool FakeDesktop::question(const QString &text)
+{
+    questions << text;
+    return !questionAnswers.isEmpty() && questionAnswers.takeFirst();
+}
+
 void FakeDesktop::beep()
 {
     ++beeps;

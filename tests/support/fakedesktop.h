@@ -9,6 +9,7 @@ class FakeDesktop : public Desktop
 {
 public:
     void message(const QString &text) override;
+    bool question(const QString &text) override;
     void beep() override;
     std::optional<QString> saveFileName(const QString &filter, const QString &suggested) override;
     std::optional<QString> openFileName(const QString &filter) override;
@@ -16,6 +17,9 @@ public:
     bool printDialog(QPrinter &printer) override;
 
     QStringList messages;
+    // Questions asked, answered from the front of questionAnswers; with no answer left, No.
+    QStringList questions;
+    QList<bool> questionAnswers;
     int beeps = 0;
 
     // Save dialog: answered from the front of the list; an empty answer or an empty list cancels.

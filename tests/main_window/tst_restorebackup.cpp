@@ -1,0 +1,259 @@
+#include "mainwindowfixture.h"
+
+#include "main_window/backupsdialog.h"
+#include "recipe_windows/recipeeditdialog.h"
+#include "store/recipebackups.h"
+#include "support/damageddatabase.h"
+#include "support/filebytes.h"
+#include "support/modaldriver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+// File > Restore from Backup..., and what the window does about a damaged database.
+class RestoreBackupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileMenuOrder();
+    void restoreChosenBackup_data();
+    void restoreChosenBackup();
+    void damagedDatabaseOffersTheNewestBackup_data();
+    void damagedDatabaseOffersTheNewestBackup();
+    void backupProblemsAreTold_data();
+    void backupProblemsAreTold();
+};
+
+namespace {
+
+const QString Latte = QStringLiteral("INSERT INTO Items(id, category, name) VALUES(7, 'Non-Alcoholic', 'Latte')");
+const QString Mocha = QStringLiteral("INSERT INTO Items(id, category, name) VALUES(8, 'Non-Alcoholic', 'Mocha')");
+
+// The fixture's window with backups of its own.
+struct BackupsFixture : MainWindowFixture
+{
+    std::unique_ptr<RecipeBackups> backups;
+
+    bool openWithBackups()
+    {
+        store = std::make_unique<SqliteRecipeStore>(ShortBusyTimeoutMs);
+        if (!store->open(file()))
+            return false;
+        backups = std::make_unique<RecipeBackups>(*store);
+        window = std::make_unique<MainWindow>(store.get(), desktop, backups.get());
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+
+    QString backupsFolder() const { return RecipeBackups::folderFor(file()); }
+
+    // A verified backup of the database as it is now, taken at that time.
+    bool backUp(const QDateTime &taken)
+    {
+        return RecipeBackups::write(file(), taken, false).kind == RecipeBackups::Outcome::Written;
+    }
+};
+
+QStringList rowTexts(const QTreeWidget *list)
+{
+    QStringList rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        rows << QStringLiteral("%1 %2 %3%4")
+                    .arg(item->text(0), item->text(1), item->text(2),
+                         item->flags().testFlag(Qt::ItemIsSelectable) ? QString() : QStringLiteral(" (not choosable)"));
+    }
+    return rows;
+}
+
+} // namespace
+
+void RestoreBackupTest::fileMenuOrder()
+{
+    BackupsFixture fixture;
+    QVERIFY(fixture.makeDatabase() && fixture.openWithBackups());
+    QMenu *file = fixture.window->menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"));
+    QVERIFY(file);
+    QStringList items;
+    for (QAction *action : file->actions())
+        items << (action->isSeparator() ? QStringLiteral("-")
+                                        : action->text() + QLatin1Char('|') + action->shortcut().toString());
+    QCOMPARE(
+        items,
+        (QStringList{QStringLiteral("Restore from Backup...|"), QStringLiteral("-"), QStringLiteral("&Quit|Ctrl+Q")}));
+}
+
+void RestoreBackupTest::restoreChosenBackup_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("not confirmed") << false;
+}
+
+void RestoreBackupTest::restoreChosenBackup()
+{
+    QFETCH(bool, confirmed);
+    BackupsFixture fixture;
+    QVERIFY(fixture.makeDatabase(MainWindowFixture::createItemsTable() + QLatin1Char(';') + Latte));
+    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    QVERIFY(SqliteFixture::exec(fixture.file(), Mocha));
+    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 31), QTime(18, 0, 0))));
+    QVERIFY(writeFileBytes(QDir(fixture.backupsFolder()).filePath(QStringLiteral("coffee-2026-03-31-190000-000.rsd")),
+                           "replaced by another file"));
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items")));
+    QVERIFY(fixture.openWithBackups());
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+    QVERIFY(SqliteFixture::exec(fixture.file(),
+                                QStringLiteral("INSERT INTO Items(category, name) VALUES('Alcoholic', 'Grog')")));
+    fixture.window->reloadRecipeList();
+    fixture.clickRow(0);
+    fixture.window->deleteRecipe();
+    QVERIFY(fixture.window->undoAction()->isEnabled());
+    const QList<QVariantList> before = fixture.items();
+
+    QStringList shown;
+    ModalDriver<BackupsDialog> driver([&shown](BackupsDialog &dialog) {
+        shown = rowTexts(dialog.backupList());
+        QVERIFY(!dialog.restoreButton()->isEnabled());
+        dialog.backupList()->setCurrentItem(dialog.backupList()->topLevelItem(2));
+        dialog.restoreButton()->click();
+    });
+    fixture.desktop.questionAnswers = {confirmed};
+    fixture.window->restoreFromBackup();
+
+    QCOMPARE(driver.met(), 1);
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("2026-03-31 19:00:00 damaged (not choosable)"),
+                          QStringLiteral("2026-03-31 18:00:00 2"), QStringLiteral("2026-03-30 09:15:02 1")}));
+    QCOMPARE(fixture.desktop.questions,
+             QStringList{QStringLiteral("Replace all recipes with the 1 recipes of the backup of 2026-03-30 09:15:02? "
+                                        "The recipes as they are now are backed up first.")});
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    if (!confirmed) {
+        QCOMPARE(fixture.items(), before);
+        QVERIFY(fixture.window->undoAction()->isEnabled());
+        return;
+    }
+    QCOMPARE(
+        fixture.items(),
+        (QList<QVariantList>{{qint64(7), {}, QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte"), {}, {}, {}}}));
+    fixture.window->categoryCombo()->setCurrentIndex(0);
+    QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
+    QVERIFY(!fixture.window->undoAction()->isEnabled());
+    // The contents replaced are the newest backup now.
+    const QList<RecipeBackups::Backup> backups = fixture.backups->list();
+    QCOMPARE(backups.size(), 4);
+    QCOMPARE(SqliteFixture::rows(backups.first().file, QStringLiteral("SELECT * FROM Items")), before);
+}
+
+void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup_data()
+{
+    QTest::addColumn<bool>("backedUp");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("restored") << true << true;
+    QTest::newRow("declined") << true << false;
+    QTest::newRow("no backup") << false << false;
+}
+
+// Never a part of the list as if it were all of it, and nothing written to the damaged file.
+void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
+{
+    QFETCH(bool, backedUp);
+    QFETCH(bool, confirmed);
+    BackupsFixture fixture;
+    QVERIFY(fixture.makeDatabase(MainWindowFixture::createItemsTable() + QLatin1Char(';') + Latte));
+    if (backedUp)
+        QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    QVERIFY(QFile::remove(fixture.file()));
+    QVERIFY(makeDamagedDatabase(fixture.file()));
+    const QByteArray damaged = fileBytes(fixture.file());
+    fixture.desktop.questionAnswers = {confirmed};
+    QVERIFY(fixture.openWithBackups());
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+
+    const QString told = QStringLiteral("The recipe database is damaged: database disk image is malformed\n\n");
+    if (!backedUp) {
+        QCOMPARE(fixture.desktop.messages,
+                 QStringList{told + QStringLiteral("There is no verified backup to restore.")});
+    } else {
+        QCOMPARE(fixture.desktop.questions,
+                 QStringList{told
+                             + QStringLiteral("Restore the newest verified backup, of 2026-03-30 09:15:02 with 1 "
+                                              "recipes?")});
+    }
+    if (confirmed) {
+        QCOMPARE(fixture.desktop.messages, QStringList());
+        fixture.window->categoryCombo()->setCurrentIndex(0);
+        QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
+        return;
+    }
+    QCOMPARE(fixture.listed(), QStringList());
+    fixture.desktop.messages.clear();
+    ModalDriver<RecipeEditDialog> editor([](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Espresso"));
+        dialog.okButton()->click();
+    });
+    fixture.window->addRecipe();
+    QCOMPARE(editor.met(), 1);
+    QCOMPARE(fixture.desktop.messages, QStringList{told.trimmed()});
+    QCOMPARE(fileBytes(fixture.file()), damaged);
+}
+
+void RestoreBackupTest::backupProblemsAreTold_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("questions");
+    QTest::newRow("backups folder is a file")
+        << "folder"
+        << QStringList{QStringLiteral("The recipes could not be backed up: %1 is not a folder that can be "
+                                      "written to")}
+        << QStringList();
+    // The list never reads the long text's overflow pages; the backup's check of the copy does.
+    QTest::newRow("damage the list does not read")
+        << "overflow" << QStringList()
+        << QStringList{QStringLiteral("The recipe database is damaged: *** in database main ***\nOn tree page 2 "
+                                      "cell 0: invalid page number -1515870811\n\nRestore the newest verified "
+                                      "backup, of 2026-03-30 09:15:02 with 1 recipes?")};
+}
+
+void RestoreBackupTest::backupProblemsAreTold()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, questions);
+    BackupsFixture fixture;
+    QVERIFY(fixture.makeDatabase(MainWindowFixture::createItemsTable() + QLatin1Char(';') + Latte));
+    if (fault == QLatin1String("folder")) {
+        QVERIFY(writeFileBytes(fixture.backupsFolder(), "not a folder"));
+        messages[0] = messages[0].arg(fixture.backupsFolder());
+    } else {
+        QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+        QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("UPDATE Items SET preparation=zeroblob(100000)")));
+        QFile database(fixture.file());
+        QVERIFY(database.open(QIODevice::ReadWrite));
+        QVERIFY(database.seek(database.size() - 4096));
+        QVERIFY(database.write(QByteArray(4096, '\xa5')) == 4096);
+    }
+    const QByteArray before = fileBytes(fixture.file());
+    QVERIFY(fixture.openWithBackups());
+    QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        fixture.backups->start();
+        fixture.backups->waitForFinished();
+    }
+
+    QCOMPARE(fixture.desktop.messages, messages);
+    QCOMPARE(fixture.desktop.questions, questions);
+    QCOMPARE(fileBytes(fixture.file()), before);
+}
+
+QTEST_MAIN(RestoreBackupTest)
+#include "tst_restorebackup.moc"

@@ -1,0 +1,235 @@
+#include "mainwindowfixture.h"
+
+#include "recipe_windows/recipeeditdialog.h"
+#include "support/modaldriver.h"
+#include "support/oddrecipes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+// Edit > Undo and Redo in the main window, over a database another program filled.
+class UndoRedoTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nothingToUndoAtStart();
+    void changeIsUndoneAndRedone_data();
+    void changeIsUndoneAndRedone();
+    void keyboardShortcutsUndoAndRedo();
+    void undoAfterAnotherProgram_data();
+    void undoAfterAnotherProgram();
+};
+
+namespace {
+
+enum class Change { Add, Edit, Delete };
+
+// Every column of every row, with its type and bytes.
+QList<QVariantList> exactRows(const MainWindowFixture &fixture)
+{
+    return OddRecipes::otherRowsExactly(fixture.file(), 0);
+}
+
+bool startOnOddRecipes(MainWindowFixture &fixture)
+{
+    return fixture.makeDatabase(OddRecipes::sql()) && fixture.open() && fixture.desktop.messages.isEmpty();
+}
+
+void selectRecipe(MainWindowFixture &fixture, const QString &category, qint64 id)
+{
+    fixture.window->categoryCombo()->setCurrentText(category);
+    const int row = fixture.window->recipeListModel()->row(id);
+    QVERIFY(row >= 0);
+    fixture.clickRow(row);
+}
+
+// Makes the change through the window; the dialogs are answered with newName.
+void make(MainWindowFixture &fixture, Change change, const QString &newName)
+{
+    ModalDriver<RecipeEditDialog> editor([&newName](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(newName);
+        dialog.categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+        dialog.okButton()->click();
+    });
+    switch (change) {
+    case Change::Add: fixture.window->addRecipe(); break;
+    case Change::Edit: fixture.window->editRecipe(); break;
+    case Change::Delete: fixture.window->deleteRecipe(); break;
+    }
+    QCOMPARE(editor.met(), change == Change::Delete ? 0 : 1);
+    QCOMPARE(fixture.desktop.messages, QStringList());
+}
+
+QString selectedName(const MainWindowFixture &fixture)
+{
+    const int row = fixture.selectedRow();
+    return row < 0 ? QString() : fixture.window->recipeListModel()->name(row);
+}
+
+} // namespace
+
+void UndoRedoTest::nothingToUndoAtStart()
+{
+    MainWindowFixture fixture;
+    QVERIFY(startOnOddRecipes(fixture));
+    QMenu *edit = fixture.window->menuBar()->findChild<QMenu *>(QStringLiteral("EditMenu"));
+    QVERIFY(edit);
+    QCOMPARE(edit->actions(), (QList<QAction *>{fixture.window->undoAction(), fixture.window->redoAction()}));
+    for (QAction *action : edit->actions())
+        QVERIFY(!action->isEnabled());
+    QCOMPARE(fixture.window->undoAction()->text(), QStringLiteral("Undo"));
+    QCOMPARE(fixture.window->redoAction()->text(), QStringLiteral("Redo"));
+    fixture.window->undoAction()->trigger();
+    fixture.window->undoChange(); // as a shortcut would, were the item not disabled
+    QCOMPARE(fixture.desktop.messages, QStringList());
+}
+
+void UndoRedoTest::changeIsUndoneAndRedone_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<qint64>("id"); // the recipe changed; the one added gets a new id
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shownName"); // the recipe selected after Undo
+    // The numbers, blobs and NULLs of these rows must come back as they were, not as texts.
+    QTest::newRow("delete, numbers") << Change::Delete << qint64(2) << "Delete \"42\""
+                                     << "42";
+    QTest::newRow("delete, blobs") << Change::Delete << qint64(3) << "Delete \"Latte\""
+                                   << "Latte";
+    QTest::newRow("delete, largest id") << Change::Delete << Q_INT64_C(9223372036854775807) << "Delete \"Largest id\""
+                                        << "Largest id";
+    QTest::newRow("edit, numbers, other category") << Change::Edit << qint64(2) << "Edit \"Espresso\""
+                                                   << "42";
+    QTest::newRow("edit, NULLs") << Change::Edit << qint64(1) << "Edit \"Espresso\""
+                                 << "";
+    QTest::newRow("add") << Change::Add << qint64(0) << "Add \"Espresso\""
+                         << "";
+}
+
+void UndoRedoTest::changeIsUndoneAndRedone()
+{
+    QFETCH(Change, change);
+    QFETCH(qint64, id);
+    QFETCH(QString, caption);
+    QFETCH(QString, shownName);
+    MainWindowFixture fixture;
+    QVERIFY(startOnOddRecipes(fixture));
+    const QList<QVariantList> before = exactRows(fixture);
+    if (id != 0)
+        selectRecipe(fixture,
+                     fixture.window->recipeListModel()->row(id) >= 0 ? QStringLiteral("Non-Alcoholic")
+                                                                     : QStringLiteral("Alcoholic"),
+                     id);
+    if (QTest::currentTestFailed())
+        return;
+    const QString category = fixture.window->categoryCombo()->currentText();
+    make(fixture, change, QStringLiteral("Espresso"));
+    if (QTest::currentTestFailed())
+        return;
+    const QList<QVariantList> after = exactRows(fixture);
+    QVERIFY(after != before);
+    QAction *undo = fixture.window->undoAction();
+    QAction *redo = fixture.window->redoAction();
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo ") + caption);
+    QVERIFY(!redo->isEnabled());
+    // The list is left elsewhere, so Undo has to bring the recipe's category back.
+    fixture.window->categoryCombo()->setCurrentIndex(1 - fixture.window->categoryCombo()->currentIndex());
+
+    undo->trigger();
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(exactRows(fixture), before);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo ") + caption);
+    if (change != Change::Add) {
+        QCOMPARE(fixture.window->categoryCombo()->currentText(), category);
+        QCOMPARE(selectedName(fixture), shownName);
+        QCOMPARE(fixture.window->selectedRecipeId(), id);
+    }
+
+    redo->trigger();
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(exactRows(fixture), after);
+    QCOMPARE(undo->text(), QStringLiteral("Undo ") + caption);
+    QVERIFY(!redo->isEnabled());
+    if (change != Change::Delete) {
+        QCOMPARE(fixture.window->categoryCombo()->currentText(), QStringLiteral("Alcoholic"));
+        QCOMPARE(selectedName(fixture), QStringLiteral("Espresso"));
+    }
+}
+
+void UndoRedoTest::keyboardShortcutsUndoAndRedo()
+{
+    MainWindowFixture fixture;
+    QVERIFY(startOnOddRecipes(fixture));
+    const QList<QVariantList> before = exactRows(fixture);
+    selectRecipe(fixture, QStringLiteral("Alcoholic"), 5);
+    fixture.window->deleteRecipe();
+    const QList<QVariantList> after = exactRows(fixture);
+    QCOMPARE(after.size(), before.size() - 1);
+    QApplication::setActiveWindow(fixture.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+
+    QTest::keyClick(fixture.window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(exactRows(fixture), before);
+    QTest::keyClick(fixture.window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(exactRows(fixture), after);
+    QCOMPARE(fixture.desktop.messages, QStringList());
+}
+
+void UndoRedoTest::undoAfterAnotherProgram_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("theirs"); // what another program did after the change; empty: it locks
+    QTest::addColumn<QString>("message");
+    const QString conflict = QStringLiteral("\"%1\" was changed or deleted by another program meanwhile. "
+                                            "Nothing was changed.");
+    QTest::newRow("delete, id taken") << Change::Delete
+                                      << "INSERT INTO Items(id, category, name) VALUES(5, 'Alcoholic', 'Theirs')"
+                                      << conflict.arg(QStringLiteral("☕🍹 Café \u202Eolleh"));
+    QTest::newRow("edit, changed") << Change::Edit << "UPDATE Items SET yield='3' WHERE id=5"
+                                   << conflict.arg(QStringLiteral("☕🍹 Café \u202Eolleh"));
+    QTest::newRow("edit, deleted") << Change::Edit << "DELETE FROM Items WHERE id=5"
+                                   << conflict.arg(QStringLiteral("☕🍹 Café \u202Eolleh"));
+    QTest::newRow("add, changed") << Change::Add << "UPDATE Items SET preparation='Theirs' WHERE name='Espresso'"
+                                  << conflict.arg(QStringLiteral("Espresso"));
+    QTest::newRow("locked") << Change::Delete << QString()
+                            << QStringLiteral("The change could not be undone: database is locked");
+}
+
+// Undo says why it cannot, changes nothing, and stays offered.
+void UndoRedoTest::undoAfterAnotherProgram()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, theirs);
+    QFETCH(QString, message);
+    MainWindowFixture fixture;
+    QVERIFY(startOnOddRecipes(fixture));
+    selectRecipe(fixture, QStringLiteral("Alcoholic"), 5);
+    make(fixture, change, QStringLiteral("Espresso"));
+    if (QTest::currentTestFailed())
+        return;
+    std::unique_ptr<SqliteFixture::ReadLock> lock;
+    if (theirs.isEmpty())
+        lock = std::make_unique<SqliteFixture::ReadLock>(fixture.file());
+    else
+        QVERIFY(SqliteFixture::exec(fixture.file(), theirs));
+    const QList<QVariantList> before = exactRows(fixture);
+    const QString caption = fixture.window->undoAction()->text();
+
+    fixture.window->undoAction()->trigger();
+    QCOMPARE(fixture.desktop.messages, QStringList{message});
+    lock.reset();
+    QCOMPARE(exactRows(fixture), before);
+    QCOMPARE(fixture.window->undoAction()->text(), caption);
+    QVERIFY(fixture.window->undoAction()->isEnabled());
+    QVERIFY(!fixture.window->redoAction()->isEnabled());
+}
+
+QTEST_MAIN(UndoRedoTest)
+#include "tst_undoredo.moc"

@@ -1,0 +1,312 @@
+#include "platform/sqlitedatabase.h"
+#include "store/recipebackups.h"
+#include "store/sqliterecipestore.h"
+#include "support/damageddatabase.h"
+#include "support/filebytes.h"
+#include "support/filesizelimit.h"
+#include "support/oddrecipes.h"
+#include "support/shortbusytimeout.h"
+#include "support/sqlitefixture.h"
+#include "support/testdatahome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+// Backups of the recipe database: written, checked, skipped, thinned out, listed and restored.
+class RecipeBackupsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void retention_data();
+    void retention();
+    void backupIsAVerifiedCopy();
+    void noBackupWithoutAChange();
+    void backupRunsOffTheCallersThread();
+    void automaticBackupWaitsForStartUpToEnd();
+    void backupThatCannotBeWritten_data();
+    void backupThatCannotBeWritten();
+    void failuresAreReportedOncePerSession();
+    void damagedDatabaseIsReported();
+    void listShowsWhatEachFileIs();
+    void restoreBacksUpFirst();
+    void restoreRefusesABadBackup_data();
+    void restoreRefusesABadBackup();
+
+private:
+    QString backupsFolder() const { return RecipeBackups::folderFor(m_home->databaseFile()); }
+    QStringList backupFolderEntries() const
+    {
+        return QDir(backupsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+    RecipeBackups::Outcome writeBackup(const QDateTime &now = QDateTime::currentDateTime())
+    {
+        return RecipeBackups::write(m_home->databaseFile(), now, true);
+    }
+    // Makes the next change visible in the file's time however fast it comes.
+    void change(const QString &sql)
+    {
+        QTest::qWait(10);
+        QVERIFY(SqliteFixture::exec(m_home->databaseFile(), sql));
+    }
+
+    std::unique_ptr<TestDataHome> m_home;
+    std::unique_ptr<SqliteRecipeStore> m_store;
+};
+
+namespace {
+
+QList<QVariantList> exactRows(const QString &file)
+{
+    return OddRecipes::otherRowsExactly(file, 0);
+}
+
+bool integrityOk(const QString &file)
+{
+    return SqliteFixture::rows(file, QStringLiteral("PRAGMA integrity_check"))
+        == QList<QVariantList>{{QStringLiteral("ok")}};
+}
+
+} // namespace
+
+void RecipeBackupsTest::init()
+{
+    m_home = std::make_unique<TestDataHome>();
+    m_home->makeDatabaseFolder();
+    QVERIFY(SqliteFixture::exec(m_home->databaseFile(), OddRecipes::sql()));
+    m_store = std::make_unique<SqliteRecipeStore>(ShortBusyTimeoutMs);
+    QVERIFY(m_store->open(m_home->databaseFile()));
+}
+
+void RecipeBackupsTest::cleanup()
+{
+    m_store.reset();
+    m_home.reset();
+}
+
+void RecipeBackupsTest::retention_data()
+{
+    QTest::addColumn<QStringList>("taken"); // newest first, "day hour" with days counted back from today
+    QTest::addColumn<QString>("kept"); // one letter per backup: k kept, - removed
+    QTest::newRow("ten or fewer, all today") << QStringList(10, QStringLiteral("0 12")) << "kkkkkkkkkk";
+    QTest::newRow("eleventh of today goes") << QStringList(11, QStringLiteral("0 12")) << "kkkkkkkkkk-";
+    QTest::newRow("newest of an older day stays") << (QStringList(10, QStringLiteral("0 12")) << "3 18"
+                                                                                              << "3 09"
+                                                                                              << "4 20")
+                                                  << "kkkkkkkkkkk-k";
+    QTest::newRow("last of the thirty days stays, the day before goes")
+        << (QStringList(10, QStringLiteral("0 12")) << "29 23"
+                                                    << "30 23")
+        << "kkkkkkkkkkk-";
+    QTest::newRow("old ones among the ten newest stay") << QStringList{"40 1", "50 1", "60 1"} << "kkk";
+}
+
+void RecipeBackupsTest::retention()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(QString, kept);
+    const QDate today(2026, 3, 31);
+    QList<QDateTime> times;
+    for (const QString &time : taken)
+        times << QDateTime(today.addDays(-time.section(QLatin1Char(' '), 0, 0).toInt()),
+                           QTime(time.section(QLatin1Char(' '), 1, 1).toInt(), 0));
+    QString actual;
+    for (bool keep : RecipeBackups::kept(times, today))
+        actual += keep ? QLatin1Char('k') : QLatin1Char('-');
+    QCOMPARE(actual, kept);
+}
+
+void RecipeBackupsTest::backupIsAVerifiedCopy()
+{
+    const RecipeBackups::Outcome outcome = writeBackup(QDateTime(QDate(2026, 3, 31), QTime(14, 5, 9, 250)));
+    QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+    QCOMPARE(backupFolderEntries(), QStringList{QStringLiteral("coffee-2026-03-31-140509-250.rsd")});
+    const QString backup = QDir(backupsFolder()).filePath(backupFolderEntries().first());
+    QCOMPARE(outcome.message, backup);
+    QCOMPARE(exactRows(backup), exactRows(m_home->databaseFile()));
+    QVERIFY(integrityOk(backup));
+}
+
+void RecipeBackupsTest::noBackupWithoutAChange()
+{
+    QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Written);
+    QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Unchanged);
+    QCOMPARE(backupFolderEntries().size(), 1);
+    change(QStringLiteral("UPDATE Items SET name='Changed' WHERE id=5"));
+    QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Written);
+    QCOMPARE(backupFolderEntries().size(), 2);
+    QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Unchanged);
+}
+
+void RecipeBackupsTest::backupRunsOffTheCallersThread()
+{
+    RecipeBackups backups(*m_store);
+    QSignalSpy finished(&backups, &RecipeBackups::finished);
+    QSignalSpy failed(&backups, &RecipeBackups::failed);
+    // The caller holds a lock that keeps every reader out: a backup on its thread could only
+    // wait for it in vain, then fail.
+    SqliteDatabase caller;
+    QVERIFY(caller.open(m_home->databaseFile(), 0));
+    QVERIFY(caller.execute("BEGIN EXCLUSIVE"));
+    backups.start();
+    QVERIFY(backups.isRunning());
+    QVERIFY(caller.execute("COMMIT"));
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(backups.list().size(), 1);
+    QCOMPARE(backups.list().first().recipes, qint64(OddRecipes::recipes().size()));
+}
+
+void RecipeBackupsTest::automaticBackupWaitsForStartUpToEnd()
+{
+    RecipeBackups backups(*m_store);
+    QSignalSpy finished(&backups, &RecipeBackups::finished);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    backups.startAutomatic();
+    QVERIFY(!backups.isRunning());
+    QVERIFY(finished.wait(RecipeBackups::FirstDelayMs + 30000));
+    // A coarse timer, as Qt makes one for seconds, may fire up to 5% early.
+    QVERIFY(sinceStart.elapsed() >= RecipeBackups::FirstDelayMs * 95 / 100);
+    QCOMPARE(backups.list().size(), 1);
+}
+
+void RecipeBackupsTest::backupThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backups folder is a file") << "file"
+                                              << "is not a folder that can be written to";
+    QTest::newRow("full disk") << "full"
+                               << "disk I/O error";
+}
+
+// A clear message, nothing left half-written, the recipes untouched.
+void RecipeBackupsTest::backupThatCannotBeWritten()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    const QList<QVariantList> before = exactRows(m_home->databaseFile());
+    RecipeBackups::Outcome outcome;
+    if (fault == QLatin1String("file")) {
+        QVERIFY(writeFileBytes(backupsFolder(), "not a folder"));
+        outcome = writeBackup();
+        QCOMPARE(fileBytes(backupsFolder()), QByteArray("not a folder"));
+    } else {
+        QVERIFY(QDir().mkpath(backupsFolder()));
+        const FileSizeLimit limit(QFileInfo(m_home->databaseFile()).size() / 2);
+        outcome = writeBackup();
+        QCOMPARE(backupFolderEntries(), QStringList());
+    }
+    QCOMPARE(outcome.kind, RecipeBackups::Outcome::Failed);
+    QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
+    QCOMPARE(exactRows(m_home->databaseFile()), before);
+    QVERIFY(!m_store->isDamaged());
+}
+
+void RecipeBackupsTest::failuresAreReportedOncePerSession()
+{
+    QVERIFY(writeFileBytes(backupsFolder(), "not a folder"));
+    RecipeBackups backups(*m_store);
+    QSignalSpy failed(&backups, &RecipeBackups::failed);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        backups.start();
+        backups.waitForFinished();
+    }
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(failed.first().first().toString().contains(backupsFolder()));
+}
+
+// The check of the copy finds the damage; the database is then left alone.
+void RecipeBackupsTest::damagedDatabaseIsReported()
+{
+    const QString damaged = QDir(m_home->path()).filePath(QStringLiteral("damaged/brewlio/db/coffee.rsd"));
+    QVERIFY(QDir().mkpath(QFileInfo(damaged).path()));
+    QVERIFY(makeDamagedDatabase(damaged));
+    SqliteRecipeStore store(ShortBusyTimeoutMs);
+    QVERIFY(store.open(damaged));
+    const QByteArray before = fileBytes(damaged);
+    RecipeBackups backups(store);
+    QSignalSpy reported(&backups, &RecipeBackups::damaged);
+    backups.start();
+    backups.waitForFinished();
+
+    QCOMPARE(reported.size(), 1);
+    // SQLite's own words: a failing check reads "malformed", a finding names the page.
+    const QString message = reported.first().first().toString();
+    QVERIFY2(message.contains(QLatin1String("malformed")) || message.contains(QLatin1String("Page ")),
+             qPrintable(message));
+    QVERIFY(store.isDamaged());
+    QVERIFY(!store.add(Recipe{0, QStringLiteral("Alcoholic"), QStringLiteral("New"), {}, {}, {}}));
+    QCOMPARE(fileBytes(damaged), before);
+    QCOMPARE(QDir(RecipeBackups::folderFor(damaged)).entryList(QDir::Files), QStringList());
+}
+
+void RecipeBackupsTest::listShowsWhatEachFileIs()
+{
+    QCOMPARE(writeBackup(QDateTime(QDate(2026, 3, 30), QTime(9, 0))).kind, RecipeBackups::Outcome::Written);
+    const QDir folder(backupsFolder());
+    QVERIFY(writeFileBytes(folder.filePath(QStringLiteral("coffee-2026-03-31-090000-000.rsd")), "Not SQLite at all"));
+    QVERIFY(SqliteFixture::exec(folder.filePath(QStringLiteral("coffee-2026-03-31-100000-000.rsd")),
+                                QStringLiteral("CREATE TABLE Other(x)")));
+    QVERIFY(writeFileBytes(folder.filePath(QStringLiteral("coffee-2026-03-31-110000-000.rsd.partial")), "cut short"));
+    QVERIFY(writeFileBytes(folder.filePath(QStringLiteral("notes.txt")), "the user's own"));
+
+    QStringList listed;
+    for (const RecipeBackups::Backup &backup : RecipeBackups(*m_store).list())
+        listed << QStringLiteral("%1 %2 %3")
+                      .arg(backup.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                      .arg(int(backup.state))
+                      .arg(backup.recipes);
+    QCOMPARE(listed,
+             (QStringList{QStringLiteral("2026-03-31 10:00 2 0"), QStringLiteral("2026-03-31 09:00 1 0"),
+                          QStringLiteral("2026-03-30 09:00 0 %1").arg(OddRecipes::recipes().size())}));
+}
+
+void RecipeBackupsTest::restoreBacksUpFirst()
+{
+    QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Written);
+    const QString backup = QDir(backupsFolder()).filePath(backupFolderEntries().first());
+    const QList<QVariantList> old = exactRows(m_home->databaseFile());
+    change(QStringLiteral("DELETE FROM Items WHERE id<5; UPDATE Items SET name='Changed' WHERE id=5"));
+    const QList<QVariantList> changed = exactRows(m_home->databaseFile());
+
+    RecipeBackups backups(*m_store);
+    QVERIFY2(backups.restore(backup), qPrintable(backups.lastError()));
+    QCOMPARE(exactRows(m_home->databaseFile()), old);
+    QVERIFY(integrityOk(m_home->databaseFile()));
+    const QList<RecipeBackups::Backup> listed = backups.list();
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(exactRows(listed.first().file), changed);
+    // The store goes on working on the restored contents.
+    QCOMPARE(m_store->find(5)->name, OddRecipes::recipes()[6].texts[3]);
+}
+
+void RecipeBackupsTest::restoreRefusesABadBackup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not SQLite") << QByteArray("Not SQLite at all");
+    QTest::newRow("SQLite cut short") << QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\0');
+}
+
+void RecipeBackupsTest::restoreRefusesABadBackup()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(QDir().mkpath(backupsFolder()));
+    const QString backup = QDir(backupsFolder()).filePath(QStringLiteral("coffee-2026-03-31-090000-000.rsd"));
+    QVERIFY(writeFileBytes(backup, content));
+    const QList<QVariantList> before = exactRows(m_home->databaseFile());
+    RecipeBackups backups(*m_store);
+    QCOMPARE(backups.list().first().state, RecipeBackups::State::Damaged);
+    QVERIFY(!backups.restore(backup));
+    QVERIFY2(backups.lastError().contains(QLatin1String("not a database")), qPrintable(backups.lastError()));
+    QCOMPARE(exactRows(m_home->databaseFile()), before);
+    QCOMPARE(fileBytes(backup), content);
+}
+
+QTEST_GUILESS_MAIN(RecipeBackupsTest)
+#include "tst_recipebackups.moc"
