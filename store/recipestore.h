@@ -18,6 +18,7 @@ public:
         NotFound, // no recipe has that id
         Conflict, // the stored recipe no longer holds what the caller read
         Database, // the database refused; lastError() says why
+        Unreachable, // the database server cannot be reached; lastError() says why
     };
 
     using ListRow = std::function<void(QByteArrayView nameUtf8, qint64 id)>;
@@ -34,6 +35,9 @@ public:
     // a field the user left alone keeps its stored value and type.
     virtual bool update(const Recipe &original, const Recipe &changed) = 0;
     virtual bool remove(qint64 id) = 0;
+    // Called from the event loop after another program changed the recipes; a store that cannot
+    // tell never calls it.
+    virtual void setChangeListener(std::function<void()>) { }
 
     QString lastError() const { return m_lastError; }
     Failure lastFailure() const { return m_lastFailure; }

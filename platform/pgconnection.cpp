@@ -1,0 +1,178 @@
+#include "platform/pgconnection.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <libpq-fe.h>
+
+#include <utility>
+#include <vector>
+
+PgResult::~PgResult()
+{
+    PQclear(m_result);
+}
+
+PgResult::PgResult(PgResult &&other) noexcept : m_result(std::exchange(other.m_result, nullptr))
+{
+}
+
+PgResult &PgResult::operator=(PgResult &&other) noexcept
+{
+    std::swap(m_result, other.m_result);
+    return *this;
+}
+
+int PgResult::rowCount() const
+{
+    return PQntuples(m_result);
+}
+
+QByteArrayView PgResult::utf8(int row, int column) const
+{
+    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+}
+
+qint64 PgResult::integer(int row, int column) const
+{
+    return utf8(row, column).toLongLong();
+}
+
+qint64 PgResult::affectedRows() const
+{
+    return QByteArrayView(PQcmdTuples(m_result)).toLongLong();
+}
+
+PgConnection::PgConnection() = default;
+
+PgConnection::~PgConnection()
+{
+    m_socketNotifier.reset();
+    PQfinish(m_connection);
+}
+
+bool PgConnection::open(const QString &connectionUri)
+{
+    m_connectionUri = connectionUri.toUtf8();
+    const QByteArray timeout = QByteArray::number(DefaultConnectTimeoutSeconds);
+    // Keywords after dbname override what the URI says, those before it are only defaults.
+    const char *const keywords[]
+        = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", nullptr};
+    const char *const values[] = {timeout.constData(), "brewlio", m_connectionUri.constData(), "UTF8", nullptr};
+    m_socketNotifier.reset();
+    PQfinish(m_connection);
+    m_connection = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        return connectionFailed();
+    // The server's notices ("already exists, skipping") are for people typing SQL, not for our stderr.
+    PQsetNoticeProcessor(
+        m_connection, [](void *, const char *) {}, nullptr);
+    m_connectionLost = false;
+    startWatching();
+    return true;
+}
+
+bool PgConnection::reconnect()
+{
+    if (!m_connection)
+        return open(QString::fromUtf8(m_connectionUri));
+    m_socketNotifier.reset();
+    PQreset(m_connection);
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        return connectionFailed();
+    m_connectionLost = false;
+    startWatching();
+    deliverSoon();
+    return true;
+}
+
+bool PgConnection::isConnected() const
+{
+    return PQstatus(m_connection) == CONNECTION_OK;
+}
+
+bool PgConnection::connectionFailed()
+{
+    m_connectionLost = true;
+    m_errorMessage = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    return false;
+}
+
+std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList &values)
+{
+    std::vector<const char *> texts;
+    std::vector<int> lengths;
+    for (const QByteArray &value : values) {
+        texts.push_back(value.constData());
+        lengths.push_back(int(value.size()));
+    }
+    PgResult result(
+        PQexecParams(m_connection, sql, int(values.size()), nullptr, texts.data(), lengths.data(), nullptr, 0));
+    // Notifications that came in with the answer are no longer announced by the socket.
+    if (takeForeignNotifications())
+        deliverSoon();
+    const ExecStatusType status = PQresultStatus(result.handle());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        m_connectionLost = false;
+        return result;
+    }
+    if (!isConnected()) {
+        connectionFailed();
+        return std::nullopt;
+    }
+    const char *primary = PQresultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY);
+    m_errorMessage = QString::fromUtf8(primary ? primary : PQerrorMessage(m_connection)).trimmed();
+    m_connectionLost = false;
+    return std::nullopt;
+}
+
+void PgConnection::rollback()
+{
+    if (isConnected() && PQtransactionStatus(m_connection) != PQTRANS_IDLE)
+        PQclear(PQexec(m_connection, "ROLLBACK"));
+}
+
+void PgConnection::watchNotifications(std::function<void()> onNotification)
+{
+    m_onNotification = std::move(onNotification);
+    startWatching();
+}
+
+void PgConnection::startWatching()
+{
+    m_socketNotifier.reset();
+    if (!m_onNotification || !isConnected())
+        return;
+    m_socketNotifier = std::make_unique<QSocketNotifier>(PQsocket(m_connection), QSocketNotifier::Read);
+    QObject::connect(m_socketNotifier.get(), &QSocketNotifier::activated, m_socketNotifier.get(),
+                     [this] { readNotifications(); });
+}
+
+void PgConnection::readNotifications()
+{
+    if (!PQconsumeInput(m_connection) || !isConnected()) {
+        // A closed socket stays readable; watching it would spin until the next reconnect.
+        m_socketNotifier->setEnabled(false);
+        connectionFailed();
+        return;
+    }
+    if (takeForeignNotifications())
+        m_onNotification();
+}
+
+bool PgConnection::takeForeignNotifications()
+{
+    bool foreign = false;
+    while (PGnotify *notification = PQnotifies(m_connection)) {
+        foreign = foreign || notification->be_pid != PQbackendPID(m_connection);
+        PQfreemem(notification);
+    }
+    return foreign;
+}
+
+void PgConnection::deliverSoon()
+{
+    // Not from inside the statement that brought them: the caller is in the middle of its work.
+    if (m_onNotification && m_socketNotifier)
+        QTimer::singleShot(0, m_socketNotifier.get(), [this] { m_onNotification(); });
+}

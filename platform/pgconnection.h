@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct pg_conn;
+struct pg_result;
+class QSocketNotifier;
+
+// One result of a statement, cleared when it goes. Values come as text in UTF-8.
+class PgResult
+{
+public:
+    PgResult() = default;
+    explicit PgResult(pg_result *result) : m_result(result) { }
+    ~PgResult();
+    PgResult(PgResult &&other) noexcept;
+    PgResult &operator=(PgResult &&other) noexcept;
+    PgResult(const PgResult &) = delete;
+    PgResult &operator=(const PgResult &) = delete;
+
+    int rowCount() const;
+    // NULL as an empty view.
+    QByteArrayView utf8(int row, int column) const;
+    QString text(int row, int column) const { return QString::fromUtf8(utf8(row, column)); }
+    qint64 integer(int row, int column) const;
+    // How many rows an INSERT, UPDATE or DELETE touched.
+    qint64 affectedRows() const;
+    pg_result *handle() const { return m_result; }
+
+private:
+    pg_result *m_result = nullptr;
+};
+
+// One connection to a PostgreSQL server, closed when it goes. Errors are values: each operation
+// answers whether it worked, and errorMessage() holds the server's or libpq's reason.
+class PgConnection
+{
+public:
+    // How long a connection attempt may wait for a server that does not answer, unless the
+    // connection's URI says otherwise.
+    static constexpr int DefaultConnectTimeoutSeconds = 5;
+
+    PgConnection();
+    ~PgConnection();
+    PgConnection(const PgConnection &) = delete;
+    PgConnection &operator=(const PgConnection &) = delete;
+
+    // A libpq connection URI or key=value string; texts travel as UTF-8 whatever it says.
+    bool open(const QString &connectionUri);
+    // Connects again with what open() was given.
+    bool reconnect();
+    bool isConnected() const;
+    // True when the last failure was the connection going away rather than the server refusing.
+    bool connectionLost() const { return m_connectionLost; }
+
+    // Runs one statement with its values bound to $1, $2, ... as UTF-8 text; nothing after a failure.
+    std::optional<PgResult> run(const char *sql, const QByteArrayList &values = {});
+    bool execute(const char *sql, const QByteArrayList &values = {}) { return run(sql, values).has_value(); }
+    // Ends an open transaction without its changes; keeps the message of the failure that led here.
+    void rollback();
+
+    QString errorMessage() const { return m_errorMessage; }
+
+    // Calls onNotification from the event loop when NOTIFY arrives on a channel this connection
+    // LISTENs to from any other session; also once after each reconnect, since notifications sent
+    // while the connection was away are lost.
+    void watchNotifications(std::function<void()> onNotification);
+
+private:
+    bool connectionFailed();
+    void readNotifications();
+    // True when one of the pending notifications came from another session.
+    bool takeForeignNotifications();
+    void deliverSoon();
+    void startWatching();
+
+    pg_conn *m_connection = nullptr;
+    QByteArray m_connectionUri;
+    QString m_errorMessage;
+    bool m_connectionLost = false;
+    std::function<void()> m_onNotification;
+    std::unique_ptr<QSocketNotifier> m_socketNotifier;
+};

@@ -1,0 +1,162 @@
+#include "store/postgresrecipestore.h"
+
+namespace {
+
+// The five fields in the order of the statements below.
+const char *const FieldColumns[] = {"category", "name", "yield", "ingredients", "preparation"};
+
+QString Recipe::*const RecipeFields[]
+    = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients, &Recipe::preparation};
+
+constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=$1";
+constexpr char SelectRecipeForUpdate[]
+    = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=$1 FOR UPDATE";
+constexpr char Listen[] = "LISTEN brewlio_items";
+
+QByteArray idText(qint64 id)
+{
+    return QByteArray::number(id);
+}
+
+} // namespace
+
+bool PostgresRecipeStore::open(const QString &connectionUri)
+{
+    if (!m_db.open(connectionUri))
+        return serverFailed();
+    return ensureItemsTable() && m_db.execute(Listen) ? succeed() : serverFailed();
+}
+
+bool PostgresRecipeStore::ensureItemsTable()
+{
+    // Two programs starting at once on a new database must not both create the table.
+    if (!m_db.execute("BEGIN") || !m_db.execute("SELECT pg_advisory_xact_lock(hashtext('brewlio Items'))")
+        || !m_db.execute(CreateItemsTable))
+        return serverFailed();
+    const std::optional<PgResult> trigger
+        = m_db.run("SELECT 1 FROM pg_trigger WHERE tgrelid='items'::regclass AND tgname='brewlio_items_changed'");
+    if (!trigger)
+        return serverFailed();
+    if (trigger->rowCount() == 0
+        && (!m_db.execute("CREATE OR REPLACE FUNCTION brewlio_items_changed() RETURNS trigger LANGUAGE plpgsql "
+                          "AS $$BEGIN PERFORM pg_notify('brewlio_items', ''); RETURN NULL; END$$")
+            || !m_db.execute("CREATE TRIGGER brewlio_items_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE "
+                             "ON Items FOR EACH STATEMENT EXECUTE FUNCTION brewlio_items_changed()")))
+        return serverFailed();
+    return m_db.execute("COMMIT") || serverFailed();
+}
+
+bool PostgresRecipeStore::connected()
+{
+    if (m_db.isConnected())
+        return true;
+    return (m_db.reconnect() && m_db.execute(Listen)) || serverFailed();
+}
+
+bool PostgresRecipeStore::serverFailed()
+{
+    m_db.rollback();
+    return fail(m_db.connectionLost() ? Failure::Unreachable : Failure::Database, m_db.errorMessage());
+}
+
+bool PostgresRecipeStore::list(const QString &category, const ListRow &row)
+{
+    if (!connected())
+        return false;
+    const std::optional<PgResult> records
+        = m_db.run("SELECT name,id FROM Items WHERE category=$1", {category.toUtf8()});
+    if (!records)
+        return serverFailed();
+    const int count = records->rowCount();
+    for (int index = 0; index < count; ++index)
+        row(records->utf8(index, 0), records->integer(index, 1));
+    return succeed();
+}
+
+std::optional<Recipe> PostgresRecipeStore::read(const char *sql, qint64 id)
+{
+    const std::optional<PgResult> records = m_db.run(sql, {idText(id)});
+    if (!records) {
+        serverFailed();
+        return std::nullopt;
+    }
+    if (records->rowCount() == 0) {
+        fail(Failure::NotFound, QString());
+        return std::nullopt;
+    }
+    Recipe recipe;
+    recipe.id = id;
+    for (int column = 0; column < 5; ++column)
+        recipe.*RecipeFields[column] = records->text(0, column);
+    succeed();
+    return recipe;
+}
+
+std::optional<Recipe> PostgresRecipeStore::find(qint64 id)
+{
+    if (!connected())
+        return std::nullopt;
+    return read(SelectRecipe, id);
+}
+
+std::optional<qint64> PostgresRecipeStore::add(const Recipe &recipe)
+{
+    if (!connected())
+        return std::nullopt;
+    QByteArrayList values;
+    for (int column = 0; column < 5; ++column)
+        values << (recipe.*RecipeFields[column]).toUtf8();
+    const std::optional<PgResult> inserted = m_db.run(
+        "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES($1,$2,$3,$4,$5) RETURNING id", values);
+    if (!inserted) {
+        serverFailed();
+        return std::nullopt;
+    }
+    succeed();
+    return inserted->integer(0, 0);
+}
+
+bool PostgresRecipeStore::update(const Recipe &original, const Recipe &changed)
+{
+    if (!connected())
+        return false;
+    QByteArray assignments;
+    QByteArrayList values;
+    for (int column = 0; column < 5; ++column) {
+        if (original.*RecipeFields[column] == changed.*RecipeFields[column])
+            continue;
+        values << (changed.*RecipeFields[column]).toUtf8();
+        assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[column] + "=$"
+            + QByteArray::number(values.size());
+    }
+    if (!m_db.execute("BEGIN"))
+        return serverFailed();
+    const std::optional<Recipe> stored = read(SelectRecipeForUpdate, original.id);
+    if (!stored || !stored->sameFields(original)) {
+        m_db.rollback();
+        // A recipe that is gone was removed by someone else, as much a conflict as a changed one.
+        return stored || lastFailure() == Failure::NotFound ? fail(Failure::Conflict, QString()) : false;
+    }
+    if (!assignments.isEmpty()) {
+        values << idText(original.id);
+        const QByteArray sql = "UPDATE Items SET " + assignments + " WHERE id=$" + QByteArray::number(values.size());
+        if (!m_db.execute(sql.constData(), values))
+            return serverFailed();
+    }
+    return m_db.execute("COMMIT") ? succeed() : serverFailed();
+}
+
+bool PostgresRecipeStore::remove(qint64 id)
+{
+    if (!connected())
+        return false;
+    const std::optional<PgResult> removed = m_db.run("DELETE FROM Items WHERE id=$1", {idText(id)});
+    if (!removed)
+        return serverFailed();
+    return removed->affectedRows() == 0 ? fail(Failure::NotFound, QString()) : succeed();
+}
+
+void PostgresRecipeStore::setChangeListener(std::function<void()> listener)
+{
+    m_db.watchNotifications(std::move(listener));
+}
