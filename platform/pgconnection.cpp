@@ -102,12 +102,16 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
 {
     std::vector<const char *> texts;
     std::vector<int> lengths;
+    std::vector<int> formats;
     for (const QByteArray &value : values) {
         texts.push_back(value.constData());
         lengths.push_back(int(value.size()));
+        // The text format ends a value at its first NUL and would store the rest cut off unseen;
+        // a text's binary format is the same bytes with their length, which the server refuses whole.
+        formats.push_back(value.contains('\0') ? 1 : 0);
     }
     PgResult result(
-        PQexecParams(m_connection, sql, int(values.size()), nullptr, texts.data(), lengths.data(), nullptr, 0));
+        PQexecParams(m_connection, sql, int(values.size()), nullptr, texts.data(), lengths.data(), formats.data(), 0));
     // Notifications that came in with the answer are no longer announced by the socket.
     if (takeForeignNotifications())
         deliverSoon();
