@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeView>
 
@@ -41,9 +42,15 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, QWidget *parent)
     setFixedSize(sizeHint());
     move(screen()->availableGeometry().center() - rect().center());
     reloadRecipeList();
+    if (m_store)
+        m_store->setChangeListener([this] { followStoreChanges(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (m_store)
+        m_store->setChangeListener({});
+}
 
 void MainWindow::createControls(QWidget *content)
 {
@@ -98,8 +105,8 @@ void MainWindow::createControls(QWidget *content)
     m_quitButton = button(content, "PushButton1", {20, 452, 80, 26}, tr("Quit"));
     connect(m_quitButton, &QPushButton::clicked, qApp, &QCoreApplication::quit);
 
-    chainTabOrder({m_recipeList, m_newButton, m_deleteButton, m_categoryCombo, m_viewButton, m_editButton,
-                   m_quitButton});
+    chainTabOrder(
+        {m_recipeList, m_newButton, m_deleteButton, m_categoryCombo, m_viewButton, m_editButton, m_quitButton});
 }
 
 void MainWindow::createMenus()
@@ -177,12 +184,21 @@ void MainWindow::reloadRecipeList()
         RecipeListModel::Refill rows(*m_recipeListModel);
         // A list that cannot be read stays empty; the commands on it report what is wrong.
         if (m_store)
-            m_store->list(m_categoryCombo->currentText(), [&rows](QByteArrayView name, qint64 id) {
-                rows.append(name, id);
-            });
+            m_store->list(m_categoryCombo->currentText(),
+                          [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
     updateDeleteButton();
+}
+
+void MainWindow::followStoreChanges()
+{
+    const qint64 selected = selectedRecipeId();
+    const int scrolled = m_recipeList->verticalScrollBar()->value();
+    reloadRecipeList();
+    if (const int row = m_recipeListModel->row(selected); selected != 0 && row >= 0)
+        m_recipeList->setCurrentIndex(m_recipeListModel->index(row));
+    m_recipeList->verticalScrollBar()->setValue(scrolled);
 }
 
 void MainWindow::updateDeleteButton()

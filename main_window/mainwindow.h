@@ -21,6 +21,9 @@ public:
     ~MainWindow() override;
 
     void reloadRecipeList();
+    // After another program changed the recipes: the list as it is now, with the selected recipe
+    // still selected and the list where it was scrolled to, while that recipe exists.
+    void followStoreChanges();
     void addRecipe();
     void editRecipe();
     void viewRecipe();
