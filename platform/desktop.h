@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,4 +20,9 @@ public:
     virtual std::optional<QString> saveFileName(const QString &filter, const QString &suggested) = 0;
     virtual bool pageSetup(QPrinter &printer) = 0;
     virtual bool printDialog(QPrinter &printer) = 0;
+    // A modal question answered with one of the answers, the first being the default; the index
+    // of the chosen answer, or -1 when the user closed the question.
+    virtual int choose(const QString &text, const QStringList &answers) = 0;
+    // Asks for a password, shown as dots; nullopt when the user cancels.
+    virtual std::optional<QString> password(const QString &prompt) = 0;
 };

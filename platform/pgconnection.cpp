@@ -51,14 +51,18 @@ PgConnection::~PgConnection()
     PQfinish(m_connection);
 }
 
-bool PgConnection::open(const QString &connectionUri)
+bool PgConnection::open(const QString &connectionUri, const QString &password)
 {
     m_connectionUri = connectionUri.toUtf8();
+    m_password = password.toUtf8();
     const QByteArray timeout = QByteArray::number(DefaultConnectTimeoutSeconds);
     // Keywords after dbname override what the URI says, those before it are only defaults.
-    const char *const keywords[]
-        = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", nullptr};
-    const char *const values[] = {timeout.constData(), "brewlio", m_connectionUri.constData(), "UTF8", nullptr};
+    const char *keywords[]
+        = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", "password", nullptr};
+    const char *values[]
+        = {timeout.constData(), "brewlio", m_connectionUri.constData(), "UTF8", m_password.constData(), nullptr};
+    if (password.isNull())
+        keywords[4] = values[4] = nullptr;
     m_socketNotifier.reset();
     PQfinish(m_connection);
     m_connection = PQconnectdbParams(keywords, values, 1);
@@ -75,7 +79,7 @@ bool PgConnection::open(const QString &connectionUri)
 bool PgConnection::reconnect()
 {
     if (!m_connection)
-        return open(QString::fromUtf8(m_connectionUri));
+        return open(QString::fromUtf8(m_connectionUri), QString::fromUtf8(m_password));
     m_socketNotifier.reset();
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK)
@@ -84,6 +88,26 @@ bool PgConnection::reconnect()
     startWatching();
     deliverSoon();
     return true;
+}
+
+bool PgConnection::needsPassword() const
+{
+    return m_connection
+        && (PQconnectionNeedsPassword(m_connection)
+            || (PQstatus(m_connection) == CONNECTION_BAD && PQconnectionUsedPassword(m_connection)));
+}
+
+bool PgConnection::stillConnected()
+{
+    if (!isConnected())
+        return false;
+    // A server that ends the session sends its reason and then closes: one read may stop after
+    // the reason, the next one meets the closed socket.
+    for (int read = 0; read < 2 && PQconsumeInput(m_connection); ++read) {
+        if (takeForeignNotifications())
+            deliverSoon();
+    }
+    return isConnected();
 }
 
 bool PgConnection::isConnected() const

@@ -52,11 +52,18 @@ public:
     PgConnection(const PgConnection &) = delete;
     PgConnection &operator=(const PgConnection &) = delete;
 
-    // A libpq connection URI or key=value string; texts travel as UTF-8 whatever it says.
-    bool open(const QString &connectionUri);
+    // A libpq connection URI or key=value string; texts travel as UTF-8 whatever it says. A
+    // password given here takes the place of any in the URI, ~/.pgpass or PGPASSWORD, and is
+    // kept in memory only, for reconnecting.
+    bool open(const QString &connectionUri, const QString &password = QString());
     // Connects again with what open() was given.
     bool reconnect();
     bool isConnected() const;
+    // Reads what the server sent since the last statement, so that a connection it closed
+    // meanwhile is known to be gone before a statement is sent on it.
+    bool stillConnected();
+    // True when the server asked for a password and none, or a wrong one, was at hand.
+    bool needsPassword() const;
     // True when the last failure was the connection going away rather than the server refusing.
     bool connectionLost() const { return m_connectionLost; }
 
@@ -83,6 +90,7 @@ private:
 
     pg_conn *m_connection = nullptr;
     QByteArray m_connectionUri;
+    QByteArray m_password;
     QString m_errorMessage;
     bool m_connectionLost = false;
     std::function<void()> m_onNotification;

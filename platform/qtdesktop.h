@@ -10,4 +10,6 @@ public:
     std::optional<QString> saveFileName(const QString &filter, const QString &suggested) override;
     bool pageSetup(QPrinter &printer) override;
     bool printDialog(QPrinter &printer) override;
+    int choose(const QString &text, const QStringList &answers) override;
+    std::optional<QString> password(const QString &prompt) override;
 };

@@ -20,10 +20,13 @@ QByteArray idText(qint64 id)
 
 } // namespace
 
-bool PostgresRecipeStore::open(const QString &connectionUri)
+bool PostgresRecipeStore::open(const QString &connectionUri, const QString &password)
 {
-    if (!m_db.open(connectionUri))
-        return serverFailed();
+    return m_db.open(connectionUri, password) ? prepare() : serverFailed();
+}
+
+bool PostgresRecipeStore::prepare()
+{
     return ensureItemsTable() && m_db.execute(Listen) ? succeed() : serverFailed();
 }
 
@@ -48,9 +51,9 @@ bool PostgresRecipeStore::ensureItemsTable()
 
 bool PostgresRecipeStore::connected()
 {
-    if (m_db.isConnected())
+    if (m_db.stillConnected())
         return true;
-    return (m_db.reconnect() && m_db.execute(Listen)) || serverFailed();
+    return m_db.reconnect() ? prepare() : serverFailed();
 }
 
 bool PostgresRecipeStore::serverFailed()

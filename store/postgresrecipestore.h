@@ -12,7 +12,11 @@ public:
           "category text, name text, preparation text, ingredients text, yield text)";
 
     // Connects with a libpq connection URI; creates Items and its change trigger when missing.
-    bool open(const QString &connectionUri);
+    // After a failure the store is still usable: each command tries to connect again.
+    bool open(const QString &connectionUri, const QString &password = QString());
+    // After a failed open: the server wants a password that neither the URI, ~/.pgpass nor
+    // PGPASSWORD gave, or the one given was wrong.
+    bool passwordNeeded() const { return m_db.needsPassword(); }
 
     bool list(const QString &category, const ListRow &row) override;
     std::optional<Recipe> find(qint64 id) override;
@@ -22,6 +26,8 @@ public:
     void setChangeListener(std::function<void()> listener) override;
 
 private:
+    // The table, its trigger, and listening to it: what each new connection does first.
+    bool prepare();
     bool ensureItemsTable();
     // Connects again when the connection was lost since the last call.
     bool connected();

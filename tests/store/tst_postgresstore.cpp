@@ -110,16 +110,26 @@ void PostgresStoreTest::passwordOverTcp()
                            QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname='bar') THEN "
                                           "CREATE ROLE bar LOGIN PASSWORD 'right''s \\pass'; END IF; END$$")));
     QVERIFY(m_server->exec(m_database, QStringLiteral("GRANT ALL ON SCHEMA public TO bar")));
-    PostgresRecipeStore wrong;
-    QVERIFY(!wrong.open(m_server->tcpUri(m_database, QStringLiteral("bar"), QStringLiteral("wrong"))));
-    QCOMPARE(wrong.lastFailure(), RecipeStore::Failure::Unreachable);
-    QVERIFY2(wrong.lastError().contains(QStringLiteral("password authentication failed for user \"bar\"")),
-             qPrintable(wrong.lastError()));
+    const QString noPassword = QStringLiteral("postgresql://bar@127.0.0.1:%1/%2").arg(m_server->port()).arg(m_database);
+    PostgresRecipeStore store;
+    qunsetenv("PGPASSWORD");
+    QVERIFY(!store.open(noPassword));
+    QVERIFY(store.passwordNeeded());
 
-    PostgresRecipeStore right;
-    QVERIFY2(right.open(m_server->tcpUri(m_database, QStringLiteral("bar"), QStringLiteral("right's \\pass"))),
-             qPrintable(right.lastError()));
-    QVERIFY(right.add(IrishCoffee));
+    QVERIFY(!store.open(m_server->tcpUri(m_database, QStringLiteral("bar"), QStringLiteral("wrong"))));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+    QVERIFY2(store.lastError().contains(QStringLiteral("password authentication failed for user \"bar\"")),
+             qPrintable(store.lastError()));
+    QVERIFY(store.passwordNeeded());
+
+    // The password asked for goes beside the URI, never into it.
+    QVERIFY2(store.open(noPassword, QStringLiteral("right's \\pass")), qPrintable(store.lastError()));
+    QVERIFY(!store.passwordNeeded());
+    QVERIFY(store.add(IrishCoffee));
+    // And is still at hand when the connection has to be made again.
+    m_server->stop();
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    QVERIFY2(store.add(IrishCoffee), qPrintable(store.lastError()));
 }
 
 void PostgresStoreTest::foreignItemsTable_data()

@@ -37,3 +37,17 @@ bool FakeDesktop::printDialog(QPrinter &printer)
     }
     return printDialogAnswer;
 }
+
+int FakeDesktop::choose(const QString &text, const QStringList &answers)
+{
+    questions << text << answers;
+    return chooseAnswers.isEmpty() ? -1 : chooseAnswers.takeFirst();
+}
+
+std::optional<QString> FakeDesktop::password(const QString &prompt)
+{
+    passwordPrompts << prompt;
+    if (passwordAnswers.isEmpty())
+        return std::nullopt;
+    return passwordAnswers.takeFirst();
+}

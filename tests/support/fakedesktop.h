@@ -2,8 +2,8 @@
 
 #include "platform/desktop.h"
 
+#include <QList>
 #include <QStringList>
-
 
 // A Desktop that records what the program said and answers dialogs from a script.
 class FakeDesktop : public Desktop
@@ -14,6 +14,8 @@ public:
     std::optional<QString> saveFileName(const QString &filter, const QString &suggested) override;
     bool pageSetup(QPrinter &printer) override;
     bool printDialog(QPrinter &printer) override;
+    int choose(const QString &text, const QStringList &answers) override;
+    std::optional<QString> password(const QString &prompt) override;
 
     QStringList messages;
     int beeps = 0;
@@ -29,4 +31,13 @@ public:
     QString printPdf;
     int pageSetups = 0;
     int printDialogs = 0;
+
+    // Questions: each asked text with its answers after it, answered from the front of
+    // chooseAnswers; an empty list closes the question (-1).
+    QStringList questions;
+    QList<int> chooseAnswers;
+
+    // Password prompts: answered from the front of passwordAnswers; an empty list cancels.
+    QStringList passwordPrompts;
+    QStringList passwordAnswers;
 };
