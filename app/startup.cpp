@@ -3,19 +3,22 @@
 #include "main_window/mainwindow.h"
 #include "platform/qtdesktop.h"
 #include "platform/resourcefolder.h"
+#include "store/bookchoice.h"
+#include "store/postgresrecipestore.h"
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 
 #include <fontconfig/fontconfig.h>
 
 #include <future>
 
-std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTimeoutMs)
+std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTimeoutMs, const QString &file)
 {
     auto store = std::make_unique<SqliteRecipeStore>(busyTimeoutMs);
-    if (!store->open(SqliteRecipeStore::defaultFile())) {
+    if (!store->open(file.isEmpty() ? SqliteRecipeStore::defaultFile() : file)) {
         desktop.message(QStringLiteral("Could not connect"));
         return nullptr;
     }
@@ -23,6 +26,40 @@ std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTim
     if (!store->ensureItemsTable())
         desktop.message(QStringLiteral("Couldn't create Items table: ") + store->lastError());
     return store;
+}
+
+QString chosenRecipeBook(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("The recipe book for this run: a PostgreSQL connection URI or a file."), QStringLiteral("URI"));
+    parser.addOption(database);
+    parser.parse(arguments);
+    return parser.isSet(database) ? parser.value(database) : BookChoice::saved();
+}
+
+std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &book, int busyTimeoutMs)
+{
+    if (!BookChoice::isServer(book))
+        return openRecipeStore(desktop, busyTimeoutMs, book);
+    auto shared = std::make_unique<PostgresRecipeStore>();
+    bool opened = shared->open(book);
+    if (!opened && shared->passwordNeeded()) {
+        if (const std::optional<QString> password
+            = desktop.password(QStringLiteral("Password for the shared recipe book:")))
+            opened = shared->open(book, *password);
+    }
+    if (opened) {
+        desktop.beep();
+        return shared;
+    }
+    const int answer
+        = desktop.choose(QStringLiteral("Could not connect\n\n") + shared->lastError(),
+                         {QStringLiteral("Open This Computer's Book"), QStringLiteral("Keep the Shared Book")});
+    if (answer == 0)
+        return openRecipeStore(desktop, busyTimeoutMs);
+    return shared;
 }
 
 int runBrewlio(int &argc, char **argv)
@@ -38,7 +75,8 @@ int runBrewlio(int &argc, char **argv)
     QApplication::setWindowIcon(QIcon(resourcePicture(QStringLiteral("brewlio.png"))));
     decodeResourcePictureAhead(MainWindow::cupPictureFile());
     QtDesktop desktop;
-    const std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
+    const std::unique_ptr<RecipeStore> store
+        = openRecipeBook(desktop, chosenRecipeBook(QApplication::arguments()), SqliteRecipeStore::DefaultBusyTimeoutMs);
     fontConfig.wait();
     MainWindow window(store.get(), desktop);
     window.show();

@@ -1,13 +1,27 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 class Desktop;
+class RecipeStore;
 class SqliteRecipeStore;
 
-// Opens the recipe database at its usual place and makes sure it has its table, telling the
-// user how that went; nothing when it could not connect.
-std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTimeoutMs);
+// Opens the recipe database at its usual place, or in the file given, and makes sure it has its
+// table, telling the user how that went; nothing when it could not connect.
+std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTimeoutMs,
+                                                   const QString &file = QString());
+
+// The book to open: `--database URI` in the arguments for this run (a libpq connection URI, or a
+// file), else the one chosen with "Recipe Book...", else this computer's usual file (empty).
+QString chosenRecipeBook(const QStringList &arguments);
+
+// Opens the book. A server that wants a password that no ~/.pgpass or PGPASSWORD gave is asked
+// for one, once; a server that cannot be reached says "Could not connect" and offers this
+// computer's book instead. Declining keeps the shared book, which connects at the next command.
+std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &book, int busyTimeoutMs);
 
 // The whole start-up: the application, the recipe store, the main window, the event loop.
 int runBrewlio(int &argc, char **argv);
