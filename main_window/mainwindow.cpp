@@ -175,7 +175,10 @@ bool MainWindow::storeReady()
 
 void MainWindow::reportFailure(const QString &prefix)
 {
-    m_desktop.message(prefix + m_store->lastError());
+    if (m_store->lastFailure() == RecipeStore::Failure::Unreachable)
+        m_desktop.message(tr("The shared book cannot be reached: ") + m_store->lastError());
+    else
+        m_desktop.message(prefix + m_store->lastError());
 }
 
 void MainWindow::reloadRecipeList()
@@ -213,38 +216,59 @@ void MainWindow::addRecipe()
     if (!storeReady())
         return;
     RecipeEditDialog dialog({}, this);
-    const std::optional<Recipe> recipe = dialog.askForRecipe();
-    if (!recipe)
-        return;
-    if (!m_store->add(*recipe)) {
-        reportFailure(tr("Error adding new recipe to database: "));
-        return;
-    }
-    reloadRecipeList();
+    dialog.setSaver([this](const Recipe &recipe) { return storeNewRecipe(recipe); });
+    if (dialog.askForRecipe())
+        reloadRecipeList();
+}
+
+bool MainWindow::storeNewRecipe(const Recipe &recipe)
+{
+    if (m_store->add(recipe))
+        return true;
+    reportFailure(tr("Error adding new recipe to database: "));
+    return m_store->lastFailure() != RecipeStore::Failure::Unreachable;
 }
 
 void MainWindow::editRecipe()
 {
     if (!storeReady())
         return;
-    const std::optional<Recipe> original = m_store->find(selectedRecipeId());
+    std::optional<Recipe> original = m_store->find(selectedRecipeId());
     if (!original) {
         reportFailure(tr("The expense could not be edited: "));
         return;
     }
     RecipeEditDialog dialog(*original, this);
-    const std::optional<Recipe> changed = dialog.askForRecipe();
-    if (!changed)
-        return;
-    if (!m_store->update(*original, *changed)) {
-        if (m_store->lastFailure() == RecipeStore::Failure::Conflict)
+    dialog.setSaver([this, &original](const Recipe &changed) { return storeChangedRecipe(*original, changed); });
+    if (dialog.askForRecipe())
+        reloadRecipeList();
+}
+
+bool MainWindow::storeChangedRecipe(Recipe &original, const Recipe &changed)
+{
+    while (!m_store->update(original, changed)) {
+        if (m_store->lastFailure() != RecipeStore::Failure::Conflict) {
+            reportFailure(tr("The recipe could not be edited: "));
+            return m_store->lastFailure() != RecipeStore::Failure::Unreachable;
+        }
+        const std::optional<Recipe> stored = m_store->find(original.id);
+        if (!stored && m_store->lastFailure() == RecipeStore::Failure::NotFound) {
             m_desktop.message(tr("The recipe was changed or deleted by another program since you opened it. "
                                  "Nothing was stored."));
-        else
+            return true;
+        }
+        if (!stored) {
             reportFailure(tr("The recipe could not be edited: "));
-        return;
+            return false;
+        }
+        const int answer = m_desktop.choose(tr("The recipe was changed by another program since you opened it."),
+                                            {tr("Keep My Version"), tr("Take the Stored Version")});
+        if (answer != 0)
+            return answer == 1;
+        // Mine over whatever is stored now: only what I changed against it is written.
+        original = *stored;
     }
-    reloadRecipeList();
+    return true;
 }
 
 void MainWindow::viewRecipe()

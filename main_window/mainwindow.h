@@ -10,6 +10,7 @@ class QPushButton;
 class QTreeView;
 class RecipeListModel;
 class RecipeStore;
+struct Recipe;
 
 // The window the user works from: the recipes of one category, and the commands on them.
 class MainWindow : public QMainWindow
@@ -52,6 +53,9 @@ private:
     // False, after telling the user, when start-up could not connect to the database.
     bool storeReady();
     void reportFailure(const QString &prefix);
+    // Whether the edit dialog may close: false keeps it open with what the user typed.
+    bool storeNewRecipe(const Recipe &recipe);
+    bool storeChangedRecipe(Recipe &original, const Recipe &changed);
 
     RecipeStore *m_store = nullptr;
     Desktop &m_desktop;

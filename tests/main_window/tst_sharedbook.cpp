@@ -1,10 +1,13 @@
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
+#include "recipe_windows/recipeeditdialog.h"
 #include "store/postgresrecipestore.h"
 #include "support/fakedesktop.h"
+#include "support/modaldriver.h"
 #include "support/pgserver.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -23,9 +26,17 @@ private slots:
     void cleanup();
     void listFollowsOtherBars_data();
     void listFollowsOtherBars();
+    void editChangedElsewhere_data();
+    void editChangedElsewhere();
+    void editDeletedElsewhere();
+    void serverGoneWhileEditing();
 
 private:
     QStringList listed() const;
+    // Opens the edit dialog on Zombie (id 2), lets act type and press OK in it, and tells
+    // whether the dialog was still open after that.
+    bool editZombie(const std::function<void(RecipeEditDialog &)> &act);
+    QList<QStringList> zombie() const;
 
     std::unique_ptr<PgServer> m_server;
     QString m_database;
@@ -65,6 +76,7 @@ void SharedBookTest::cleanup()
 {
     m_window.reset();
     m_store.reset();
+    m_desktop = FakeDesktop();
 }
 
 QStringList SharedBookTest::listed() const
@@ -112,6 +124,90 @@ void SharedBookTest::listFollowsOtherBars()
     QCOMPARE(m_window->selectedRecipeId(), selected);
     QCOMPARE(m_window->deleteButton()->isEnabled(), selected != 0);
     QCOMPARE(m_desktop.messages, QStringList());
+}
+
+bool SharedBookTest::editZombie(const std::function<void(RecipeEditDialog &)> &act)
+{
+    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    bool stayedOpen = false;
+    ModalDriver<RecipeEditDialog> driver([&](RecipeEditDialog &dialog) {
+        act(dialog);
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    });
+    m_window->editRecipe();
+    return driver.met() == 1 && stayedOpen;
+}
+
+QList<QStringList> SharedBookTest::zombie() const
+{
+    return m_server->rows(m_database, QStringLiteral("SELECT name,yield FROM Items WHERE id=2"));
+}
+
+void SharedBookTest::editChangedElsewhere_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("stayedOpen");
+    QTest::newRow("keep mine") << 0 << QStringList{"Mine", "4"} << false;
+    QTest::newRow("take theirs") << 1 << QStringList{"Theirs", "3"} << false;
+    QTest::newRow("question closed") << -1 << QStringList{"Theirs", "3"} << true;
+}
+
+void SharedBookTest::editChangedElsewhere()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, stored);
+    QFETCH(bool, stayedOpen);
+    m_desktop.chooseAnswers = {answer};
+    const bool open = editZombie([this](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Mine"));
+        QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET name='Theirs', yield='3' WHERE id=2")));
+        // Theirs changed the yield too; mine is the whole of what I saw when I pressed OK.
+        dialog.yieldField()->setText(QStringLiteral("4"));
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    QCOMPARE(open, stayedOpen);
+    QCOMPARE(m_desktop.questions,
+             (QStringList{QStringLiteral("The recipe was changed by another program since you opened it."),
+                          QStringLiteral("Keep My Version"), QStringLiteral("Take the Stored Version")}));
+    QCOMPARE(zombie(), QList<QStringList>{stored});
+}
+
+void SharedBookTest::editDeletedElsewhere()
+{
+    const bool open = editZombie([this](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Mine"));
+        QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=2")));
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    QVERIFY(!open);
+    QCOMPARE(m_desktop.messages,
+             QStringList{QStringLiteral("The recipe was changed or deleted by another program "
+                                        "since you opened it. Nothing was stored.")});
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT name FROM Items ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("Irish Coffee")}, {QStringLiteral("Latte")}}));
+}
+
+void SharedBookTest::serverGoneWhileEditing()
+{
+    bool openAfterFirstOk = false;
+    const bool open = editZombie([&](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Mine"));
+        m_server->stop();
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        openAfterFirstOk = dialog.isVisible();
+        QVERIFY(m_server->start());
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    QVERIFY(openAfterFirstOk);
+    QVERIFY(!open);
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY2(m_desktop.messages[0].startsWith(QStringLiteral("The shared book cannot be reached: ")),
+             qPrintable(m_desktop.messages[0]));
+    QVERIFY(m_desktop.messages[0].size() > QStringLiteral("The shared book cannot be reached: ").size());
+    QCOMPARE(zombie(), (QList<QStringList>{{QStringLiteral("Mine"), QString()}}));
 }
 
 QTEST_MAIN(SharedBookTest)
