@@ -159,6 +159,58 @@ bool PostgresRecipeStore::remove(qint64 id)
     return removed->affectedRows() == 0 ? fail(Failure::NotFound, QString()) : succeed();
 }
 
+bool PostgresRecipeStore::listAll(const std::function<void(const Recipe &recipe)> &recipe)
+{
+    if (!connected())
+        return false;
+    const std::optional<PgResult> records
+        = m_db.run("SELECT id,category,name,yield,ingredients,preparation FROM Items");
+    if (!records)
+        return serverFailed();
+    for (int row = 0; row < records->rowCount(); ++row) {
+        Recipe read;
+        read.id = records->integer(row, 0);
+        for (int column = 0; column < 5; ++column)
+            read.*RecipeFields[column] = records->text(row, column + 1);
+        recipe(read);
+    }
+    return succeed();
+}
+
+std::optional<int> PostgresRecipeStore::addMissing(const QList<Recipe> &recipes)
+{
+    if (!connected())
+        return std::nullopt;
+    // Two bars moving in at once must not both add what neither finds yet.
+    if (!m_db.execute("BEGIN") || !m_db.execute("LOCK TABLE Items IN SHARE ROW EXCLUSIVE MODE")) {
+        serverFailed();
+        return std::nullopt;
+    }
+    int added = 0;
+    for (const Recipe &recipe : recipes) {
+        QByteArrayList values;
+        for (int column = 0; column < 5; ++column)
+            values << (recipe.*RecipeFields[column]).toUtf8();
+        // NULL reads as an empty text, so it is the twin of one.
+        const std::optional<PgResult> inserted
+            = m_db.run("INSERT INTO Items(category,name,yield,ingredients,preparation) SELECT $1,$2,$3,$4,$5 "
+                       "WHERE NOT EXISTS (SELECT 1 FROM Items WHERE coalesce(category,'')=$1 AND coalesce(name,'')=$2 "
+                       "AND coalesce(yield,'')=$3 AND coalesce(ingredients,'')=$4 AND coalesce(preparation,'')=$5)",
+                       values);
+        if (!inserted) {
+            serverFailed();
+            return std::nullopt;
+        }
+        added += int(inserted->affectedRows());
+    }
+    if (!m_db.execute("COMMIT")) {
+        serverFailed();
+        return std::nullopt;
+    }
+    succeed();
+    return added;
+}
+
 void PostgresRecipeStore::setChangeListener(std::function<void()> listener)
 {
     m_db.watchNotifications(std::move(listener));

@@ -23,6 +23,9 @@ public:
     std::optional<qint64> add(const Recipe &recipe) override;
     bool update(const Recipe &original, const Recipe &changed) override;
     bool remove(qint64 id) override;
+    bool listAll(const std::function<void(const Recipe &recipe)> &recipe) override;
+    std::optional<int> addMissing(const QList<Recipe> &recipes) override;
+    bool isShared() const override { return true; }
     void setChangeListener(std::function<void()> listener) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "store/recipe.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,13 @@ public:
     // a field the user left alone keeps its stored value and type.
     virtual bool update(const Recipe &original, const Recipe &changed) = 0;
     virtual bool remove(qint64 id) = 0;
+    // Every recipe of every category, in the database's own order.
+    virtual bool listAll(const std::function<void(const Recipe &recipe)> &recipe) = 0;
+    // Adds, in one transaction, each recipe that has no stored twin with the same five fields,
+    // counting the ones added before it; how many were added. Nothing is added after a failure.
+    virtual std::optional<int> addMissing(const QList<Recipe> &recipes) = 0;
+    // A book on a server that other programs share, rather than this computer's file.
+    virtual bool isShared() const { return false; }
     // Called from the event loop after another program changed the recipes; a store that cannot
     // tell never calls it.
     virtual void setChangeListener(std::function<void()>) { }

@@ -10,8 +10,8 @@ namespace {
 // The five fields in the order of the statements below.
 const char *const FieldColumns[] = {"category", "name", "yield", "ingredients", "preparation"};
 
-QString Recipe::*const RecipeFields[] = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients,
-                                         &Recipe::preparation};
+QString Recipe::*const RecipeFields[]
+    = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients, &Recipe::preparation};
 
 constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=?";
 
@@ -88,8 +88,8 @@ std::optional<Recipe> SqliteRecipeStore::find(qint64 id)
 
 std::optional<qint64> SqliteRecipeStore::add(const Recipe &recipe)
 {
-    SqliteStatement insert =
-        m_db.prepare("INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES(?,?,?,?,?)");
+    SqliteStatement insert
+        = m_db.prepare("INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES(?,?,?,?,?)");
     if (!insert.isValid()) {
         databaseFailed();
         return std::nullopt;
@@ -143,6 +143,59 @@ bool SqliteRecipeStore::remove(qint64 id)
     SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
     remove.bind(1, id);
     return m_db.run(remove) && commit() ? succeed() : databaseFailed();
+}
+
+bool SqliteRecipeStore::listAll(const std::function<void(const Recipe &recipe)> &recipe)
+{
+    SqliteStatement records = m_db.prepare("SELECT id,category,name,yield,ingredients,preparation FROM Items");
+    if (!records.isValid())
+        return databaseFailed();
+    int code = SQLITE_ROW;
+    while ((code = records.step()) == SQLITE_ROW) {
+        Recipe read;
+        read.id = records.integer(0);
+        for (int column = 0; column < 5; ++column)
+            read.*RecipeFields[column] = records.text(column + 1);
+        recipe(read);
+    }
+    return m_db.fail(code) ? succeed() : databaseFailed();
+}
+
+std::optional<int> SqliteRecipeStore::addMissing(const QList<Recipe> &recipes)
+{
+    // NULL reads as an empty text, so it is the twin of one.
+    SqliteStatement twin
+        = m_db.prepare("SELECT 1 FROM Items WHERE ifnull(category,'')=? AND ifnull(name,'')=? AND ifnull(yield,'')=? "
+                       "AND ifnull(ingredients,'')=? AND ifnull(preparation,'')=? LIMIT 1");
+    SqliteStatement insert
+        = m_db.prepare("INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES(?,?,?,?,?)");
+    if (!twin.isValid() || !insert.isValid() || !m_db.execute("BEGIN IMMEDIATE")) {
+        databaseFailed();
+        return std::nullopt;
+    }
+    int added = 0;
+    for (const Recipe &recipe : recipes) {
+        twin.reset();
+        insert.reset();
+        for (int column = 0; column < 5; ++column) {
+            twin.bind(column + 1, recipe.*RecipeFields[column]);
+            insert.bind(column + 1, recipe.*RecipeFields[column]);
+        }
+        const int code = twin.step();
+        if (code == SQLITE_ROW)
+            continue;
+        if (!m_db.fail(code) || !m_db.run(insert)) {
+            databaseFailed();
+            return std::nullopt;
+        }
+        ++added;
+    }
+    if (!commit()) {
+        databaseFailed();
+        return std::nullopt;
+    }
+    succeed();
+    return added;
 }
 
 bool SqliteRecipeStore::commit()

@@ -10,9 +10,9 @@ public:
     // Long enough to outlast another program's short write, short enough that a stuck lock
     // becomes a message instead of a frozen window.
     static constexpr int DefaultBusyTimeoutMs = 5000;
-    static constexpr char CreateItemsTable[] =
-        "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
-        "ingredients TEXT, yield TEXT)";
+    static constexpr char CreateItemsTable[]
+        = "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
+          "ingredients TEXT, yield TEXT)";
 
     explicit SqliteRecipeStore(int busyTimeoutMs = DefaultBusyTimeoutMs);
 
@@ -30,6 +30,8 @@ public:
     std::optional<qint64> add(const Recipe &recipe) override;
     bool update(const Recipe &original, const Recipe &changed) override;
     bool remove(qint64 id) override;
+    bool listAll(const std::function<void(const Recipe &recipe)> &recipe) override;
+    std::optional<int> addMissing(const QList<Recipe> &recipes) override;
 
 private:
     bool databaseFailed();

@@ -22,6 +22,7 @@ private slots:
     void foreignItemsTable_data();
     void foreignItemsTable();
     void textTheServerRefuses();
+    void addMissingAddsAllOrNothing();
     void lostConnectionComesBack();
     void changesElsewhereAreAnnounced();
     void killedAmidAddsFromTwoClients();
@@ -186,6 +187,19 @@ void PostgresStoreTest::textTheServerRefuses()
     QVERIFY2(store.lastError().contains(QStringLiteral("0x00")), qPrintable(store.lastError()));
     QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
              QList<QStringList>{{QStringLiteral("0")}});
+}
+
+void PostgresStoreTest::addMissingAddsAllOrNothing()
+{
+    PostgresRecipeStore store;
+    QVERIFY(store.open(m_uri));
+    Recipe refused = IrishCoffee;
+    refused.name = QStringLiteral("With ") + QChar(0);
+    QVERIFY(!store.addMissing({IrishCoffee, refused}));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
+             QList<QStringList>{{QStringLiteral("0")}});
+    QCOMPARE(store.addMissing({IrishCoffee}), std::optional<int>(1));
 }
 
 void PostgresStoreTest::lostConnectionComesBack()

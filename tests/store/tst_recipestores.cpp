@@ -31,6 +31,10 @@ private slots:
     void updateRefusesWhatChangedElsewhere();
     void removeTakesOnlyThatRecipe_data() { addStoreKinds(); }
     void removeTakesOnlyThatRecipe();
+    void listAllReadsEveryCategory_data() { addStoreKinds(); }
+    void listAllReadsEveryCategory();
+    void addMissingSkipsTwins_data() { addStoreKinds(); }
+    void addMissingSkipsTwins();
 
 private:
     static void addStoreKinds();
@@ -285,6 +289,44 @@ void RecipeStoresTest::removeTakesOnlyThatRecipe()
     QVERIFY(!m_store->remove(*first));
     QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::NotFound);
     QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")).size(), 1);
+}
+
+void RecipeStoresTest::listAllReadsEveryCategory()
+{
+    openStore();
+    QVERIFY(
+        m_backend->exec(QStringLiteral("INSERT INTO Items(id,%1) VALUES (1,'Alcoholic','Zombie','1','Rum','Shake.'),"
+                                       "(2,NULL,'Nothing',NULL,NULL,NULL),(3,'Tea','Chai','4','Tea','Brew.')")
+                            .arg(Fields)));
+    QList<QStringList> all;
+    QVERIFY(m_store->listAll(
+        [&all](const Recipe &recipe) { all << (QStringList{QString::number(recipe.id)} + fieldsOf(recipe)); }));
+    QCOMPARE(all,
+             (QList<QStringList>{{"1", "Alcoholic", "Zombie", "1", "Rum", "Shake."},
+                                 {"2", "", "Nothing", "", "", ""},
+                                 {"3", "Tea", "Chai", "4", "Tea", "Brew."}}));
+}
+
+void RecipeStoresTest::addMissingSkipsTwins()
+{
+    openStore();
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(%1) VALUES ('Alcoholic','Zombie','1','Rum','Shake.'),"
+                                           "('Alcoholic','Empty',NULL,NULL,NULL)")
+                                .arg(Fields)));
+    const QList<Recipe> recipes{
+        recipe(QStringLiteral("Alcoholic"), QStringLiteral("Zombie"), QStringLiteral("1"), QStringLiteral("Rum"),
+               QStringLiteral("Shake.")), // stored already
+        recipe(QStringLiteral("Alcoholic"), QStringLiteral("Empty"), {}, {}, {}), // stored, with NULLs
+        recipe(QStringLiteral("Alcoholic"), QStringLiteral("Zombie"), QStringLiteral("1"), QStringLiteral("Rum"),
+               QStringLiteral("Shake!")), // one field differs
+        recipe(QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte")),
+        recipe(QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte")), // twin of the one before
+    };
+    QCOMPARE(m_store->addMissing(recipes), std::optional<int>(2));
+    QCOMPARE(
+        m_backend->rows(QStringLiteral("SELECT name,preparation FROM Items ORDER BY id")),
+        (QList<QStringList>{{"Zombie", "Shake."}, {"Empty", QString()}, {"Zombie", "Shake!"}, {"Latte", "Pour."}}));
+    QCOMPARE(m_store->addMissing(recipes), std::optional<int>(0));
 }
 
 QTEST_GUILESS_MAIN(RecipeStoresTest)
