@@ -1,16 +1,20 @@
 #include "main_window/mainwindow.h"
 
+#include "main_window/recipebookdialog.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/resourcefolder.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
+#include "store/bookchoice.h"
 #include "store/recipestore.h"
+#include "store/sqliterecipestore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -121,6 +125,12 @@ void MainWindow::createMenus()
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
 
+    QAction *book = menuAction(m_fileMenu, "FileRecipeBook", tr("Recipe &Book..."), QKeySequence());
+    connect(book, &QAction::triggered, this, &MainWindow::chooseRecipeBook);
+    QAction *copy = menuAction(m_fileMenu, "FileCopyToSharedBook",
+                               tr("&Copy This Computer's Recipes to the Shared Book..."), QKeySequence());
+    copy->setEnabled(m_store && m_store->isShared());
+    connect(copy, &QAction::triggered, this, &MainWindow::copyLocalRecipesToSharedBook);
     m_fileMenu->addSeparator();
     QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
@@ -209,6 +219,39 @@ void MainWindow::updateDeleteButton()
     const bool selected = m_recipeList->selectionModel()->hasSelection();
     m_deleteButton->setEnabled(selected);
     m_deleteAction->setEnabled(selected);
+}
+
+void MainWindow::chooseRecipeBook()
+{
+    RecipeBookDialog dialog(BookChoice::saved(), m_desktop, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.book() == BookChoice::saved())
+        return;
+    BookChoice::save(dialog.book());
+    m_desktop.message(tr("Brewlio opens this recipe book from its next start on."));
+}
+
+void MainWindow::copyLocalRecipesToSharedBook()
+{
+    const QString file = SqliteRecipeStore::defaultFile();
+    SqliteRecipeStore local;
+    QList<Recipe> recipes;
+    // Opening would create a missing file.
+    if (!QFileInfo::exists(file)) {
+        m_desktop.message(tr("This computer has no recipe book to copy."));
+        return;
+    }
+    if (!local.open(file) || !local.listAll([&recipes](const Recipe &recipe) { recipes << recipe; })) {
+        m_desktop.message(tr("This computer's recipes could not be read: ") + local.lastError());
+        return;
+    }
+    const std::optional<int> copied = m_store->addMissing(recipes);
+    if (!copied) {
+        reportFailure(tr("Nothing was copied: "));
+        return;
+    }
+    m_desktop.message(
+        tr("%1 recipes copied to the shared book; %2 were there already.").arg(*copied).arg(recipes.size() - *copied));
+    reloadRecipeList();
 }
 
 void MainWindow::addRecipe()

@@ -30,6 +30,10 @@ public:
     void viewRecipe();
     void deleteRecipe();
     void showAbout();
+    // "Recipe Book...": the book to open at the next start.
+    void chooseRecipeBook();
+    // Copies the recipes of this computer's book into the shared one, skipping those it has.
+    void copyLocalRecipesToSharedBook();
 
     // The id of the selected recipe; 0 when no row is selected.
     qint64 selectedRecipeId() const;

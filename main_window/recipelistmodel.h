@@ -49,7 +49,6 @@ public:
     QString name(int row) const;
 
 private:
-
     // Each refill reuses the buffers of the one before, so that refilling a long list does not
     // pay for growing them again.
     std::vector<char> m_names;

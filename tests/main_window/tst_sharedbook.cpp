@@ -1,14 +1,24 @@
 #include "main_window/mainwindow.h"
+#include "main_window/recipebookdialog.h"
 #include "main_window/recipelistmodel.h"
 #include "recipe_windows/recipeeditdialog.h"
+#include "store/bookchoice.h"
 #include "store/postgresrecipestore.h"
+#include "store/sqliterecipestore.h"
 #include "support/fakedesktop.h"
 #include "support/modaldriver.h"
 #include "support/pgserver.h"
+#include "support/sqlitefixture.h"
+#include "support/testdatahome.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -30,6 +40,12 @@ private slots:
     void editChangedElsewhere();
     void editDeletedElsewhere();
     void serverGoneWhileEditing();
+    void copyThisComputersRecipes();
+    void copyNeedsASharedBook();
+    void recipeBookDialog_data();
+    void recipeBookDialog();
+    void testConnection_data();
+    void testConnection();
 
 private:
     QStringList listed() const;
@@ -38,6 +54,7 @@ private:
     bool editZombie(const std::function<void(RecipeEditDialog &)> &act);
     QList<QStringList> zombie() const;
 
+    QTemporaryDir m_settingsFolder;
     std::unique_ptr<PgServer> m_server;
     QString m_database;
     FakeDesktop m_desktop;
@@ -47,6 +64,7 @@ private:
 
 void SharedBookTest::initTestCase()
 {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
     m_server = std::make_unique<PgServer>();
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
 }
@@ -208,6 +226,117 @@ void SharedBookTest::serverGoneWhileEditing()
              qPrintable(m_desktop.messages[0]));
     QVERIFY(m_desktop.messages[0].size() > QStringLiteral("The shared book cannot be reached: ").size());
     QCOMPARE(zombie(), (QList<QStringList>{{QStringLiteral("Mine"), QString()}}));
+}
+
+void SharedBookTest::copyThisComputersRecipes()
+{
+    TestDataHome home;
+    home.makeDatabaseFolder();
+    QVERIFY(SqliteFixture::exec(home.databaseFile(),
+                                QLatin1String(SqliteRecipeStore::CreateItemsTable)
+                                    + QStringLiteral(";INSERT INTO Items(category,name) VALUES "
+                                                     "('Alcoholic','Zombie'),('Alcoholic','Mai Tai'),"
+                                                     "('Tea','Chai'),('Alcoholic','Mai Tai')")));
+    auto *copy = m_window->findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"));
+    QVERIFY(copy && copy->isEnabled());
+    QCOMPARE(copy->text(), QStringLiteral("&Copy This Computer's Recipes to the Shared Book..."));
+    copy->trigger();
+    QCOMPARE(m_desktop.messages,
+             QStringList{QStringLiteral("2 recipes copied to the shared book; 2 were there already.")});
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT category,name FROM Items ORDER BY id")),
+             (QList<QStringList>{{"Alcoholic", "Irish Coffee"},
+                                 {"Alcoholic", "Zombie"},
+                                 {"Non-Alcoholic", "Latte"},
+                                 {"Alcoholic", "Mai Tai"},
+                                 {"Tea", "Chai"}}));
+    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    QCOMPARE(listed(), (QStringList{"Irish Coffee", "Zombie", "Mai Tai"}));
+}
+
+void SharedBookTest::copyNeedsASharedBook()
+{
+    TestDataHome home;
+    auto *copy = m_window->findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"));
+    copy->trigger();
+    QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("This computer has no recipe book to copy.")});
+    QVERIFY(!QFile::exists(home.databaseFile()));
+
+    SqliteRecipeStore local;
+    QVERIFY(local.open(home.databaseFile()) && local.ensureItemsTable());
+    FakeDesktop desktop;
+    MainWindow onThisComputer(&local, desktop);
+    QVERIFY(!onThisComputer.findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"))->isEnabled());
+}
+
+void SharedBookTest::recipeBookDialog_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("chosen"); // host, port, database, user; empty for this computer
+    QTest::addColumn<QString>("book");
+    QTest::newRow("this computer to a server") << QString() << QStringLiteral("bar.example|5433|recipes|till")
+                                               << QStringLiteral("postgresql://till@bar.example:5433/recipes");
+    QTest::newRow("server to this computer")
+        << QStringLiteral("postgresql://till@bar.example:5433/recipes") << QString() << QString();
+    QTest::newRow("odd names") << QString() << QStringLiteral("10.0.0.7|5432|bar's book|anna maria")
+                               << QStringLiteral("postgresql://anna%20maria@10.0.0.7:5432/bar's%20book");
+}
+
+void SharedBookTest::recipeBookDialog()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, chosen);
+    QFETCH(QString, book);
+    BookChoice::save(saved);
+    ModalDriver<RecipeBookDialog> driver([&](RecipeBookDialog &dialog) {
+        // What was saved is shown again.
+        QCOMPARE(dialog.book(), saved);
+        const QStringList fields = chosen.split(QLatin1Char('|'));
+        (chosen.isEmpty() ? dialog.thisComputerButton() : dialog.sharedServerButton())->click();
+        QCOMPARE(dialog.hostField()->isEnabled(), !chosen.isEmpty());
+        if (!chosen.isEmpty()) {
+            dialog.hostField()->setText(fields[0]);
+            dialog.portField()->setValue(fields[1].toInt());
+            dialog.databaseField()->setText(fields[2]);
+            dialog.userField()->setText(fields[3]);
+        }
+        dialog.okButton()->click();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("FileRecipeBook"))->trigger();
+    QCOMPARE(driver.met(), 1);
+    QCOMPARE(BookChoice::saved(), book);
+    QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("Brewlio opens this recipe book from its next start on.")});
+}
+
+void SharedBookTest::testConnection_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("works") << QString() << QStringLiteral("The shared book can be reached.");
+    QTest::newRow("no such database") << QStringLiteral("nobook")
+                                      << QStringLiteral("Could not connect: connection to server at \"127.0.0.1\"");
+}
+
+void SharedBookTest::testConnection()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, said);
+    QVERIFY(m_server->exec(QStringLiteral("postgres"),
+                           QStringLiteral("DROP ROLE IF EXISTS till; "
+                                          "CREATE ROLE till LOGIN PASSWORD 'secret'")));
+    m_desktop.passwordAnswers = {QStringLiteral("secret")};
+    RecipeBookDialog dialog(QString(), m_desktop);
+    dialog.sharedServerButton()->click();
+    dialog.hostField()->setText(QStringLiteral("127.0.0.1"));
+    dialog.portField()->setValue(m_server->port());
+    dialog.databaseField()->setText(database.isEmpty() ? m_database : database);
+    dialog.userField()->setText(QStringLiteral("till"));
+    dialog.testButton()->click();
+    QCOMPARE(m_desktop.passwordPrompts, QStringList{QStringLiteral("Password for the shared recipe book:")});
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY2(m_desktop.messages[0].startsWith(said), qPrintable(m_desktop.messages[0]));
+    if (!database.isEmpty())
+        QVERIFY2(m_desktop.messages[0].contains(QStringLiteral("database \"nobook\" does not exist")),
+                 qPrintable(m_desktop.messages[0]));
 }
 
 QTEST_MAIN(SharedBookTest)

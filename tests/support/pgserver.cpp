@@ -210,6 +210,8 @@ std::optional<QList<QStringList>> PgServer::query(const QString &database, const
         return std::nullopt;
     }
     PQsetClientEncoding(connection.get(), "UTF8");
+    PQsetNoticeProcessor(
+        connection.get(), [](void *, const char *) {}, nullptr);
     Result result(PQexec(connection.get(), sql.toUtf8().constData()), &PQclear);
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
