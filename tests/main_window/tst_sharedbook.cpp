@@ -36,6 +36,7 @@ private slots:
     void cleanup();
     void listFollowsOtherBars_data();
     void listFollowsOtherBars();
+    void twoWindowsOnOneBook();
     void editChangedElsewhere_data();
     void editChangedElsewhere();
     void editDeletedElsewhere();
@@ -142,6 +143,45 @@ void SharedBookTest::listFollowsOtherBars()
     QCOMPARE(m_window->selectedRecipeId(), selected);
     QCOMPARE(m_window->deleteButton()->isEnabled(), selected != 0);
     QCOMPARE(m_desktop.messages, QStringList());
+}
+
+void SharedBookTest::twoWindowsOnOneBook()
+{
+    PostgresRecipeStore theirStore;
+    QVERIFY(theirStore.open(m_server->uri(m_database)));
+    FakeDesktop theirDesktop;
+    MainWindow theirs(&theirStore, theirDesktop);
+    theirs.show();
+    const auto names = [](const MainWindow &window) {
+        QStringList rows;
+        for (int row = 0; row < window.recipeListModel()->rowCount(); ++row)
+            rows << window.recipeListModel()->name(row);
+        return rows;
+    };
+    QCOMPARE(names(theirs), QStringList{QStringLiteral("Latte")});
+
+    ModalDriver<RecipeEditDialog> add([](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Cortado"));
+        dialog.okButton()->click();
+    });
+    m_window->addRecipe();
+    QCOMPARE(add.met(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), (QStringList{"Latte", "Cortado"}), 1000);
+
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    ModalDriver<RecipeEditDialog> edit([](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Cortado doble"));
+        dialog.okButton()->click();
+    });
+    m_window->editRecipe();
+    QCOMPARE(edit.met(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), (QStringList{"Latte", "Cortado doble"}), 1000);
+
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(0));
+    m_window->deleteRecipe();
+    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), QStringList{QStringLiteral("Cortado doble")}, 1000);
+    QCOMPARE(names(*m_window), QStringList{QStringLiteral("Cortado doble")});
+    QCOMPARE(m_desktop.messages + theirDesktop.messages, QStringList());
 }
 
 bool SharedBookTest::editZombie(const std::function<void(RecipeEditDialog &)> &act)
