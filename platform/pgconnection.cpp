@@ -43,12 +43,32 @@ qint64 PgResult::affectedRows() const
     return QByteArrayView(PQcmdTuples(m_result)).toLongLong();
 }
 
-PgConnection::PgConnection() = default;
+PgConnection::PgConnection() : m_events(std::make_unique<QObject>()), m_retryTimer(new QTimer(m_events.get()))
+{
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(RetryIntervalMs);
+    QObject::connect(m_retryTimer, &QTimer::timeout, m_events.get(), [this] { startReconnectingInBackground(); });
+}
 
 PgConnection::~PgConnection()
 {
     m_socketNotifier.reset();
+    m_events.reset();
     PQfinish(m_connection);
+}
+
+void PgConnection::watchSocket(QSocketNotifier::Type type, void (PgConnection::*handler)())
+{
+    // A notifier may be replaced from its own signal, so the old one goes once that has returned.
+    if (m_socketNotifier) {
+        m_socketNotifier->setEnabled(false);
+        m_socketNotifier.release()->deleteLater();
+    }
+    if (!handler)
+        return;
+    m_socketNotifier = std::make_unique<QSocketNotifier>(PQsocket(m_connection), type);
+    QObject::connect(m_socketNotifier.get(), &QSocketNotifier::activated, m_events.get(),
+                     [this, handler] { (this->*handler)(); });
 }
 
 bool PgConnection::open(const QString &connectionUri, const QString &password)
@@ -63,7 +83,7 @@ bool PgConnection::open(const QString &connectionUri, const QString &password)
         = {timeout.constData(), "brewlio", m_connectionUri.constData(), "UTF8", m_password.constData(), nullptr};
     if (password.isNull())
         keywords[4] = values[4] = nullptr;
-    m_socketNotifier.reset();
+    stopWatching();
     PQfinish(m_connection);
     m_connection = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(m_connection) != CONNECTION_OK)
@@ -71,8 +91,7 @@ bool PgConnection::open(const QString &connectionUri, const QString &password)
     // The server's notices ("already exists, skipping") are for people typing SQL, not for our stderr.
     PQsetNoticeProcessor(
         m_connection, [](void *, const char *) {}, nullptr);
-    m_connectionLost = false;
-    startWatching();
+    connectedAgain();
     return true;
 }
 
@@ -80,14 +99,51 @@ bool PgConnection::reconnect()
 {
     if (!m_connection)
         return open(QString::fromUtf8(m_connectionUri), QString::fromUtf8(m_password));
-    m_socketNotifier.reset();
+    stopWatching();
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK)
         return connectionFailed();
-    m_connectionLost = false;
-    startWatching();
+    connectedAgain();
     deliverSoon();
     return true;
+}
+
+void PgConnection::connectedAgain()
+{
+    m_connectionLost = false;
+    ++m_connectionCount;
+    startWatching();
+}
+
+void PgConnection::stopWatching()
+{
+    m_retryTimer->stop();
+    watchSocket(QSocketNotifier::Read, nullptr);
+}
+
+void PgConnection::startReconnectingInBackground()
+{
+    if (isConnected() || !m_onNotification)
+        return;
+    if (!PQresetStart(m_connection)) {
+        m_retryTimer->start();
+        return;
+    }
+    watchSocket(QSocketNotifier::Write, &PgConnection::continueReconnecting);
+}
+
+void PgConnection::continueReconnecting()
+{
+    switch (PQresetPoll(m_connection)) {
+    case PGRES_POLLING_READING: watchSocket(QSocketNotifier::Read, &PgConnection::continueReconnecting); return;
+    case PGRES_POLLING_WRITING: watchSocket(QSocketNotifier::Write, &PgConnection::continueReconnecting); return;
+    case PGRES_POLLING_OK:
+        connectedAgain();
+        // What others did while the connection was away cannot be told.
+        m_onNotification();
+        return;
+    default: watchSocket(QSocketNotifier::Read, nullptr); m_retryTimer->start();
+    }
 }
 
 bool PgConnection::needsPassword() const
@@ -168,20 +224,17 @@ void PgConnection::watchNotifications(std::function<void()> onNotification)
 
 void PgConnection::startWatching()
 {
-    m_socketNotifier.reset();
-    if (!m_onNotification || !isConnected())
-        return;
-    m_socketNotifier = std::make_unique<QSocketNotifier>(PQsocket(m_connection), QSocketNotifier::Read);
-    QObject::connect(m_socketNotifier.get(), &QSocketNotifier::activated, m_socketNotifier.get(),
-                     [this] { readNotifications(); });
+    const bool watching = m_onNotification && isConnected();
+    watchSocket(QSocketNotifier::Read, watching ? &PgConnection::readNotifications : nullptr);
 }
 
 void PgConnection::readNotifications()
 {
     if (!PQconsumeInput(m_connection) || !isConnected()) {
-        // A closed socket stays readable; watching it would spin until the next reconnect.
-        m_socketNotifier->setEnabled(false);
+        // A closed socket stays readable: it is not watched again until a new connection is made.
+        watchSocket(QSocketNotifier::Read, nullptr);
         connectionFailed();
+        m_retryTimer->start();
         return;
     }
     if (takeForeignNotifications())
@@ -201,6 +254,6 @@ bool PgConnection::takeForeignNotifications()
 void PgConnection::deliverSoon()
 {
     // Not from inside the statement that brought them: the caller is in the middle of its work.
-    if (m_onNotification && m_socketNotifier)
-        QTimer::singleShot(0, m_socketNotifier.get(), [this] { m_onNotification(); });
+    if (m_onNotification)
+        QTimer::singleShot(0, m_events.get(), [this] { m_onNotification(); });
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <functional>
@@ -11,7 +12,7 @@
 
 struct pg_conn;
 struct pg_result;
-class QSocketNotifier;
+class QTimer;
 
 // One result of a statement, cleared when it goes. Values come as text in UTF-8.
 class PgResult
@@ -46,6 +47,8 @@ public:
     // How long a connection attempt may wait for a server that does not answer, unless the
     // connection's URI says otherwise.
     static constexpr int DefaultConnectTimeoutSeconds = 5;
+    // How often a watched connection that went away is tried again in the background.
+    static constexpr int RetryIntervalMs = 1000;
 
     PgConnection();
     ~PgConnection();
@@ -66,6 +69,8 @@ public:
     bool needsPassword() const;
     // True when the last failure was the connection going away rather than the server refusing.
     bool connectionLost() const { return m_connectionLost; }
+    // Counts the connections made: a session's state, such as LISTEN, is gone when it changes.
+    int connectionCount() const { return m_connectionCount; }
 
     // Runs one statement with its values bound to $1, $2, ... as UTF-8 text; nothing after a failure.
     std::optional<PgResult> run(const char *sql, const QByteArrayList &values = {});
@@ -77,7 +82,8 @@ public:
 
     // Calls onNotification from the event loop when NOTIFY arrives on a channel this connection
     // LISTENs to from any other session; also once after each reconnect, since notifications sent
-    // while the connection was away are lost.
+    // while the connection was away are lost. While watched, a connection that went away is tried
+    // again in the background, without blocking, until the server is back.
     void watchNotifications(std::function<void()> onNotification);
 
 private:
@@ -87,12 +93,22 @@ private:
     bool takeForeignNotifications();
     void deliverSoon();
     void startWatching();
+    void stopWatching();
+    // Replaces the socket's notifier; a null handler watches nothing.
+    void watchSocket(QSocketNotifier::Type type, void (PgConnection::*handler)());
+    void connectedAgain();
+    void startReconnectingInBackground();
+    void continueReconnecting();
 
     pg_conn *m_connection = nullptr;
     QByteArray m_connectionUri;
     QByteArray m_password;
     QString m_errorMessage;
     bool m_connectionLost = false;
+    int m_connectionCount = 0;
     std::function<void()> m_onNotification;
+    // The context of the queued calls and the retry timer: they end with the connection.
+    std::unique_ptr<QObject> m_events;
+    QTimer *m_retryTimer = nullptr;
     std::unique_ptr<QSocketNotifier> m_socketNotifier;
 };

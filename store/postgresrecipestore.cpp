@@ -27,7 +27,10 @@ bool PostgresRecipeStore::open(const QString &connectionUri, const QString &pass
 
 bool PostgresRecipeStore::prepare()
 {
-    return ensureItemsTable() && m_db.execute(Listen) ? succeed() : serverFailed();
+    if (!ensureItemsTable() || !m_db.execute(Listen))
+        return serverFailed();
+    m_preparedConnection = m_db.connectionCount();
+    return succeed();
 }
 
 bool PostgresRecipeStore::ensureItemsTable()
@@ -51,8 +54,9 @@ bool PostgresRecipeStore::ensureItemsTable()
 
 bool PostgresRecipeStore::connected()
 {
+    // A connection made again in the background has not listened yet.
     if (m_db.stillConnected())
-        return true;
+        return m_preparedConnection == m_db.connectionCount() || prepare();
     return m_db.reconnect() ? prepare() : serverFailed();
 }
 
@@ -213,5 +217,13 @@ std::optional<int> PostgresRecipeStore::addMissing(const QList<Recipe> &recipes)
 
 void PostgresRecipeStore::setChangeListener(std::function<void()> listener)
 {
-    m_db.watchNotifications(std::move(listener));
+    if (!listener) {
+        m_db.watchNotifications({});
+        return;
+    }
+    // After a connection made again in the background, listening starts before the listener reads.
+    m_db.watchNotifications([this, listener = std::move(listener)] {
+        connected();
+        listener();
+    });
 }

@@ -38,4 +38,5 @@ private:
     std::optional<Recipe> read(const char *sql, qint64 id);
 
     PgConnection m_db;
+    int m_preparedConnection = 0; // the connection on which prepare() last ran
 };

@@ -24,6 +24,7 @@ private slots:
     void textTheServerRefuses();
     void addMissingAddsAllOrNothing();
     void lostConnectionComesBack();
+    void watchedConnectionComesBackByItself();
     void changesElsewhereAreAnnounced();
     void killedAmidAddsFromTwoClients();
 
@@ -226,6 +227,25 @@ void PostgresStoreTest::lostConnectionComesBack()
     QTRY_COMPARE(changes, 1);
 
     // Listening again after the reconnect.
+    PostgresRecipeStore other;
+    QVERIFY(other.open(m_uri));
+    QVERIFY(other.add(IrishCoffee));
+    QTRY_COMPARE(changes, 2);
+}
+
+void PostgresStoreTest::watchedConnectionComesBackByItself()
+{
+    PostgresRecipeStore store;
+    QVERIFY(store.open(m_uri));
+    int changes = 0;
+    store.setChangeListener([&changes] { ++changes; });
+    m_server->stop();
+    // Tried again and again while the server is away, without a word to the listener.
+    QTest::qWait(2 * PgConnection::RetryIntervalMs + 500);
+    QCOMPARE(changes, 0);
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    QTRY_COMPARE_WITH_TIMEOUT(changes, 1, 5 * PgConnection::RetryIntervalMs);
+
     PostgresRecipeStore other;
     QVERIFY(other.open(m_uri));
     QVERIFY(other.add(IrishCoffee));
