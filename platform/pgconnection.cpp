@@ -86,11 +86,11 @@ bool PgConnection::open(const QString &connectionUri, const QString &password)
     stopWatching();
     PQfinish(m_connection);
     m_connection = PQconnectdbParams(keywords, values, 1);
-    if (PQstatus(m_connection) != CONNECTION_OK)
-        return connectionFailed();
     // The server's notices ("already exists, skipping") are for people typing SQL, not for our stderr.
     PQsetNoticeProcessor(
         m_connection, [](void *, const char *) {}, nullptr);
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        return connectionFailed();
     connectedAgain();
     return true;
 }
@@ -220,6 +220,9 @@ void PgConnection::watchNotifications(std::function<void()> onNotification)
 {
     m_onNotification = std::move(onNotification);
     startWatching();
+    // A connection that failed from the start is tried again as one that went away later.
+    if (m_onNotification && m_connection && !isConnected())
+        m_retryTimer->start();
 }
 
 void PgConnection::startWatching()

@@ -246,10 +246,21 @@ void PostgresStoreTest::watchedConnectionComesBackByItself()
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
     QTRY_COMPARE_WITH_TIMEOUT(changes, 1, 5 * PgConnection::RetryIntervalMs);
 
+    // Also a store that could not connect at start.
+    m_server->stop();
+    PostgresRecipeStore late;
+    QVERIFY(!late.open(m_uri));
+    int lateChanges = 0;
+    late.setChangeListener([&lateChanges] { ++lateChanges; });
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    QTRY_COMPARE_WITH_TIMEOUT(lateChanges, 1, 5 * PgConnection::RetryIntervalMs);
+    QTRY_COMPARE_WITH_TIMEOUT(changes, 2, 5 * PgConnection::RetryIntervalMs);
+
     PostgresRecipeStore other;
     QVERIFY(other.open(m_uri));
     QVERIFY(other.add(IrishCoffee));
-    QTRY_COMPARE(changes, 2);
+    QTRY_COMPARE(changes, 3);
+    QTRY_COMPARE(lateChanges, 2);
 }
 
 void PostgresStoreTest::changesElsewhereAreAnnounced()
