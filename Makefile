@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libfontconfig-dev fonts-dejavu-core \
-                 libpq-dev
+                 libpq-dev qtkeychain-qt6-dev
 TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-utils sqlite3 \
                  desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils clang-format postgresql
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth postgresql

@@ -39,17 +39,34 @@ QString chosenRecipeBook(const QStringList &arguments)
     return parser.isSet(database) ? parser.value(database) : BookChoice::saved();
 }
 
+namespace {
+
+// The keyring's password, else the user's, kept in the keyring when the user wants.
+bool openWithPassword(Desktop &desktop, PostgresRecipeStore &shared, const QString &book)
+{
+    if (const std::optional<QString> kept = desktop.keyringPassword(book); kept && shared.open(book, *kept))
+        return true;
+    const std::optional<QString> password = desktop.password(QStringLiteral("Password for the shared recipe book:"));
+    if (!password || !shared.open(book, *password))
+        return false;
+    const int keep = desktop.choose(QStringLiteral("Keep this password in the desktop's keyring?"),
+                                    {QStringLiteral("Keep It"), QStringLiteral("Ask Each Time")});
+    if (keep == 0 && !desktop.keepInKeyring(book, *password))
+        desktop.message(QStringLiteral("The desktop's keyring could not keep the password; Brewlio asks for it "
+                                       "again at the next start."));
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &book, int busyTimeoutMs)
 {
     if (!BookChoice::isServer(book))
         return openRecipeStore(desktop, busyTimeoutMs, book);
     auto shared = std::make_unique<PostgresRecipeStore>();
     bool opened = shared->open(book);
-    if (!opened && shared->passwordNeeded()) {
-        if (const std::optional<QString> password
-            = desktop.password(QStringLiteral("Password for the shared recipe book:")))
-            opened = shared->open(book, *password);
-    }
+    if (!opened && shared->passwordNeeded())
+        opened = openWithPassword(desktop, *shared, book);
     if (opened) {
         desktop.beep();
         return shared;

@@ -25,4 +25,8 @@ public:
     virtual int choose(const QString &text, const QStringList &answers) = 0;
     // Asks for a password, shown as dots; nullopt when the user cancels.
     virtual std::optional<QString> password(const QString &prompt) = 0;
+    // The desktop's keyring (Secret Service, KWallet): a password kept under key, and keeping one
+    // there; never a file of our own. Nothing, or false, when there is no keyring.
+    virtual std::optional<QString> keyringPassword(const QString &key) = 0;
+    virtual bool keepInKeyring(const QString &key, const QString &password) = 0;
 };

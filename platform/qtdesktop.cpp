@@ -1,6 +1,7 @@
 #include "platform/qtdesktop.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -8,6 +9,27 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
+
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+const QString KeyringService = QStringLiteral("Brewlio");
+
+// Runs a keyring job to its end; false when the keyring failed or is missing.
+bool finish(QKeychain::Job &job)
+{
+    job.setAutoDelete(false);
+    // Without a keyring the job must fail rather than write the password into a file.
+    job.setInsecureFallback(false);
+    QEventLoop done;
+    QObject::connect(&job, &QKeychain::Job::finished, &done, &QEventLoop::quit);
+    job.start();
+    done.exec();
+    return job.error() == QKeychain::NoError;
+}
+
+} // namespace
 
 void QtDesktop::message(const QString &text)
 {
@@ -68,4 +90,21 @@ std::optional<QString> QtDesktop::password(const QString &prompt)
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> QtDesktop::keyringPassword(const QString &key)
+{
+    QKeychain::ReadPasswordJob job(KeyringService);
+    job.setKey(key);
+    if (!finish(job))
+        return std::nullopt;
+    return job.textData();
+}
+
+bool QtDesktop::keepInKeyring(const QString &key, const QString &password)
+{
+    QKeychain::WritePasswordJob job(KeyringService);
+    job.setKey(key);
+    job.setTextData(password);
+    return finish(job);
 }

@@ -138,27 +138,57 @@ void BookStartupTest::unreachableServer()
 
 void BookStartupTest::passwordAskedOnce_data()
 {
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("inKeyring"); // null: none kept
+    QTest::addColumn<bool>("keyringAvailable");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("keep"); // the answer to keeping the typed one in the keyring
     QTest::addColumn<bool>("opened");
-    QTest::newRow("right") << QStringList{"secret"} << true;
-    QTest::newRow("wrong") << QStringList{"wrong", "secret"} << false;
-    QTest::newRow("cancelled") << QStringList() << false;
+    QTest::addColumn<int>("prompts");
+    QTest::addColumn<QString>("keptAfter");
+    QTest::addColumn<QStringList>("said");
+    const QString keyringFailed = QStringLiteral(
+        "The desktop's keyring could not keep the password; Brewlio asks for it again at the next start.");
+    QTest::newRow("typed, kept") << QString() << true << QStringList{"secret"} << 0 << true << 1
+                                 << QStringLiteral("secret") << QStringList();
+    QTest::newRow("typed, asked each time")
+        << QString() << true << QStringList{"secret"} << 1 << true << 1 << QString() << QStringList();
+    QTest::newRow("typed, no keyring") << QString() << false << QStringList{"secret"} << 0 << true << 1 << QString()
+                                       << QStringList{keyringFailed};
+    QTest::newRow("from the keyring") << QStringLiteral("secret") << true << QStringList() << -1 << true << 0
+                                      << QStringLiteral("secret") << QStringList();
+    QTest::newRow("keyring's is old") << QStringLiteral("old") << true << QStringList{"secret"} << 0 << true << 1
+                                      << QStringLiteral("secret") << QStringList();
+    QTest::newRow("typed wrong, asked once")
+        << QString() << true << QStringList{"wrong", "secret"} << 0 << false << 1 << QString() << QStringList();
+    QTest::newRow("cancelled") << QString() << true << QStringList() << 0 << false << 1 << QString() << QStringList();
 }
 
 void BookStartupTest::passwordAskedOnce()
 {
-    QFETCH(QStringList, answers);
+    QFETCH(QString, inKeyring);
+    QFETCH(bool, keyringAvailable);
+    QFETCH(QStringList, typed);
+    QFETCH(int, keep);
     QFETCH(bool, opened);
+    QFETCH(int, prompts);
+    QFETCH(QString, keptAfter);
+    QFETCH(QStringList, said);
     TestDataHome home;
     FakeDesktop desktop;
-    desktop.passwordAnswers = answers;
-    desktop.chooseAnswers = {1};
-    qunsetenv("PGPASSWORD");
     const QString uri = QStringLiteral("postgresql://bar@127.0.0.1:%1/bars").arg(m_server->port());
+    if (!inKeyring.isNull())
+        desktop.keyring.insert(uri, inKeyring);
+    desktop.keyringAvailable = keyringAvailable;
+    desktop.passwordAnswers = typed;
+    // Keeping the password; then, when it failed, staying with the shared book.
+    desktop.chooseAnswers = {opened ? keep : 1};
+    qunsetenv("PGPASSWORD");
     const std::unique_ptr<RecipeStore> store = openRecipeBook(desktop, uri, ShortBusyTimeoutMs);
-    QCOMPARE(desktop.passwordPrompts, QStringList{QStringLiteral("Password for the shared recipe book:")});
-    QCOMPARE(desktop.questions.isEmpty(), opened);
+    QCOMPARE(desktop.passwordPrompts.size(), prompts);
     QCOMPARE(store->list(QStringLiteral("Alcoholic"), [](QByteArrayView, qint64) {}), opened);
+    QCOMPARE(desktop.keyring.value(uri), keptAfter);
+    QCOMPARE(desktop.messages, said);
+    QCOMPARE(desktop.questions.value(0).startsWith(QStringLiteral("Keep this password")), opened && prompts == 1);
 }
 
 QTEST_GUILESS_MAIN(BookStartupTest)

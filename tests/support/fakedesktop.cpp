@@ -51,3 +51,17 @@ std::optional<QString> FakeDesktop::password(const QString &prompt)
         return std::nullopt;
     return passwordAnswers.takeFirst();
 }
+
+std::optional<QString> FakeDesktop::keyringPassword(const QString &key)
+{
+    if (!keyringAvailable || !keyring.contains(key))
+        return std::nullopt;
+    return keyring.value(key);
+}
+
+bool FakeDesktop::keepInKeyring(const QString &key, const QString &password)
+{
+    if (keyringAvailable)
+        keyring.insert(key, password);
+    return keyringAvailable;
+}

@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 // A Desktop that records what the program said and answers dialogs from a script.
@@ -16,6 +17,8 @@ public:
     bool printDialog(QPrinter &printer) override;
     int choose(const QString &text, const QStringList &answers) override;
     std::optional<QString> password(const QString &prompt) override;
+    std::optional<QString> keyringPassword(const QString &key) override;
+    bool keepInKeyring(const QString &key, const QString &password) override;
 
     QStringList messages;
     int beeps = 0;
@@ -40,4 +43,8 @@ public:
     // Password prompts: answered from the front of passwordAnswers; an empty list cancels.
     QStringList passwordPrompts;
     QStringList passwordAnswers;
+
+    // The keyring: passwords by key; without one, nothing is found and nothing kept.
+    QMap<QString, QString> keyring;
+    bool keyringAvailable = true;
 };
