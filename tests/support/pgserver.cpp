@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,8 +67,12 @@ PgServer::PgServer()
         return;
     }
     m_port = freePort();
-    // Kept in the server's own session, so that kill() reaches every process it starts.
-    m_postgres.setChildProcessModifier([] { setsid(); });
+    // Kept in the server's own session, so that kill() reaches every process it starts; and killed
+    // with the test, should the test be killed before it can stop the server.
+    m_postgres.setChildProcessModifier([] {
+        setsid();
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     m_postgres.setStandardOutputFile(m_folder.filePath(QStringLiteral("server.log")), QIODevice::Append);
     m_postgres.setStandardErrorFile(m_folder.filePath(QStringLiteral("server.log")), QIODevice::Append);
     if (runTool(QStringLiteral("initdb"),
@@ -95,12 +100,10 @@ QStringList PgServer::asServerUser(const QString &program, const QStringList &ar
 {
     if (!runningAsRoot())
         return QStringList{program} + arguments;
-    return QStringList{QStringLiteral("setpriv"),
-                       QStringLiteral("--reuid=postgres"),
-                       QStringLiteral("--regid=postgres"),
-                       QStringLiteral("--init-groups"),
-                       QStringLiteral("--"),
-                       program}
+    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=postgres"),
+                       QStringLiteral("--regid=postgres"), QStringLiteral("--init-groups"),
+                       // A changed user loses the death signal set before; setpriv sets it again.
+                       QStringLiteral("--pdeathsig=SIGKILL"), QStringLiteral("--"), program}
     + arguments;
 }
 
