@@ -125,11 +125,17 @@ void PgConnection::startReconnectingInBackground()
 {
     if (isConnected() || !m_onNotification)
         return;
-    if (!PQresetStart(m_connection)) {
-        m_retryTimer->start();
-        return;
-    }
-    watchSocket(QSocketNotifier::Write, &PgConnection::continueReconnecting);
+    if (PQresetStart(m_connection))
+        watchSocket(QSocketNotifier::Write, &PgConnection::continueReconnecting);
+    else
+        retryLater();
+}
+
+void PgConnection::retryLater()
+{
+    // A socket that failed stays readable: it is not watched again until a new connection is made.
+    watchSocket(QSocketNotifier::Read, nullptr);
+    m_retryTimer->start();
 }
 
 void PgConnection::continueReconnecting()
@@ -142,7 +148,7 @@ void PgConnection::continueReconnecting()
         // What others did while the connection was away cannot be told.
         m_onNotification();
         return;
-    default: watchSocket(QSocketNotifier::Read, nullptr); m_retryTimer->start();
+    default: retryLater();
     }
 }
 
@@ -234,10 +240,8 @@ void PgConnection::startWatching()
 void PgConnection::readNotifications()
 {
     if (!PQconsumeInput(m_connection) || !isConnected()) {
-        // A closed socket stays readable: it is not watched again until a new connection is made.
-        watchSocket(QSocketNotifier::Read, nullptr);
         connectionFailed();
-        m_retryTimer->start();
+        retryLater();
         return;
     }
     if (takeForeignNotifications())

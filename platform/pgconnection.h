@@ -99,6 +99,7 @@ private:
     void connectedAgain();
     void startReconnectingInBackground();
     void continueReconnecting();
+    void retryLater();
 
     pg_conn *m_connection = nullptr;
     QByteArray m_connectionUri;
