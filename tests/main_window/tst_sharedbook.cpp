@@ -41,6 +41,7 @@ private slots:
     void editChangedElsewhere();
     void editDeletedElsewhere();
     void serverGoneWhileEditing();
+    void deleteDeletedElsewhere();
     void copyThisComputersRecipes();
     void copyNeedsASharedBook();
     void recipeBookDialog_data();
@@ -266,6 +267,19 @@ void SharedBookTest::serverGoneWhileEditing()
              qPrintable(m_desktop.messages[0]));
     QVERIFY(m_desktop.messages[0].size() > QStringLiteral("The shared book cannot be reached: ").size());
     QCOMPARE(zombie(), (QList<QStringList>{{QStringLiteral("Mine"), QString()}}));
+}
+
+void SharedBookTest::deleteDeletedElsewhere()
+{
+    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    // Deleted by another bar a moment before Delete here, before the news of it arrived.
+    QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=2")));
+    m_window->deleteRecipe();
+    QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("Couldn't find expense in database: ")});
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT name FROM Items ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("Irish Coffee")}, {QStringLiteral("Latte")}}));
+    QTRY_COMPARE(listed(), QStringList{QStringLiteral("Irish Coffee")});
 }
 
 void SharedBookTest::copyThisComputersRecipes()
