@@ -4,11 +4,12 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libfontconfig-dev fonts-dejavu-core
+BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libfontconfig-dev fonts-dejavu-core \
+                 libpq-dev qtkeychain-qt6-dev
 TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-utils sqlite3 \
                  desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils clang-format \
-                 cups printer-driver-cups-pdf libqt6printsupport6
-BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth
+                 cups printer-driver-cups-pdf libqt6printsupport6 postgresql
+BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth postgresql
 
 .PHONY: run test bench build clean deps-build deps-test deps-bench check-format format
 SOURCES = $(shell find app main_window recipe_windows store platform resources tests bench -name '*.cpp' -o -name '*.h')

@@ -4,19 +4,22 @@
 #include "platform/qtdesktop.h"
 #include "platform/resourcefolder.h"
 #include "store/recipebackups.h"
+#include "store/bookchoice.h"
+#include "store/postgresrecipestore.h"
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 
 #include <fontconfig/fontconfig.h>
 
 #include <future>
 
-std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTimeoutMs)
+std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTimeoutMs, const QString &file)
 {
     auto store = std::make_unique<SqliteRecipeStore>(busyTimeoutMs);
-    if (!store->open(SqliteRecipeStore::defaultFile())) {
+    if (!store->open(file.isEmpty() ? SqliteRecipeStore::defaultFile() : file)) {
         desktop.message(QStringLiteral("Could not connect"));
         return nullptr;
     }
@@ -24,6 +27,57 @@ std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTim
     if (!store->ensureItemsTable())
         desktop.message(QStringLiteral("Couldn't create Items table: ") + store->lastError());
     return store;
+}
+
+QString chosenRecipeBook(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("The recipe book for this run: a PostgreSQL connection URI or a file."), QStringLiteral("URI"));
+    parser.addOption(database);
+    parser.parse(arguments);
+    return parser.isSet(database) ? parser.value(database) : BookChoice::saved();
+}
+
+namespace {
+
+// The keyring's password, else the user's, kept in the keyring when the user wants.
+bool openWithPassword(Desktop &desktop, PostgresRecipeStore &shared, const QString &book)
+{
+    if (const std::optional<QString> kept = desktop.keyringPassword(book); kept && shared.open(book, *kept))
+        return true;
+    const std::optional<QString> password = desktop.password(QStringLiteral("Password for the shared recipe book:"));
+    if (!password || !shared.open(book, *password))
+        return false;
+    const int keep = desktop.choose(QStringLiteral("Keep this password in the desktop's keyring?"),
+                                    {QStringLiteral("Keep It"), QStringLiteral("Ask Each Time")});
+    if (keep == 0 && !desktop.keepInKeyring(book, *password))
+        desktop.message(QStringLiteral("The desktop's keyring could not keep the password; Brewlio asks for it "
+                                       "again at the next start."));
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &book, int busyTimeoutMs)
+{
+    if (!BookChoice::isServer(book))
+        return openRecipeStore(desktop, busyTimeoutMs, book);
+    auto shared = std::make_unique<PostgresRecipeStore>();
+    bool opened = shared->open(book);
+    if (!opened && shared->passwordNeeded())
+        opened = openWithPassword(desktop, *shared, book);
+    if (opened) {
+        desktop.beep();
+        return shared;
+    }
+    const int answer
+        = desktop.choose(QStringLiteral("Could not connect\n\n") + shared->lastError(),
+                         {QStringLiteral("Open This Computer's Book"), QStringLiteral("Keep the Shared Book")});
+    if (answer == 0)
+        return openRecipeStore(desktop, busyTimeoutMs);
+    return shared;
 }
 
 int runBrewlio(int &argc, char **argv)
@@ -39,18 +93,20 @@ int runBrewlio(int &argc, char **argv)
     QApplication::setWindowIcon(QIcon(resourcePicture(QStringLiteral("brewlio.png"))));
     decodeResourcePictureAhead(MainWindow::cupPictureFile());
     QtDesktop desktop;
-    std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
+    std::unique_ptr<RecipeStore> store
+        = openRecipeBook(desktop, chosenRecipeBook(QApplication::arguments()), SqliteRecipeStore::DefaultBusyTimeoutMs);
     fontConfig.wait();
     const Session session = showMainWindow(std::move(store), desktop);
     return app.exec();
 }
 
-Session showMainWindow(std::unique_ptr<SqliteRecipeStore> store, Desktop &desktop)
+Session showMainWindow(std::unique_ptr<RecipeStore> store, Desktop &desktop)
 {
     Session session;
     session.store = std::move(store);
-    if (session.store)
-        session.backups = std::make_unique<RecipeBackups>(*session.store);
+    // A shared book is kept on its server, and backed up there.
+    if (auto *local = dynamic_cast<SqliteRecipeStore *>(session.store.get()))
+        session.backups = std::make_unique<RecipeBackups>(*local);
     session.window = std::make_unique<MainWindow>(session.store.get(), desktop, session.backups.get());
     if (session.backups)
         session.backups->startAutomatic();

@@ -3,6 +3,7 @@
 #include "main_window/findwindow.h"
 #include "main_window/backupsdialog.h"
 #include "main_window/recipechange.h"
+#include "main_window/recipebookdialog.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/atomicfile.h"
 #include "platform/controls.h"
@@ -10,15 +11,18 @@
 #include "platform/resourcefolder.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
-#include "store/recipefile.h"
+#include "store/bookchoice.h"
 #include "store/recipebackups.h"
+#include "store/recipefile.h"
 #include "store/recipestore.h"
 #include "store/recipetext.h"
+#include "store/sqliterecipestore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeView>
 #include <QUndoStack>
@@ -64,12 +69,16 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *back
         connect(m_backups, &RecipeBackups::damaged, this, &MainWindow::reportDamage);
     }
     reloadRecipeList();
+    if (m_store)
+        m_store->setChangeListener([this] { followStoreChanges(); });
 }
 
 MainWindow::~MainWindow()
 {
     // The history clears itself as it goes, after this window has stopped being one.
     disconnect(m_history, nullptr, this, nullptr);
+    if (m_store)
+        m_store->setChangeListener({});
 }
 
 void MainWindow::createControls(QWidget *content)
@@ -142,18 +151,32 @@ void MainWindow::createMenus()
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
 
+    QAction *book = menuAction(m_fileMenu, "FileRecipeBook", tr("Recipe &Book..."), QKeySequence());
+    connect(book, &QAction::triggered, this, &MainWindow::chooseRecipeBook);
+    QAction *copy = menuAction(m_fileMenu, "FileCopyToSharedBook",
+                               tr("&Copy This Computer's Recipes to the Shared Book..."), QKeySequence());
+    copy->setEnabled(m_store && m_store->isShared());
+    connect(copy, &QAction::triggered, this, &MainWindow::copyLocalRecipesToSharedBook);
     QAction *exportFile = menuAction(m_fileMenu, "FileExportRecipes", tr("&Export Recipes..."), {});
     connect(exportFile, &QAction::triggered, this, &MainWindow::exportRecipes);
     QAction *importFile = menuAction(m_fileMenu, "FileImportRecipes", tr("&Import Recipes..."), {});
     connect(importFile, &QAction::triggered, this, &MainWindow::importRecipes);
-    QAction *book = menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe &Book as PDF..."), {});
-    connect(book, &QAction::triggered, this, &MainWindow::exportRecipeBook);
+    QAction *pdfBook = menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe Book as &PDF..."), {});
+    connect(pdfBook, &QAction::triggered, this, &MainWindow::exportRecipeBook);
     QAction *restore = menuAction(m_fileMenu, "FileRestore", tr("Restore from Backup..."), QKeySequence());
     connect(restore, &QAction::triggered, this, &MainWindow::restoreFromBackup);
     m_fileMenu->addSeparator();
     QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
+    m_undoAction = menuAction(m_editMenu, "EditUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoChange);
+    m_redoAction = menuAction(m_editMenu, "EditRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(m_redoAction, &QAction::triggered, this, &MainWindow::redoChange);
+    connect(m_history, &QUndoStack::indexChanged, this, &MainWindow::updateHistoryActions);
+    updateHistoryActions();
+
+    m_editMenu->addSeparator();
     QAction *find = menuAction(m_editMenu, "EditFind", tr("&Find..."), QKeySequence::Find);
     connect(find, &QAction::triggered, this, &MainWindow::showFindWindow);
 
@@ -170,13 +193,6 @@ void MainWindow::createMenus()
     m_deleteAction = menuAction(m_recipeMenu, "RecipeDelete", tr("&Delete"), QKeySequence::Delete);
     m_deleteAction->setEnabled(false);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
-
-    m_undoAction = menuAction(m_editMenu, "EditUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoChange);
-    m_redoAction = menuAction(m_editMenu, "EditRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    connect(m_redoAction, &QAction::triggered, this, &MainWindow::redoChange);
-    connect(m_history, &QUndoStack::indexChanged, this, &MainWindow::updateHistoryActions);
-    updateHistoryActions();
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
@@ -220,6 +236,8 @@ void MainWindow::reportFailure(const QString &prefix)
 {
     if (m_store->lastFailure() == RecipeStore::Failure::Damaged)
         reportDamage(m_store->lastError());
+    else if (m_store->lastFailure() == RecipeStore::Failure::Unreachable)
+        m_desktop.message(tr("The shared book cannot be reached: ") + m_store->lastError());
     else
         m_desktop.message(prefix + m_store->lastError());
 }
@@ -301,6 +319,16 @@ void MainWindow::reloadRecipeList()
     updateSelectionCommands();
 }
 
+void MainWindow::followStoreChanges()
+{
+    const qint64 selected = selectedRecipeId();
+    const int scrolled = m_recipeList->verticalScrollBar()->value();
+    reloadRecipeList();
+    if (const int row = m_recipeListModel->row(selected); selected != 0 && row >= 0)
+        m_recipeList->setCurrentIndex(m_recipeListModel->index(row));
+    m_recipeList->verticalScrollBar()->setValue(scrolled);
+}
+
 void MainWindow::updateSelectionCommands()
 {
     const bool selected = m_recipeList->selectionModel()->hasSelection();
@@ -309,10 +337,43 @@ void MainWindow::updateSelectionCommands()
     m_duplicateAction->setEnabled(selected);
 }
 
+void MainWindow::chooseRecipeBook()
+{
+    RecipeBookDialog dialog(BookChoice::saved(), m_desktop, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.book() == BookChoice::saved())
+        return;
+    BookChoice::save(dialog.book());
+    m_desktop.message(tr("Brewlio opens this recipe book from its next start on."));
+}
+
+void MainWindow::copyLocalRecipesToSharedBook()
+{
+    const QString file = SqliteRecipeStore::defaultFile();
+    SqliteRecipeStore local;
+    QList<Recipe> recipes;
+    // Opening would create a missing file.
+    if (!QFileInfo::exists(file)) {
+        m_desktop.message(tr("This computer has no recipe book to copy."));
+        return;
+    }
+    if (!local.open(file) || !local.listAll([&recipes](const Recipe &recipe) { recipes << recipe; })) {
+        m_desktop.message(tr("This computer's recipes could not be read: ") + local.lastError());
+        return;
+    }
+    const std::optional<RecipeStore::ImportCount> copied = m_store->importRecipes(recipes);
+    if (!copied) {
+        reportFailure(tr("Nothing was copied: "));
+        return;
+    }
+    m_desktop.message(
+        tr("%1 recipes copied to the shared book; %2 were there already.").arg(copied->imported).arg(copied->present));
+    reloadRecipeList();
+}
+
 void MainWindow::addRecipe()
 {
     if (storeReady())
-        storeNewRecipe({});
+        addRecipeFrom({});
 }
 
 void MainWindow::duplicateRecipe()
@@ -327,48 +388,80 @@ void MainWindow::duplicateRecipe()
     Recipe copy = *original;
     copy.id = 0;
     copy.name += tr(" (copy)");
-    storeNewRecipe(copy);
+    addRecipeFrom(copy);
 }
 
-void MainWindow::storeNewRecipe(const Recipe &start)
+void MainWindow::addRecipeFrom(const Recipe &start)
 {
+    // A failed save leaves the list, and its selection, as they are.
+    bool stored = false;
     RecipeEditDialog dialog(start, this);
-    const std::optional<Recipe> recipe = dialog.askForRecipe();
-    if (!recipe)
-        return;
-    const std::optional<qint64> id = m_store->add(*recipe);
+    dialog.setSaver([this, &stored](const Recipe &recipe) { return storeNewRecipe(recipe, stored); });
+    dialog.exec();
+    if (stored)
+        reloadRecipeList();
+}
+
+bool MainWindow::storeNewRecipe(const Recipe &recipe, bool &stored)
+{
+    const std::optional<qint64> id = m_store->add(recipe);
     if (!id) {
         reportFailure(tr("Error adding new recipe to database: "));
-        return;
+        return m_store->lastFailure() != RecipeStore::Failure::Unreachable;
     }
-    remember(tr("Add \"%1\"").arg(recipe->name), nullptr, m_store->snapshot(*id));
-    reloadRecipeList();
+    stored = true;
+    remember(tr("Add \"%1\"").arg(recipe.name), nullptr, m_store->snapshot(*id));
+    return true;
 }
 
 void MainWindow::editRecipe()
 {
     if (!storeReady())
         return;
-    const std::shared_ptr<const StoredRecipe> original = m_store->snapshot(selectedRecipeId());
+    std::shared_ptr<const StoredRecipe> original = m_store->snapshot(selectedRecipeId());
     if (!original) {
         reportFailure(tr("The expense could not be edited: "));
         return;
     }
+    bool stored = false;
     RecipeEditDialog dialog(original->recipe, this);
-    const std::optional<Recipe> changed = dialog.askForRecipe();
-    if (!changed)
-        return;
-    if (!m_store->update(original->recipe, *changed)) {
-        if (m_store->lastFailure() == RecipeStore::Failure::Conflict)
+    dialog.setSaver(
+        [this, &original, &stored](const Recipe &changed) { return storeChangedRecipe(original, changed, stored); });
+    dialog.exec();
+    if (stored)
+        reloadRecipeList();
+}
+
+bool MainWindow::storeChangedRecipe(std::shared_ptr<const StoredRecipe> &original, const Recipe &changed,
+                                    bool &stored)
+{
+    while (!m_store->update(original->recipe, changed)) {
+        if (m_store->lastFailure() != RecipeStore::Failure::Conflict) {
+            reportFailure(tr("The recipe could not be edited: "));
+            return m_store->lastFailure() != RecipeStore::Failure::Unreachable;
+        }
+        std::shared_ptr<const StoredRecipe> current = m_store->snapshot(original->recipe.id);
+        if (!current && m_store->lastFailure() != RecipeStore::Failure::NotFound) {
+            reportFailure(tr("The recipe could not be edited: "));
+            return false;
+        }
+        if (!current) {
             m_desktop.message(tr("The recipe was changed or deleted by another program since you opened it. "
                                  "Nothing was stored."));
-        else
-            reportFailure(tr("The recipe could not be edited: "));
-        return;
+            return true;
+        }
+        const int answer = m_desktop.choose(tr("The recipe was changed by another program since you opened it."),
+                                            {tr("Keep My Version"), tr("Take the Stored Version")});
+        // Closing the question goes back to the dialog, with everything typed in it.
+        if (answer != 0)
+            return answer == 1;
+        // Mine over whatever is stored now: only what I changed against it is written.
+        original = std::move(current);
     }
-    if (!changed->sameFields(original->recipe))
-        remember(tr("Edit \"%1\"").arg(changed->name), original, m_store->snapshot(original->recipe.id));
-    reloadRecipeList();
+    stored = true;
+    if (!changed.sameFields(original->recipe))
+        remember(tr("Edit \"%1\"").arg(changed.name), original, m_store->snapshot(original->recipe.id));
+    return true;
 }
 
 void MainWindow::viewRecipe()

@@ -33,6 +33,9 @@ public:
     ~MainWindow() override;
 
     void reloadRecipeList();
+    // After another program changed the recipes: the list as it is now, with the selected recipe
+    // still selected and the list where it was scrolled to, while that recipe exists.
+    void followStoreChanges();
     void addRecipe();
     void editRecipe();
     void viewRecipe();
@@ -48,6 +51,10 @@ public:
     void exportRecipes();
     void importRecipes();
     void exportRecipeBook();
+    // "Recipe Book...": the book to open at the next start.
+    void chooseRecipeBook();
+    // Copies the recipes of this computer's book into the shared one, skipping those it has.
+    void copyLocalRecipesToSharedBook();
 
     // The id of the selected recipe; 0 when no row is selected.
     qint64 selectedRecipeId() const;
@@ -72,7 +79,8 @@ private:
     void createControls(QWidget *content);
     void createMenus();
     void updateSelectionCommands();
-    void storeNewRecipe(const Recipe &start);
+    // The edit dialog started with these fields; OK adds a new recipe.
+    void addRecipeFrom(const Recipe &start);
     // Every recipe, category by category and by name; nothing, after telling the user, on failure.
     std::optional<QList<Recipe>> readAllRecipes();
     // False, after telling the user, when start-up could not connect to the database.
@@ -88,6 +96,10 @@ private:
     void updateHistoryActions();
     // Switches to the recipe's category and selects it; false when no category of ours lists it.
     bool showRecipe(const Recipe &recipe);
+    // Whether the edit dialog may close: false keeps it open with what the user typed. stored
+    // tells whether the recipe was stored.
+    bool storeNewRecipe(const Recipe &recipe, bool &stored);
+    bool storeChangedRecipe(std::shared_ptr<const StoredRecipe> &original, const Recipe &changed, bool &stored);
 
     RecipeStore *m_store = nullptr;
     Desktop &m_desktop;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,4 +24,13 @@ public:
     virtual std::optional<QString> openFileName(const QString &filter) = 0;
     virtual bool pageSetup(QPrinter &printer) = 0;
     virtual bool printDialog(QPrinter &printer) = 0;
+    // A modal question answered with one of the answers, the first being the default; the index
+    // of the chosen answer, or -1 when the user closed the question.
+    virtual int choose(const QString &text, const QStringList &answers) = 0;
+    // Asks for a password, shown as dots; nullopt when the user cancels.
+    virtual std::optional<QString> password(const QString &prompt) = 0;
+    // The desktop's keyring (Secret Service, KWallet): a password kept under key, and keeping one
+    // there; never a file of our own. Nothing, or false, when there is no keyring.
+    virtual std::optional<QString> keyringPassword(const QString &key) = 0;
+    virtual bool keepInKeyring(const QString &key, const QString &password) = 0;
 };

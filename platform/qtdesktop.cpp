@@ -1,10 +1,35 @@
 #include "platform/qtdesktop.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPushButton>
+
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+const QString KeyringService = QStringLiteral("Brewlio");
+
+// Runs a keyring job to its end; false when the keyring failed or is missing.
+bool finish(QKeychain::Job &job)
+{
+    job.setAutoDelete(false);
+    // Without a keyring the job must fail rather than write the password into a file.
+    job.setInsecureFallback(false);
+    QEventLoop done;
+    QObject::connect(&job, &QKeychain::Job::finished, &done, &QEventLoop::quit);
+    job.start();
+    done.exec();
+    return job.error() == QKeychain::NoError;
+}
+
+} // namespace
 
 void QtDesktop::message(const QString &text)
 {
@@ -57,4 +82,46 @@ bool QtDesktop::printDialog(QPrinter &printer)
 {
     QPrintDialog dialog(&printer);
     return dialog.exec() == QDialog::Accepted;
+}
+
+int QtDesktop::choose(const QString &text, const QStringList &answers)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QList<QAbstractButton *> buttons;
+    for (const QString &answer : answers)
+        buttons << box.addButton(answer, QMessageBox::AcceptRole);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
+std::optional<QString> QtDesktop::password(const QString &prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                                               prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtDesktop::keyringPassword(const QString &key)
+{
+    QKeychain::ReadPasswordJob job(KeyringService);
+    job.setKey(key);
+    if (!finish(job))
+        return std::nullopt;
+    return job.textData();
+}
+
+bool QtDesktop::keepInKeyring(const QString &key, const QString &password)
+{
+    QKeychain::WritePasswordJob job(KeyringService);
+    job.setKey(key);
+    job.setTextData(password);
+    return finish(job);
 }

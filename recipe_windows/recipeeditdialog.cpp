@@ -64,6 +64,13 @@ std::optional<Recipe> RecipeEditDialog::askForRecipe()
     return recipe();
 }
 
+void RecipeEditDialog::accept()
+{
+    if (m_saver && !m_saver(recipe()))
+        return;
+    QDialog::accept();
+}
+
 Recipe RecipeEditDialog::recipe() const
 {
     Recipe shown = fieldsOf(m_recipe);

@@ -2,6 +2,7 @@
 
 #include "recipe_windows/recipedialog.h"
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -18,6 +19,10 @@ public:
     // Shows the dialog modally: the recipe as the user left it when confirmed with OK,
     // nothing when the user left it any other way.
     std::optional<Recipe> askForRecipe();
+    // Called with the recipe on OK; the dialog closes only when it answers true, so that what the
+    // user typed is still there to try again.
+    void setSaver(std::function<bool(const Recipe &)> saver) { m_saver = std::move(saver); }
+    void accept() override;
     // The recipe as the dialog shows it now, with the id it was given.
     Recipe recipe() const;
 
@@ -29,6 +34,7 @@ private:
     void createControls();
 
     Recipe m_recipe;
+    std::function<bool(const Recipe &)> m_saver;
     QComboBox *m_categoryCombo = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

@@ -30,6 +30,7 @@ public:
         Conflict, // the stored recipe no longer holds what the caller read
         Database, // the database refused; lastError() says why
         Damaged, // the database file is damaged; nothing is written to it
+        Unreachable, // the database server cannot be reached; lastError() says why
     };
 
     using ListRow = std::function<void(QByteArrayView nameUtf8, qint64 id)>;
@@ -68,6 +69,12 @@ public:
     virtual bool listAll(const RecipeRow &recipe) = 0;
     // Adds, all or none, the recipes not already stored; their ids are not used.
     virtual std::optional<ImportCount> importRecipes(const QList<Recipe> &recipes) = 0;
+
+    // A book on a server that other programs share, rather than this computer's file.
+    virtual bool isShared() const { return false; }
+    // Called from the event loop after another program changed the recipes; a store that cannot
+    // tell never calls it.
+    virtual void setChangeListener(std::function<void()>) { }
 
     QString lastError() const { return m_lastError; }
     Failure lastFailure() const { return m_lastFailure; }

@@ -127,26 +127,27 @@ bool SqliteRecipeStore::list(const QString &category, const ListRow &row)
 std::optional<Recipe> SqliteRecipeStore::read(qint64 id)
 {
     SqliteStatement statement = m_db.prepare(SelectRecipe);
-    if (!statement.isValid()) {
-        databaseFailed();
-        return std::nullopt;
-    }
     statement.bind(1, id);
-    const int code = statement.step();
-    if (code != SQLITE_ROW) {
-        // A failed read is reported as not finding the recipe, with the database's reason.
-        if (m_db.fail(code))
-            fail(Failure::NotFound, QString());
-        else if (m_db.isDamaged())
-            databaseFailed();
-        else
-            fail(Failure::NotFound, m_db.errorMessage());
-        return std::nullopt;
+    const int code = statement.isValid() ? statement.step() : m_db.errorCode();
+    if (code == SQLITE_ROW) {
+        Recipe recipe = recipeAt(statement, 0);
+        recipe.id = id;
+        succeed();
+        return recipe;
     }
-    Recipe recipe = recipeAt(statement, 0);
-    recipe.id = id;
-    succeed();
-    return recipe;
+    failRead(code);
+    return std::nullopt;
+}
+
+void SqliteRecipeStore::failRead(int code)
+{
+    // A failed read is reported as not finding the recipe, with the database's reason.
+    if (m_db.fail(code))
+        fail(Failure::NotFound, QString());
+    else if (m_db.isDamaged())
+        databaseFailed();
+    else
+        fail(Failure::NotFound, m_db.errorMessage());
 }
 
 std::optional<Recipe> SqliteRecipeStore::find(qint64 id)
@@ -231,12 +232,9 @@ std::shared_ptr<const StoredRecipe> SqliteRecipeStore::snapshot(qint64 id)
     // The texts and the raw row from one statement, so that both show the same moment.
     SqliteStatement select = m_db.prepare("SELECT category,name,yield,ingredients,preparation,* FROM Items WHERE id=?");
     select.bind(1, id);
-    const int code = select.step();
+    const int code = select.isValid() ? select.step() : m_db.errorCode();
     if (code != SQLITE_ROW) {
-        if (select.isValid() && m_db.fail(code))
-            fail(Failure::NotFound, QString());
-        else
-            databaseFailed();
+        failRead(code);
         return nullptr;
     }
     auto stored = std::make_shared<SqliteStoredRecipe>();

@@ -54,6 +54,7 @@ private:
     // Ends a write transaction, undoing it when the commit cannot finish.
     bool commit();
     std::optional<Recipe> read(qint64 id);
+    void failRead(int stepCode);
 
     SqliteDatabase m_db;
     SearchTerm *m_searchTerm = nullptr; // while a search runs

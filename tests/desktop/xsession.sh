@@ -65,11 +65,12 @@ wm_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts the program on a data home of its own and waits for its main window: WINDOW, WIDTH, HEIGHT.
+# Starts the program, with any arguments after it, on a data home of its own and waits for its main
+# window: WINDOW, WIDTH, HEIGHT.
 start_brewlio() {
     export XDG_DATA_HOME="$WORK/data"
     mkdir -p "$XDG_DATA_HOME"
-    QT_QPA_PLATFORM=xcb "$1" >"$WORK/app.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$@" >"$WORK/app.log" 2>&1 &
     APP_PID=$!
     WINDOW=$(timeout 90 xdotool search --sync --onlyvisible --name '^Mokkaroo$' | head -n1)
     [ -n "$WINDOW" ] || fail "no window \"Mokkaroo\" appeared"

@@ -354,30 +354,33 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen_data()
 {
     QTest::addColumn<QString>("meanwhile"); // what another program does while the dialog is open
     QTest::addColumn<bool>("conflict");
+    QTest::addColumn<bool>("asked"); // whether the user chooses between the two versions
     QTest::addColumn<QStringList>("listed");
     const QStringList unchanged{"Twin|1", "Twin|2"}; // a conflict does not refresh the list
     const QString add = QStringLiteral("INSERT INTO Items(id, category, name) VALUES (3, 'Alcoholic', 'Meanwhile')");
-    QTest::newRow("adds a recipe") << add << false << QStringList{"Twin|1", "Twin Royal|2", "Meanwhile|3"};
+    QTest::newRow("adds a recipe") << add << false << false << QStringList{"Twin|1", "Twin Royal|2", "Meanwhile|3"};
     QTest::newRow("changes another recipe")
-        << QStringLiteral("UPDATE Items SET yield='9' WHERE id=1") << false << QStringList{"Twin|1", "Twin Royal|2"};
+        << QStringLiteral("UPDATE Items SET yield='9' WHERE id=1") << false << false << QStringList{"Twin|1", "Twin Royal|2"};
     QTest::newRow("changes the recipe being edited")
-        << QStringLiteral("UPDATE Items SET yield='9' WHERE id=2") << true << unchanged;
+        << QStringLiteral("UPDATE Items SET yield='9' WHERE id=2") << true << true << unchanged;
     QTest::newRow("deletes the recipe being edited")
-        << QStringLiteral("DELETE FROM Items WHERE id=2") << true << unchanged;
+        << QStringLiteral("DELETE FROM Items WHERE id=2") << true << false << unchanged;
     // SQLite gives a new row the largest id plus one, which is the deleted recipe's again.
     QTest::newRow("deletes it, and a new recipe gets its id")
         << QStringLiteral("DELETE FROM Items WHERE id=2; INSERT INTO Items(category, name, yield) "
                           "VALUES ('Alcoholic', 'Newcomer', '5')")
-        << true << unchanged;
+        << true << true << unchanged;
 }
 
 void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
 {
     QFETCH(QString, meanwhile);
     QFETCH(bool, conflict);
+    QFETCH(bool, asked);
     QFETCH(QStringList, listed);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(twins()));
+    fixture.desktop.chooseAnswers = {1}; // the stored version
     fixture.window->categoryCombo()->setCurrentIndex(1);
     QVERIFY(fixture.clickRow(1));
 
@@ -395,9 +398,12 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
     QVERIFY(written);
     QCOMPARE(fixture.listed(), listed);
     if (conflict) {
+        const QString changed = QStringLiteral("The recipe was changed by another program since you opened it.");
+        QCOMPARE(fixture.desktop.choices.value(0), asked ? changed : QString());
         QCOMPARE(fixture.desktop.messages,
-                 QStringList{"The recipe was changed or deleted by another program since you opened it. "
-                             "Nothing was stored."});
+                 asked ? QStringList()
+                       : QStringList{"The recipe was changed or deleted by another program since you opened it. "
+                                     "Nothing was stored."});
         QCOMPARE(fixture.items(), afterMeanwhile);
         return;
     }

@@ -79,8 +79,8 @@ void UndoRedoTest::nothingToUndoAtStart()
     QVERIFY(startOnOddRecipes(fixture));
     QMenu *edit = fixture.window->menuBar()->findChild<QMenu *>(QStringLiteral("EditMenu"));
     QVERIFY(edit);
-    QCOMPARE(edit->actions(), (QList<QAction *>{fixture.window->undoAction(), fixture.window->redoAction()}));
-    for (QAction *action : edit->actions())
+    QCOMPARE(edit->actions().mid(0, 2), (QList<QAction *>{fixture.window->undoAction(), fixture.window->redoAction()}));
+    for (QAction *action : edit->actions().mid(0, 2))
         QVERIFY(!action->isEnabled());
     QCOMPARE(fixture.window->undoAction()->text(), QStringLiteral("Undo"));
     QCOMPARE(fixture.window->redoAction()->text(), QStringLiteral("Redo"));

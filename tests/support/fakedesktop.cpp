@@ -52,3 +52,31 @@ bool FakeDesktop::printDialog(QPrinter &printer)
     }
     return printDialogAnswer;
 }
+
+int FakeDesktop::choose(const QString &text, const QStringList &answers)
+{
+    choices << text << answers;
+    return chooseAnswers.isEmpty() ? -1 : chooseAnswers.takeFirst();
+}
+
+std::optional<QString> FakeDesktop::password(const QString &prompt)
+{
+    passwordPrompts << prompt;
+    if (passwordAnswers.isEmpty())
+        return std::nullopt;
+    return passwordAnswers.takeFirst();
+}
+
+std::optional<QString> FakeDesktop::keyringPassword(const QString &key)
+{
+    if (!keyringAvailable || !keyring.contains(key))
+        return std::nullopt;
+    return keyring.value(key);
+}
+
+bool FakeDesktop::keepInKeyring(const QString &key, const QString &password)
+{
+    if (keyringAvailable)
+        keyring.insert(key, password);
+    return keyringAvailable;
+}

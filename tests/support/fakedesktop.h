@@ -2,6 +2,8 @@
 
 #include "platform/desktop.h"
 
+#include <QList>
+#include <QMap>
 #include <QStringList>
 
 // A Desktop that records what the program said and answers dialogs from a script.
@@ -15,6 +17,10 @@ public:
     std::optional<QString> openFileName(const QString &filter) override;
     bool pageSetup(QPrinter &printer) override;
     bool printDialog(QPrinter &printer) override;
+    int choose(const QString &text, const QStringList &answers) override;
+    std::optional<QString> password(const QString &prompt) override;
+    std::optional<QString> keyringPassword(const QString &key) override;
+    bool keepInKeyring(const QString &key, const QString &password) override;
 
     QStringList messages;
     // Questions asked, answered from the front of questionAnswers; with no answer left, No.
@@ -36,4 +42,17 @@ public:
     QString printPdf;
     int pageSetups = 0;
     int printDialogs = 0;
+
+    // Choices: each asked text with its answers after it, answered from the front of
+    // chooseAnswers; an empty list closes the question (-1).
+    QStringList choices;
+    QList<int> chooseAnswers;
+
+    // Password prompts: answered from the front of passwordAnswers; an empty list cancels.
+    QStringList passwordPrompts;
+    QStringList passwordAnswers;
+
+    // The keyring: passwords by key; without one, nothing is found and nothing kept.
+    QMap<QString, QString> keyring;
+    bool keyringAvailable = true;
 };

@@ -1,0 +1,203 @@
+// The shared book on a PostgreSQL server started for this run: what listing a category through the
+// store costs next to the least any listing must do over libpq, and how soon a commit made by
+// another bar shows in this window's list.
+
+#include "main_window/mainwindow.h"
+#include "main_window/recipelistmodel.h"
+#include "platform/qtdesktop.h"
+#include "store/postgresrecipestore.h"
+#include "support/pgserver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char ListQuery[] = "SELECT name,id FROM Items WHERE category=$1";
+
+// Started by main() for the whole run, and stopped when it ends.
+PgServer *runningServer = nullptr;
+
+PgServer &server()
+{
+    return *runningServer;
+}
+
+// A database of that many recipes, every other one in each category, made once per run.
+QString recipeBook(int recipes)
+{
+    static std::map<int, QString> made;
+    if (const auto found = made.find(recipes); found != made.end())
+        return found->second;
+    const QString name = QStringLiteral("book%1").arg(recipes);
+    const QString uri = server().createDatabase(name);
+    PostgresRecipeStore creator;
+    creator.open(uri);
+    server().exec(name,
+                  QStringLiteral("INSERT INTO Items(category,name,yield,ingredients,preparation) "
+                                 "SELECT CASE WHEN n%2=1 THEN 'Alcoholic' ELSE 'Non-Alcoholic' END, "
+                                 "'Recipe number '||n||CASE WHEN n%3=0 THEN ' Café crème' ELSE ' au lait' END, "
+                                 "'2', E'2 shots espresso\\n150 ml milk\\n1 tsp sugar', "
+                                 "E'Pull the shots. Steam the milk to 65 degrees.\\nPour and serve at once.' "
+                                 "FROM generate_series(0,%1-1) AS n; ANALYZE Items")
+                      .arg(recipes));
+    made.emplace(recipes, uri);
+    return uri;
+}
+
+double seconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+// Run the query, copy name and id: the floor under any way of listing the rows over libpq.
+struct RawRows
+{
+    std::string names;
+    std::vector<size_t> nameEnds;
+    std::vector<long long> ids;
+};
+
+void rawLoop(PGconn *connection, RawRows &rows)
+{
+    rows.names.clear();
+    rows.nameEnds.clear();
+    rows.ids.clear();
+    const char *category = "Non-Alcoholic";
+    PGresult *result = PQexecParams(connection, ListQuery, 1, nullptr, &category, nullptr, nullptr, 0);
+    const int count = PQntuples(result);
+    for (int row = 0; row < count; ++row) {
+        rows.names.append(PQgetvalue(result, row, 0), size_t(PQgetlength(result, row, 0)));
+        rows.nameEnds.push_back(rows.names.size());
+        rows.ids.push_back(std::strtoll(PQgetvalue(result, row, 1), nullptr, 10));
+    }
+    PQclear(result);
+    benchmark::DoNotOptimize(rows.names.data());
+    benchmark::DoNotOptimize(rows.ids.data());
+}
+
+void BM_ServerListAgainstRawLoop(benchmark::State &state)
+{
+    const QString uri = recipeBook(int(state.range(0)));
+    PostgresRecipeStore store;
+    store.open(uri);
+    PGconn *raw = PQconnectdb(uri.toUtf8().constData());
+    RawRows rawRows;
+    RawRows storeRows;
+    double rawTotal = 0;
+    double storeTotal = 0;
+    // Each round times both, one right after the other, so that a busy machine slows both alike.
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        rawLoop(raw, rawRows);
+        const auto rawDone = std::chrono::steady_clock::now();
+        storeRows.names.clear();
+        storeRows.nameEnds.clear();
+        storeRows.ids.clear();
+        store.list(QStringLiteral("Non-Alcoholic"), [&storeRows](QByteArrayView name, qint64 id) {
+            storeRows.names.append(name.data(), size_t(name.size()));
+            storeRows.nameEnds.push_back(storeRows.names.size());
+            storeRows.ids.push_back(id);
+        });
+        const auto storeDone = std::chrono::steady_clock::now();
+        rawTotal += seconds(rawDone - start);
+        storeTotal += seconds(storeDone - rawDone);
+        state.SetIterationTime(seconds(storeDone - rawDone));
+    }
+    PQfinish(raw);
+    if (storeRows.ids != rawRows.ids || storeRows.names != rawRows.names)
+        state.SkipWithError("the store and the raw loop read different rows");
+    const double rounds = double(state.iterations());
+    state.counters["rows"] = double(storeRows.ids.size());
+    state.counters["raw_ms"] = rawTotal * 1000 / rounds;
+    state.counters["store_ms"] = storeTotal * 1000 / rounds;
+    state.counters["ratio"] = storeTotal / rawTotal;
+}
+BENCHMARK(BM_ServerListAgainstRawLoop)->Arg(200000)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+
+// From the moment another bar's commit returns to the moment this window's list holds the change,
+// with the window's category that long.
+void BM_CommitToOtherWindowRefilled(benchmark::State &state)
+{
+    const QString uri = recipeBook(int(state.range(0)));
+    QtDesktop desktop;
+    PostgresRecipeStore mine;
+    mine.open(uri);
+    MainWindow window(&mine, desktop);
+    window.categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    window.show();
+    QCoreApplication::processEvents();
+    PostgresRecipeStore theirs;
+    theirs.open(uri);
+    const Recipe recipe{0,
+                        QStringLiteral("Alcoholic"),
+                        QStringLiteral("Irish Coffee"),
+                        QStringLiteral("1"),
+                        QStringLiteral("Whiskey\nCoffee"),
+                        QStringLiteral("Pour.")};
+    QEventLoop refilled;
+    QObject::connect(window.recipeListModel(), &QAbstractItemModel::modelReset, &refilled, &QEventLoop::quit);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &refilled, [&refilled] { refilled.exit(1); });
+    qint64 added = 0; // the recipe the other bar added last round, 0 once taken away again
+    for (auto _ : state) {
+        // Adds one recipe, then takes it away again, so that every round lists as many rows.
+        bool committed = false;
+        if (added != 0) {
+            committed = theirs.remove(added);
+        } else if (const std::optional<qint64> id = theirs.add(recipe)) {
+            committed = true;
+            added = *id;
+        }
+        if (!committed) {
+            state.SkipWithError("the other bar could not commit");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        giveUp.start(5000);
+        const bool timedOut = refilled.exec() != 0;
+        state.SetIterationTime(seconds(std::chrono::steady_clock::now() - start));
+        if (timedOut) {
+            state.SkipWithError("the other window's list did not follow within 5 s");
+            break;
+        }
+        if (window.recipeListModel()->row(added) < 0)
+            added = 0;
+    }
+    state.counters["rows"] = window.recipeListModel()->rowCount();
+}
+BENCHMARK(BM_CommitToOtherWindowRefilled)->Arg(2000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PgServer server;
+    if (!server.isRunning()) {
+        std::fprintf(stderr, "cannot start a PostgreSQL server: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    runningServer = &server;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

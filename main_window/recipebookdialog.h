@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class Desktop;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// Where the recipe book is: this computer's file, or a shared server given by its host, port,
+// database and user. The password is never asked for here: it comes from ~/.pgpass, PGPASSWORD or
+// the question at start-up.
+class RecipeBookDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // book: as BookChoice keeps it; empty for this computer.
+    RecipeBookDialog(const QString &book, Desktop &desktop, QWidget *parent = nullptr);
+
+    // The chosen book as a connection URI, or empty for this computer.
+    QString book() const;
+    // Tries the shared server as the fields give it and says what works or what failed.
+    void testConnection();
+
+    QRadioButton *thisComputerButton() const { return m_thisComputerButton; }
+    QRadioButton *sharedServerButton() const { return m_sharedServerButton; }
+    QLineEdit *hostField() const { return m_hostField; }
+    QSpinBox *portField() const { return m_portField; }
+    QLineEdit *databaseField() const { return m_databaseField; }
+    QLineEdit *userField() const { return m_userField; }
+    QPushButton *testButton() const { return m_testButton; }
+    QPushButton *okButton() const { return m_okButton; }
+
+private:
+    void createControls();
+    void showBook(const QString &book);
+    void enableServerFields();
+    QString serverUri() const;
+
+    Desktop &m_desktop;
+    QRadioButton *m_thisComputerButton = nullptr;
+    QRadioButton *m_sharedServerButton = nullptr;
+    QLineEdit *m_hostField = nullptr;
+    QSpinBox *m_portField = nullptr;
+    QLineEdit *m_databaseField = nullptr;
+    QLineEdit *m_userField = nullptr;
+    QPushButton *m_testButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+};

@@ -1,0 +1,271 @@
+#include "platform/pgconnection.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <libpq-fe.h>
+
+#include <utility>
+#include <vector>
+
+PgResult::~PgResult()
+{
+    PQclear(m_result);
+}
+
+PgResult::PgResult(PgResult &&other) noexcept : m_result(std::exchange(other.m_result, nullptr))
+{
+}
+
+PgResult &PgResult::operator=(PgResult &&other) noexcept
+{
+    std::swap(m_result, other.m_result);
+    return *this;
+}
+
+int PgResult::rowCount() const
+{
+    return PQntuples(m_result);
+}
+
+QByteArrayView PgResult::utf8(int row, int column) const
+{
+    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+}
+
+bool PgResult::isNull(int row, int column) const
+{
+    return PQgetisnull(m_result, row, column) != 0;
+}
+
+qint64 PgResult::integer(int row, int column) const
+{
+    return utf8(row, column).toLongLong();
+}
+
+qint64 PgResult::affectedRows() const
+{
+    return QByteArrayView(PQcmdTuples(m_result)).toLongLong();
+}
+
+PgConnection::PgConnection() : m_events(std::make_unique<QObject>()), m_retryTimer(new QTimer(m_events.get()))
+{
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(RetryIntervalMs);
+    QObject::connect(m_retryTimer, &QTimer::timeout, m_events.get(), [this] { startReconnectingInBackground(); });
+}
+
+PgConnection::~PgConnection()
+{
+    m_socketNotifier.reset();
+    m_events.reset();
+    PQfinish(m_connection);
+}
+
+void PgConnection::watchSocket(QSocketNotifier::Type type, void (PgConnection::*handler)())
+{
+    // A notifier may be replaced from its own signal, so the old one goes once that has returned.
+    if (m_socketNotifier) {
+        m_socketNotifier->setEnabled(false);
+        m_socketNotifier.release()->deleteLater();
+    }
+    if (!handler)
+        return;
+    m_socketNotifier = std::make_unique<QSocketNotifier>(PQsocket(m_connection), type);
+    QObject::connect(m_socketNotifier.get(), &QSocketNotifier::activated, m_events.get(),
+                     [this, handler] { (this->*handler)(); });
+}
+
+bool PgConnection::open(const QString &connectionUri, const QString &password)
+{
+    m_connectionUri = connectionUri.toUtf8();
+    m_password = password.toUtf8();
+    const QByteArray timeout = QByteArray::number(DefaultConnectTimeoutSeconds);
+    // Keywords after dbname override what the URI says, those before it are only defaults.
+    const char *keywords[]
+        = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", "password", nullptr};
+    const char *values[]
+        = {timeout.constData(), "brewlio", m_connectionUri.constData(), "UTF8", m_password.constData(), nullptr};
+    if (password.isNull())
+        keywords[4] = values[4] = nullptr;
+    stopWatching();
+    PQfinish(m_connection);
+    m_connection = PQconnectdbParams(keywords, values, 1);
+    // The server's notices ("already exists, skipping") are for people typing SQL, not for our stderr.
+    PQsetNoticeProcessor(
+        m_connection, [](void *, const char *) {}, nullptr);
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        return connectionFailed();
+    connectedAgain();
+    return true;
+}
+
+bool PgConnection::reconnect()
+{
+    if (!m_connection)
+        return open(QString::fromUtf8(m_connectionUri), QString::fromUtf8(m_password));
+    stopWatching();
+    PQreset(m_connection);
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        return connectionFailed();
+    connectedAgain();
+    deliverSoon();
+    return true;
+}
+
+void PgConnection::connectedAgain()
+{
+    m_connectionLost = false;
+    ++m_connectionCount;
+    startWatching();
+}
+
+void PgConnection::stopWatching()
+{
+    m_retryTimer->stop();
+    watchSocket(QSocketNotifier::Read, nullptr);
+}
+
+void PgConnection::startReconnectingInBackground()
+{
+    if (isConnected() || !m_onNotification)
+        return;
+    if (PQresetStart(m_connection))
+        watchSocket(QSocketNotifier::Write, &PgConnection::continueReconnecting);
+    else
+        retryLater();
+}
+
+void PgConnection::retryLater()
+{
+    // A socket that failed stays readable: it is not watched again until a new connection is made.
+    watchSocket(QSocketNotifier::Read, nullptr);
+    m_retryTimer->start();
+}
+
+void PgConnection::continueReconnecting()
+{
+    switch (PQresetPoll(m_connection)) {
+    case PGRES_POLLING_READING: watchSocket(QSocketNotifier::Read, &PgConnection::continueReconnecting); return;
+    case PGRES_POLLING_WRITING: watchSocket(QSocketNotifier::Write, &PgConnection::continueReconnecting); return;
+    case PGRES_POLLING_OK:
+        connectedAgain();
+        // What others did while the connection was away cannot be told.
+        m_onNotification();
+        return;
+    default: retryLater();
+    }
+}
+
+bool PgConnection::needsPassword() const
+{
+    return m_connection
+        && (PQconnectionNeedsPassword(m_connection)
+            || (PQstatus(m_connection) == CONNECTION_BAD && PQconnectionUsedPassword(m_connection)));
+}
+
+bool PgConnection::stillConnected()
+{
+    if (!isConnected())
+        return false;
+    // A server that ends the session sends its reason and then closes: one read may stop after
+    // the reason, the next one meets the closed socket.
+    for (int read = 0; read < 2 && PQconsumeInput(m_connection); ++read) {
+        if (takeForeignNotifications())
+            deliverSoon();
+    }
+    return isConnected();
+}
+
+bool PgConnection::isConnected() const
+{
+    return PQstatus(m_connection) == CONNECTION_OK;
+}
+
+bool PgConnection::connectionFailed()
+{
+    m_connectionLost = true;
+    m_errorMessage = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    return false;
+}
+
+std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList &values, const QList<bool> &nulls)
+{
+    std::vector<const char *> texts;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const QByteArray &value : values) {
+        texts.push_back(nulls.value(qsizetype(texts.size())) ? nullptr : value.constData());
+        lengths.push_back(int(value.size()));
+        // The text format ends a value at its first NUL and would store the rest cut off unseen;
+        // a text's binary format is the same bytes with their length, which the server refuses whole.
+        formats.push_back(value.contains('\0') ? 1 : 0);
+    }
+    PgResult result(
+        PQexecParams(m_connection, sql, int(values.size()), nullptr, texts.data(), lengths.data(), formats.data(), 0));
+    // Notifications that came in with the answer are no longer announced by the socket.
+    if (takeForeignNotifications())
+        deliverSoon();
+    const ExecStatusType status = PQresultStatus(result.handle());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        m_connectionLost = false;
+        return result;
+    }
+    if (!isConnected()) {
+        connectionFailed();
+        return std::nullopt;
+    }
+    const char *primary = PQresultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY);
+    m_errorMessage = QString::fromUtf8(primary ? primary : PQerrorMessage(m_connection)).trimmed();
+    m_connectionLost = false;
+    return std::nullopt;
+}
+
+void PgConnection::rollback()
+{
+    if (isConnected() && PQtransactionStatus(m_connection) != PQTRANS_IDLE)
+        PQclear(PQexec(m_connection, "ROLLBACK"));
+}
+
+void PgConnection::watchNotifications(std::function<void()> onNotification)
+{
+    m_onNotification = std::move(onNotification);
+    startWatching();
+    // A connection that failed from the start is tried again as one that went away later.
+    if (m_onNotification && m_connection && !isConnected())
+        m_retryTimer->start();
+}
+
+void PgConnection::startWatching()
+{
+    const bool watching = m_onNotification && isConnected();
+    watchSocket(QSocketNotifier::Read, watching ? &PgConnection::readNotifications : nullptr);
+}
+
+void PgConnection::readNotifications()
+{
+    if (!PQconsumeInput(m_connection) || !isConnected()) {
+        connectionFailed();
+        retryLater();
+        return;
+    }
+    if (takeForeignNotifications())
+        m_onNotification();
+}
+
+bool PgConnection::takeForeignNotifications()
+{
+    bool foreign = false;
+    while (PGnotify *notification = PQnotifies(m_connection)) {
+        foreign = foreign || notification->be_pid != PQbackendPID(m_connection);
+        PQfreemem(notification);
+    }
+    return foreign;
+}
+
+void PgConnection::deliverSoon()
+{
+    // Not from inside the statement that brought them: the caller is in the middle of its work.
+    if (m_onNotification)
+        QTimer::singleShot(0, m_events.get(), [this] { m_onNotification(); });
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
+#include <QSocketNotifier>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct pg_conn;
+struct pg_result;
+class QTimer;
+
+// One result of a statement, cleared when it goes. Values come as text in UTF-8.
+class PgResult
+{
+public:
+    PgResult() = default;
+    explicit PgResult(pg_result *result) : m_result(result) { }
+    ~PgResult();
+    PgResult(PgResult &&other) noexcept;
+    PgResult &operator=(PgResult &&other) noexcept;
+    PgResult(const PgResult &) = delete;
+    PgResult &operator=(const PgResult &) = delete;
+
+    int rowCount() const;
+    // NULL as an empty view.
+    QByteArrayView utf8(int row, int column) const;
+    QString text(int row, int column) const { return QString::fromUtf8(utf8(row, column)); }
+    bool isNull(int row, int column) const;
+    qint64 integer(int row, int column) const;
+    // How many rows an INSERT, UPDATE or DELETE touched.
+    qint64 affectedRows() const;
+    pg_result *handle() const { return m_result; }
+
+private:
+    pg_result *m_result = nullptr;
+};
+
+// One connection to a PostgreSQL server, closed when it goes. Errors are values: each operation
+// answers whether it worked, and errorMessage() holds the server's or libpq's reason.
+class PgConnection
+{
+public:
+    // How long a connection attempt may wait for a server that does not answer, unless the
+    // connection's URI says otherwise.
+    static constexpr int DefaultConnectTimeoutSeconds = 5;
+    // How often a watched connection that went away is tried again in the background.
+    static constexpr int RetryIntervalMs = 1000;
+
+    PgConnection();
+    ~PgConnection();
+    PgConnection(const PgConnection &) = delete;
+    PgConnection &operator=(const PgConnection &) = delete;
+
+    // A libpq connection URI or key=value string; texts travel as UTF-8 whatever it says. A
+    // password given here takes the place of any in the URI, ~/.pgpass or PGPASSWORD, and is
+    // kept in memory only, for reconnecting.
+    bool open(const QString &connectionUri, const QString &password = QString());
+    // Connects again with what open() was given.
+    bool reconnect();
+    bool isConnected() const;
+    // Reads what the server sent since the last statement, so that a connection it closed
+    // meanwhile is known to be gone before a statement is sent on it.
+    bool stillConnected();
+    // True when the server asked for a password and none, or a wrong one, was at hand.
+    bool needsPassword() const;
+    // True when the last failure was the connection going away rather than the server refusing.
+    bool connectionLost() const { return m_connectionLost; }
+    // Counts the connections made: a session's state, such as LISTEN, is gone when it changes.
+    int connectionCount() const { return m_connectionCount; }
+
+    // Runs one statement with its values bound to $1, $2, ... as UTF-8 text; nothing after a failure.
+    // nulls marks the values that stand for NULL, by position.
+    std::optional<PgResult> run(const char *sql, const QByteArrayList &values = {}, const QList<bool> &nulls = {});
+    bool execute(const char *sql, const QByteArrayList &values = {}, const QList<bool> &nulls = {})
+    {
+        return run(sql, values, nulls).has_value();
+    }
+    // Ends an open transaction without its changes; keeps the message of the failure that led here.
+    void rollback();
+
+    QString errorMessage() const { return m_errorMessage; }
+
+    // Calls onNotification from the event loop when NOTIFY arrives on a channel this connection
+    // LISTENs to from any other session; also once after each reconnect, since notifications sent
+    // while the connection was away are lost. While watched, a connection that went away is tried
+    // again in the background, without blocking, until the server is back.
+    void watchNotifications(std::function<void()> onNotification);
+
+private:
+    bool connectionFailed();
+    void readNotifications();
+    // True when one of the pending notifications came from another session.
+    bool takeForeignNotifications();
+    void deliverSoon();
+    void startWatching();
+    void stopWatching();
+    // Replaces the socket's notifier; a null handler watches nothing.
+    void watchSocket(QSocketNotifier::Type type, void (PgConnection::*handler)());
+    void connectedAgain();
+    void startReconnectingInBackground();
+    void continueReconnecting();
+    void retryLater();
+
+    pg_conn *m_connection = nullptr;
+    QByteArray m_connectionUri;
+    QByteArray m_password;
+    QString m_errorMessage;
+    bool m_connectionLost = false;
+    int m_connectionCount = 0;
+    std::function<void()> m_onNotification;
+    // The context of the queued calls and the retry timer: they end with the connection.
+    std::unique_ptr<QObject> m_events;
+    QTimer *m_retryTimer = nullptr;
+    std::unique_ptr<QSocketNotifier> m_socketNotifier;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Which recipe book the program opens: this computer's file, or a shared book on a PostgreSQL
+// server named by a libpq connection URI. An empty choice is this computer's usual file.
+namespace BookChoice {
+
+// The book chosen with "Recipe Book...", remembered for the next start.
+QString saved();
+void save(const QString &book);
+// A connection URI ("postgresql://..." or "postgres://..."); anything else names a file.
+bool isServer(const QString &book);
+
+} // namespace BookChoice

@@ -1,0 +1,339 @@
+#include "store/postgresrecipestore.h"
+
+#include "store/searchtext.h"
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// The five fields in the order of the statements below.
+const char *const FieldColumns[] = {"category", "name", "yield", "ingredients", "preparation"};
+
+QString Recipe::*const RecipeFields[]
+    = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients, &Recipe::preparation};
+
+constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=$1";
+constexpr char SelectRecipeForUpdate[]
+    = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=$1 FOR UPDATE";
+constexpr char Listen[] = "LISTEN brewlio_items";
+
+QByteArray idText(qint64 id)
+{
+    return QByteArray::number(id);
+}
+
+} // namespace
+
+bool PostgresRecipeStore::open(const QString &connectionUri, const QString &password)
+{
+    return m_db.open(connectionUri, password) ? prepare() : serverFailed();
+}
+
+bool PostgresRecipeStore::prepare()
+{
+    if (!ensureItemsTable() || !m_db.execute(Listen))
+        return serverFailed();
+    m_preparedConnection = m_db.connectionCount();
+    return succeed();
+}
+
+bool PostgresRecipeStore::ensureItemsTable()
+{
+    // Two programs starting at once on a new database must not both create the table.
+    if (!m_db.execute("BEGIN") || !m_db.execute("SELECT pg_advisory_xact_lock(hashtext('brewlio Items'))")
+        || !m_db.execute(CreateItemsTable))
+        return serverFailed();
+    const std::optional<PgResult> trigger
+        = m_db.run("SELECT 1 FROM pg_trigger WHERE tgrelid='items'::regclass AND tgname='brewlio_items_changed'");
+    if (!trigger)
+        return serverFailed();
+    if (trigger->rowCount() == 0
+        && (!m_db.execute("CREATE OR REPLACE FUNCTION brewlio_items_changed() RETURNS trigger LANGUAGE plpgsql "
+                          "AS $$BEGIN PERFORM pg_notify('brewlio_items', ''); RETURN NULL; END$$")
+            || !m_db.execute("CREATE TRIGGER brewlio_items_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE "
+                             "ON Items FOR EACH STATEMENT EXECUTE FUNCTION brewlio_items_changed()")))
+        return serverFailed();
+    return m_db.execute("COMMIT") || serverFailed();
+}
+
+bool PostgresRecipeStore::connected()
+{
+    // A connection made again in the background has not listened yet.
+    if (m_db.stillConnected())
+        return m_preparedConnection == m_db.connectionCount() || prepare();
+    return m_db.reconnect() ? prepare() : serverFailed();
+}
+
+bool PostgresRecipeStore::serverFailed()
+{
+    m_db.rollback();
+    return fail(m_db.connectionLost() ? Failure::Unreachable : Failure::Database, m_db.errorMessage());
+}
+
+bool PostgresRecipeStore::list(const QString &category, const ListRow &row)
+{
+    if (!connected())
+        return false;
+    const std::optional<PgResult> records
+        = m_db.run("SELECT name,id FROM Items WHERE category=$1", {category.toUtf8()});
+    if (!records)
+        return serverFailed();
+    const int count = records->rowCount();
+    for (int index = 0; index < count; ++index)
+        row(records->utf8(index, 0), records->integer(index, 1));
+    return succeed();
+}
+
+std::optional<Recipe> PostgresRecipeStore::read(const char *sql, qint64 id)
+{
+    const std::optional<PgResult> records = m_db.run(sql, {idText(id)});
+    if (!records) {
+        serverFailed();
+        return std::nullopt;
+    }
+    if (records->rowCount() == 0) {
+        fail(Failure::NotFound, QString());
+        return std::nullopt;
+    }
+    Recipe recipe;
+    recipe.id = id;
+    for (int column = 0; column < 5; ++column)
+        recipe.*RecipeFields[column] = records->text(0, column);
+    succeed();
+    return recipe;
+}
+
+std::optional<Recipe> PostgresRecipeStore::find(qint64 id)
+{
+    if (!connected())
+        return std::nullopt;
+    return read(SelectRecipe, id);
+}
+
+std::optional<qint64> PostgresRecipeStore::add(const Recipe &recipe)
+{
+    if (!connected())
+        return std::nullopt;
+    QByteArrayList values;
+    for (int column = 0; column < 5; ++column)
+        values << (recipe.*RecipeFields[column]).toUtf8();
+    const std::optional<PgResult> inserted = m_db.run(
+        "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES($1,$2,$3,$4,$5) RETURNING id", values);
+    if (!inserted) {
+        serverFailed();
+        return std::nullopt;
+    }
+    succeed();
+    return inserted->integer(0, 0);
+}
+
+bool PostgresRecipeStore::update(const Recipe &original, const Recipe &changed)
+{
+    if (!connected())
+        return false;
+    QByteArray assignments;
+    QByteArrayList values;
+    for (int column = 0; column < 5; ++column) {
+        if (original.*RecipeFields[column] == changed.*RecipeFields[column])
+            continue;
+        values << (changed.*RecipeFields[column]).toUtf8();
+        assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[column] + "=$"
+            + QByteArray::number(values.size());
+    }
+    if (!m_db.execute("BEGIN"))
+        return serverFailed();
+    const std::optional<Recipe> stored = read(SelectRecipeForUpdate, original.id);
+    if (!stored || !stored->sameFields(original)) {
+        m_db.rollback();
+        // A recipe that is gone was removed by someone else, as much a conflict as a changed one.
+        return stored || lastFailure() == Failure::NotFound ? fail(Failure::Conflict, QString()) : false;
+    }
+    if (!assignments.isEmpty()) {
+        values << idText(original.id);
+        const QByteArray sql = "UPDATE Items SET " + assignments + " WHERE id=$" + QByteArray::number(values.size());
+        if (!m_db.execute(sql.constData(), values))
+            return serverFailed();
+    }
+    return m_db.execute("COMMIT") ? succeed() : serverFailed();
+}
+
+bool PostgresRecipeStore::remove(qint64 id)
+{
+    if (!connected())
+        return false;
+    const std::optional<PgResult> removed = m_db.run("DELETE FROM Items WHERE id=$1", {idText(id)});
+    if (!removed)
+        return serverFailed();
+    return removed->affectedRows() == 0 ? fail(Failure::NotFound, QString()) : succeed();
+}
+
+namespace {
+
+// Every column of a row as the server holds it; the date as its text, NULL as nothing.
+class PostgresStoredRecipe : public StoredRecipe
+{
+public:
+    static constexpr int Columns = 6;
+    std::array<std::optional<QByteArray>, Columns> values; // date, then the five fields
+
+    bool operator==(const PostgresStoredRecipe &other) const { return values == other.values; }
+};
+
+constexpr char SelectStoredRow[]
+    = "SELECT date::text,category,name,yield,ingredients,preparation FROM Items WHERE id=$1 FOR UPDATE";
+
+std::shared_ptr<PostgresStoredRecipe> storedRow(const PgResult &records, qint64 id)
+{
+    auto stored = std::make_shared<PostgresStoredRecipe>();
+    stored->recipe.id = id;
+    for (int column = 0; column < PostgresStoredRecipe::Columns; ++column) {
+        if (!records.isNull(0, column))
+            stored->values[column] = records.utf8(0, column).toByteArray();
+    }
+    for (int column = 0; column < 5; ++column)
+        stored->recipe.*RecipeFields[column] = records.text(0, column + 1);
+    return stored;
+}
+
+} // namespace
+
+std::shared_ptr<const StoredRecipe> PostgresRecipeStore::snapshot(qint64 id)
+{
+    if (!connected())
+        return nullptr;
+    // FOR UPDATE outside a transaction reads the row as it is committed, as any select does.
+    const std::optional<PgResult> records = m_db.run(SelectStoredRow, {idText(id)});
+    if (!records) {
+        serverFailed();
+        return nullptr;
+    }
+    if (records->rowCount() == 0) {
+        fail(Failure::NotFound, QString());
+        return nullptr;
+    }
+    succeed();
+    return storedRow(*records, id);
+}
+
+bool PostgresRecipeStore::replace(const StoredRecipe *current, const StoredRecipe *wanted)
+{
+    const auto *from = static_cast<const PostgresStoredRecipe *>(current);
+    const auto *to = static_cast<const PostgresStoredRecipe *>(wanted);
+    if (!connected())
+        return false;
+    const QByteArray id = idText((from ? from : to)->recipe.id);
+    if (!m_db.execute("BEGIN"))
+        return serverFailed();
+    const std::optional<PgResult> records = m_db.run(SelectStoredRow, {id});
+    if (!records)
+        return serverFailed();
+    const bool unchanged = from ? records->rowCount() == 1 && *storedRow(*records, from->recipe.id) == *from
+                                : records->rowCount() == 0;
+    if (!unchanged) {
+        m_db.rollback();
+        return fail(Failure::Conflict, QString());
+    }
+    if (from && !m_db.execute("DELETE FROM Items WHERE id=$1", {id}))
+        return serverFailed();
+    if (to) {
+        QByteArrayList values{id};
+        QList<bool> nulls{false};
+        for (const std::optional<QByteArray> &value : to->values) {
+            values << value.value_or(QByteArray());
+            nulls << !value.has_value();
+        }
+        if (!m_db.execute("INSERT INTO Items(id,date,category,name,yield,ingredients,preparation) "
+                          "VALUES($1,$2::date,$3,$4,$5,$6,$7)",
+                          values, nulls))
+            return serverFailed();
+    }
+    return m_db.execute("COMMIT") ? succeed() : serverFailed();
+}
+
+bool PostgresRecipeStore::search(const QString &term, const FoundRow &row)
+{
+    SearchTerm searched(term);
+    if (searched.isEmpty())
+        return succeed();
+    if (!connected())
+        return false;
+    // The server cannot fold accents as the program does, so the texts are searched here.
+    const std::optional<PgResult> records = m_db.run("SELECT name,category,id,ingredients,preparation FROM Items");
+    if (!records)
+        return serverFailed();
+    for (int index = 0; index < records->rowCount(); ++index) {
+        if (searched.foundIn(records->utf8(index, 0)) || searched.foundIn(records->utf8(index, 3))
+            || searched.foundIn(records->utf8(index, 4)))
+            row(records->utf8(index, 0), records->utf8(index, 1), records->integer(index, 2));
+    }
+    return succeed();
+}
+
+bool PostgresRecipeStore::listAll(const RecipeRow &recipe)
+{
+    if (!connected())
+        return false;
+    const std::optional<PgResult> records
+        = m_db.run("SELECT id,category,name,yield,ingredients,preparation FROM Items ORDER BY "
+                   "CASE category WHEN $1 THEN 0 WHEN $2 THEN 1 ELSE 2 END, category COLLATE \"C\" NULLS FIRST, "
+                   "lower(name) COLLATE \"C\", name COLLATE \"C\", id",
+                   {RecipeCategories.at(0).toUtf8(), RecipeCategories.at(1).toUtf8()});
+    if (!records)
+        return serverFailed();
+    for (int row = 0; row < records->rowCount(); ++row) {
+        Recipe read;
+        read.id = records->integer(row, 0);
+        for (int column = 0; column < 5; ++column)
+            read.*RecipeFields[column] = records->text(row, column + 1);
+        recipe(read);
+    }
+    return succeed();
+}
+
+std::optional<RecipeStore::ImportCount> PostgresRecipeStore::importRecipes(const QList<Recipe> &recipes)
+{
+    if (!connected())
+        return std::nullopt;
+    // Two bars moving in at once must not both add what neither finds yet.
+    if (!m_db.execute("BEGIN") || !m_db.execute("LOCK TABLE Items IN SHARE ROW EXCLUSIVE MODE")) {
+        serverFailed();
+        return std::nullopt;
+    }
+    ImportCount count;
+    for (const Recipe &recipe : recipes) {
+        QByteArrayList values;
+        for (int column = 0; column < 5; ++column)
+            values << (recipe.*RecipeFields[column]).toUtf8();
+        // NULL reads as an empty text, so it is the twin of one.
+        const std::optional<PgResult> inserted
+            = m_db.run("INSERT INTO Items(category,name,yield,ingredients,preparation) SELECT $1,$2,$3,$4,$5 "
+                       "WHERE NOT EXISTS (SELECT 1 FROM Items WHERE coalesce(category,'')=$1 AND coalesce(name,'')=$2 "
+                       "AND coalesce(yield,'')=$3 AND coalesce(ingredients,'')=$4 AND coalesce(preparation,'')=$5)",
+                       values);
+        if (!inserted) {
+            serverFailed();
+            return std::nullopt;
+        }
+        (inserted->affectedRows() == 1 ? count.imported : count.present) += 1;
+    }
+    if (!m_db.execute("COMMIT")) {
+        serverFailed();
+        return std::nullopt;
+    }
+    succeed();
+    return count;
+}
+
+void PostgresRecipeStore::setChangeListener(std::function<void()> listener)
+{
+    if (!listener) {
+        m_db.watchNotifications({});
+        return;
+    }
+    // After a connection made again in the background, listening starts before the listener reads.
+    m_db.watchNotifications([this, listener = std::move(listener)] {
+        connected();
+        listener();
+    });
+}

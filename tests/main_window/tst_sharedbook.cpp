@@ -1,0 +1,397 @@
+#include "main_window/mainwindow.h"
+#include "main_window/recipebookdialog.h"
+#include "main_window/recipelistmodel.h"
+#include "recipe_windows/recipeeditdialog.h"
+#include "store/bookchoice.h"
+#include "store/postgresrecipestore.h"
+#include "store/sqliterecipestore.h"
+#include "support/fakedesktop.h"
+#include "support/modaldriver.h"
+#include "support/pgserver.h"
+#include "support/sqlitefixture.h"
+#include "support/testdatahome.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+// The main window on a shared book that other bars change while it is open.
+class SharedBookTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void listFollowsOtherBars_data();
+    void listFollowsOtherBars();
+    void twoWindowsOnOneBook();
+    void editChangedElsewhere_data();
+    void editChangedElsewhere();
+    void editDeletedElsewhere();
+    void serverGoneWhileEditing();
+    void deleteDeletedElsewhere();
+    void copyThisComputersRecipes();
+    void copyNeedsASharedBook();
+    void recipeBookDialog_data();
+    void recipeBookDialog();
+    void testConnection_data();
+    void testConnection();
+
+private:
+    QStringList listed() const;
+    // Opens the edit dialog on Zombie (id 2), lets act type and press OK in it, and tells
+    // whether the dialog was still open after that.
+    bool editZombie(const std::function<void(RecipeEditDialog &)> &act);
+    QList<QStringList> zombie() const;
+
+    QTemporaryDir m_settingsFolder;
+    std::unique_ptr<PgServer> m_server;
+    QString m_database;
+    FakeDesktop m_desktop;
+    std::unique_ptr<PostgresRecipeStore> m_store;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void SharedBookTest::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
+    m_server = std::make_unique<PgServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+}
+
+void SharedBookTest::cleanupTestCase()
+{
+    m_server.reset();
+}
+
+void SharedBookTest::init()
+{
+    static int made = 0;
+    m_database = QStringLiteral("book%1").arg(++made);
+    const QString uri = m_server->createDatabase(m_database);
+    m_store = std::make_unique<PostgresRecipeStore>();
+    QVERIFY2(m_store->open(uri), qPrintable(m_store->lastError()));
+    QVERIFY(m_server->exec(m_database,
+                           QStringLiteral("INSERT INTO Items(category,name) VALUES "
+                                          "('Alcoholic','Irish Coffee'),('Alcoholic','Zombie'),"
+                                          "('Non-Alcoholic','Latte')")));
+    m_window = std::make_unique<MainWindow>(m_store.get(), m_desktop);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void SharedBookTest::cleanup()
+{
+    m_window.reset();
+    m_store.reset();
+    m_desktop = FakeDesktop();
+}
+
+QStringList SharedBookTest::listed() const
+{
+    const RecipeListModel *model = m_window->recipeListModel();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->name(row);
+    return rows;
+}
+
+void SharedBookTest::listFollowsOtherBars_data()
+{
+    QTest::addColumn<QString>("elsewhere"); // what another bar does while recipe 2 is selected here
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<qint64>("selected");
+    QTest::newRow("adds one") << QStringLiteral("INSERT INTO Items(category,name) VALUES('Alcoholic','Mojito')")
+                              << QStringList{"Irish Coffee", "Zombie", "Mojito"} << qint64(2);
+    QTest::newRow("adds to the other category")
+        << QStringLiteral("INSERT INTO Items(category,name) VALUES('Non-Alcoholic','Chai')")
+        << QStringList{"Irish Coffee", "Zombie"} << qint64(2);
+    QTest::newRow("renames the selected one") << QStringLiteral("UPDATE Items SET name='Zombie No. 2' WHERE id=2")
+                                              << QStringList{"Irish Coffee", "Zombie No. 2"} << qint64(2);
+    QTest::newRow("deletes another") << QStringLiteral("DELETE FROM Items WHERE id=1") << QStringList{"Zombie"}
+                                     << qint64(2);
+    QTest::newRow("deletes the selected one")
+        << QStringLiteral("DELETE FROM Items WHERE id=2") << QStringList{"Irish Coffee"} << qint64(0);
+    QTest::newRow("moves the selected one away")
+        << QStringLiteral("UPDATE Items SET category='Non-Alcoholic' WHERE id=2") << QStringList{"Irish Coffee"}
+        << qint64(0);
+}
+
+void SharedBookTest::listFollowsOtherBars()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QStringList, listed);
+    QFETCH(qint64, selected);
+    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    QCOMPARE(this->listed(), (QStringList{QStringLiteral("Irish Coffee"), QStringLiteral("Zombie")}));
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    QCOMPARE(m_window->selectedRecipeId(), qint64(2));
+
+    QVERIFY(m_server->exec(m_database, elsewhere));
+    QTRY_COMPARE_WITH_TIMEOUT(this->listed(), listed, 1000);
+    QCOMPARE(m_window->selectedRecipeId(), selected);
+    QCOMPARE(m_window->deleteButton()->isEnabled(), selected != 0);
+    QCOMPARE(m_desktop.messages, QStringList());
+}
+
+void SharedBookTest::twoWindowsOnOneBook()
+{
+    PostgresRecipeStore theirStore;
+    QVERIFY(theirStore.open(m_server->uri(m_database)));
+    FakeDesktop theirDesktop;
+    MainWindow theirs(&theirStore, theirDesktop);
+    theirs.show();
+    const auto names = [](const MainWindow &window) {
+        QStringList rows;
+        for (int row = 0; row < window.recipeListModel()->rowCount(); ++row)
+            rows << window.recipeListModel()->name(row);
+        return rows;
+    };
+    QCOMPARE(names(theirs), QStringList{QStringLiteral("Latte")});
+
+    ModalDriver<RecipeEditDialog> add([](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Cortado"));
+        dialog.okButton()->click();
+    });
+    m_window->addRecipe();
+    QCOMPARE(add.met(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), (QStringList{"Latte", "Cortado"}), 1000);
+
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    ModalDriver<RecipeEditDialog> edit([](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Cortado doble"));
+        dialog.okButton()->click();
+    });
+    m_window->editRecipe();
+    QCOMPARE(edit.met(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), (QStringList{"Latte", "Cortado doble"}), 1000);
+
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(0));
+    m_window->deleteRecipe();
+    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), QStringList{QStringLiteral("Cortado doble")}, 1000);
+    QCOMPARE(names(*m_window), QStringList{QStringLiteral("Cortado doble")});
+    QCOMPARE(m_desktop.messages + theirDesktop.messages, QStringList());
+}
+
+bool SharedBookTest::editZombie(const std::function<void(RecipeEditDialog &)> &act)
+{
+    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    bool stayedOpen = false;
+    ModalDriver<RecipeEditDialog> driver([&](RecipeEditDialog &dialog) {
+        act(dialog);
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    });
+    m_window->editRecipe();
+    return driver.met() == 1 && stayedOpen;
+}
+
+QList<QStringList> SharedBookTest::zombie() const
+{
+    return m_server->rows(m_database, QStringLiteral("SELECT name,yield FROM Items WHERE id=2"));
+}
+
+void SharedBookTest::editChangedElsewhere_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("stayedOpen");
+    QTest::newRow("keep mine") << 0 << QStringList{"Mine", "4"} << false;
+    QTest::newRow("take theirs") << 1 << QStringList{"Theirs", "3"} << false;
+    QTest::newRow("question closed") << -1 << QStringList{"Theirs", "3"} << true;
+}
+
+void SharedBookTest::editChangedElsewhere()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, stored);
+    QFETCH(bool, stayedOpen);
+    m_desktop.chooseAnswers = {answer};
+    const bool open = editZombie([this](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Mine"));
+        QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET name='Theirs', yield='3' WHERE id=2")));
+        // Theirs changed the yield too; mine is the whole of what I saw when I pressed OK.
+        dialog.yieldField()->setText(QStringLiteral("4"));
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    QCOMPARE(open, stayedOpen);
+    QCOMPARE(m_desktop.choices,
+             (QStringList{QStringLiteral("The recipe was changed by another program since you opened it."),
+                          QStringLiteral("Keep My Version"), QStringLiteral("Take the Stored Version")}));
+    QCOMPARE(zombie(), QList<QStringList>{stored});
+}
+
+void SharedBookTest::editDeletedElsewhere()
+{
+    const bool open = editZombie([this](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Mine"));
+        QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=2")));
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    QVERIFY(!open);
+    QCOMPARE(m_desktop.messages,
+             QStringList{QStringLiteral("The recipe was changed or deleted by another program "
+                                        "since you opened it. Nothing was stored.")});
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT name FROM Items ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("Irish Coffee")}, {QStringLiteral("Latte")}}));
+}
+
+void SharedBookTest::serverGoneWhileEditing()
+{
+    bool openAfterFirstOk = false;
+    const bool open = editZombie([&](RecipeEditDialog &dialog) {
+        dialog.nameField()->setText(QStringLiteral("Mine"));
+        m_server->stop();
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        openAfterFirstOk = dialog.isVisible();
+        QVERIFY(m_server->start());
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    QVERIFY(openAfterFirstOk);
+    QVERIFY(!open);
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY2(m_desktop.messages[0].startsWith(QStringLiteral("The shared book cannot be reached: ")),
+             qPrintable(m_desktop.messages[0]));
+    QVERIFY(m_desktop.messages[0].size() > QStringLiteral("The shared book cannot be reached: ").size());
+    QCOMPARE(zombie(), (QList<QStringList>{{QStringLiteral("Mine"), QString()}}));
+}
+
+void SharedBookTest::deleteDeletedElsewhere()
+{
+    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    // Deleted by another bar a moment before Delete here, before the news of it arrived.
+    QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=2")));
+    m_window->deleteRecipe();
+    QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("Couldn't find expense in database: ")});
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT name FROM Items ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("Irish Coffee")}, {QStringLiteral("Latte")}}));
+    QTRY_COMPARE(listed(), QStringList{QStringLiteral("Irish Coffee")});
+}
+
+void SharedBookTest::copyThisComputersRecipes()
+{
+    TestDataHome home;
+    home.makeDatabaseFolder();
+    QVERIFY(SqliteFixture::exec(home.databaseFile(),
+                                QLatin1String(SqliteRecipeStore::CreateItemsTable)
+                                    + QStringLiteral(";INSERT INTO Items(category,name) VALUES "
+                                                     "('Alcoholic','Zombie'),('Alcoholic','Mai Tai'),"
+                                                     "('Tea','Chai'),('Alcoholic','Mai Tai')")));
+    auto *copy = m_window->findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"));
+    QVERIFY(copy && copy->isEnabled());
+    QCOMPARE(copy->text(), QStringLiteral("&Copy This Computer's Recipes to the Shared Book..."));
+    copy->trigger();
+    QCOMPARE(m_desktop.messages,
+             QStringList{QStringLiteral("2 recipes copied to the shared book; 2 were there already.")});
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT category,name FROM Items ORDER BY id")),
+             (QList<QStringList>{{"Alcoholic", "Irish Coffee"},
+                                 {"Alcoholic", "Zombie"},
+                                 {"Non-Alcoholic", "Latte"},
+                                 {"Alcoholic", "Mai Tai"},
+                                 {"Tea", "Chai"}}));
+    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    QCOMPARE(listed(), (QStringList{"Irish Coffee", "Zombie", "Mai Tai"}));
+}
+
+void SharedBookTest::copyNeedsASharedBook()
+{
+    TestDataHome home;
+    auto *copy = m_window->findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"));
+    copy->trigger();
+    QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("This computer has no recipe book to copy.")});
+    QVERIFY(!QFile::exists(home.databaseFile()));
+
+    SqliteRecipeStore local;
+    QVERIFY(local.open(home.databaseFile()) && local.ensureItemsTable());
+    FakeDesktop desktop;
+    MainWindow onThisComputer(&local, desktop);
+    QVERIFY(!onThisComputer.findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"))->isEnabled());
+}
+
+void SharedBookTest::recipeBookDialog_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("chosen"); // host, port, database, user; empty for this computer
+    QTest::addColumn<QString>("book");
+    QTest::newRow("this computer to a server") << QString() << QStringLiteral("bar.example|5433|recipes|till")
+                                               << QStringLiteral("postgresql://till@bar.example:5433/recipes");
+    QTest::newRow("server to this computer")
+        << QStringLiteral("postgresql://till@bar.example:5433/recipes") << QString() << QString();
+    QTest::newRow("odd names") << QString() << QStringLiteral("10.0.0.7|5432|bar's book|anna maria")
+                               << QStringLiteral("postgresql://anna%20maria@10.0.0.7:5432/bar's%20book");
+}
+
+void SharedBookTest::recipeBookDialog()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, chosen);
+    QFETCH(QString, book);
+    BookChoice::save(saved);
+    ModalDriver<RecipeBookDialog> driver([&](RecipeBookDialog &dialog) {
+        // What was saved is shown again.
+        QCOMPARE(dialog.book(), saved);
+        const QStringList fields = chosen.split(QLatin1Char('|'));
+        (chosen.isEmpty() ? dialog.thisComputerButton() : dialog.sharedServerButton())->click();
+        QCOMPARE(dialog.hostField()->isEnabled(), !chosen.isEmpty());
+        if (!chosen.isEmpty()) {
+            dialog.hostField()->setText(fields[0]);
+            dialog.portField()->setValue(fields[1].toInt());
+            dialog.databaseField()->setText(fields[2]);
+            dialog.userField()->setText(fields[3]);
+        }
+        dialog.okButton()->click();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("FileRecipeBook"))->trigger();
+    QCOMPARE(driver.met(), 1);
+    QCOMPARE(BookChoice::saved(), book);
+    QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("Brewlio opens this recipe book from its next start on.")});
+}
+
+void SharedBookTest::testConnection_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("works") << QString() << QStringLiteral("The shared book can be reached.");
+    QTest::newRow("no such database") << QStringLiteral("nobook")
+                                      << QStringLiteral("Could not connect: connection to server at \"127.0.0.1\"");
+}
+
+void SharedBookTest::testConnection()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, said);
+    QVERIFY(m_server->exec(QStringLiteral("postgres"),
+                           QStringLiteral("DROP ROLE IF EXISTS till; "
+                                          "CREATE ROLE till LOGIN PASSWORD 'secret'")));
+    m_desktop.passwordAnswers = {QStringLiteral("secret")};
+    RecipeBookDialog dialog(QString(), m_desktop);
+    dialog.sharedServerButton()->click();
+    dialog.hostField()->setText(QStringLiteral("127.0.0.1"));
+    dialog.portField()->setValue(m_server->port());
+    dialog.databaseField()->setText(database.isEmpty() ? m_database : database);
+    dialog.userField()->setText(QStringLiteral("till"));
+    dialog.testButton()->click();
+    QCOMPARE(m_desktop.passwordPrompts, QStringList{QStringLiteral("Password for the shared recipe book:")});
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY2(m_desktop.messages[0].startsWith(said), qPrintable(m_desktop.messages[0]));
+    if (!database.isEmpty())
+        QVERIFY2(m_desktop.messages[0].contains(QStringLiteral("database \"nobook\" does not exist")),
+                 qPrintable(m_desktop.messages[0]));
+}
+
+QTEST_MAIN(SharedBookTest)
+#include "tst_sharedbook.moc"

@@ -1,0 +1,343 @@
+#include "store/postgresrecipestore.h"
+#include "support/pgserver.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+// What only the shared book on a server meets: connections that fail or go away, a table that
+// another program made, other programs changing recipes, and a server killed mid-write.
+class PostgresStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void unreachableBook_data();
+    void unreachableBook();
+    void passwordOverTcp();
+    void foreignItemsTable_data();
+    void foreignItemsTable();
+    void textTheServerRefuses();
+    void importAddsAllOrNothing();
+    void lostConnectionComesBack();
+    void watchedConnectionComesBackByItself();
+    void changesElsewhereAreAnnounced();
+    void killedAmidAddsFromTwoClients();
+
+private:
+    std::unique_ptr<PgServer> m_server;
+    QString m_database;
+    QString m_uri;
+};
+
+namespace {
+
+const Recipe IrishCoffee{0,
+                         QStringLiteral("Alcoholic"),
+                         QStringLiteral("Irish Coffee"),
+                         QStringLiteral("1"),
+                         QStringLiteral("Whiskey\nCoffee"),
+                         QStringLiteral("Pour.")};
+
+// Waits for the driver's output (see pgaddstream.cpp) until it has printed `count` lines.
+QStringList readLines(QProcess &driver, int count)
+{
+    QStringList lines;
+    while (lines.size() < count) {
+        while (lines.size() < count && driver.canReadLine())
+            lines << QString::fromUtf8(driver.readLine()).chopped(1);
+        if (lines.size() < count && !driver.waitForReadyRead(30000))
+            break;
+    }
+    return lines;
+}
+
+} // namespace
+
+void PostgresStoreTest::initTestCase()
+{
+    m_server = std::make_unique<PgServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+}
+
+void PostgresStoreTest::cleanupTestCase()
+{
+    m_server.reset();
+}
+
+void PostgresStoreTest::init()
+{
+    static int made = 0;
+    m_database = QStringLiteral("book%1").arg(++made);
+    m_uri = m_server->createDatabase(m_database);
+    QVERIFY(!m_uri.isEmpty());
+}
+
+void PostgresStoreTest::unreachableBook_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("reason"); // part of what the server or libpq says
+    QTest::newRow("wrong host") << QStringLiteral("postgresql:///postgres?host=/nonexistent/folder")
+                                << QStringLiteral("No such file or directory");
+    QTest::newRow("wrong port") << QStringLiteral("postgresql://127.0.0.1:1/postgres")
+                                << QStringLiteral("Connection refused");
+    QTest::newRow("unknown host") << QStringLiteral("postgresql://no-such-host.invalid/postgres")
+                                  << QStringLiteral("no-such-host.invalid");
+    QTest::newRow("wrong database") << QString() << QStringLiteral("database \"nobook\" does not exist");
+    QTest::newRow("not a URI") << QStringLiteral("postgresql://[::1/x") << QStringLiteral("IPv6 host address");
+}
+
+void PostgresStoreTest::unreachableBook()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, reason);
+    if (uri.isEmpty())
+        uri = m_server->uri(QStringLiteral("nobook"));
+    PostgresRecipeStore store;
+    QVERIFY(!store.open(uri));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+    QVERIFY2(store.lastError().contains(reason), qPrintable(store.lastError()));
+    // Every later command says the same, instead of acting on a half-open store.
+    QVERIFY(!store.find(1));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+}
+
+void PostgresStoreTest::passwordOverTcp()
+{
+    QVERIFY(m_server->exec(QStringLiteral("postgres"),
+                           QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname='bar') THEN "
+                                          "CREATE ROLE bar LOGIN PASSWORD 'right''s \\pass'; END IF; END$$")));
+    QVERIFY(m_server->exec(m_database, QStringLiteral("GRANT ALL ON SCHEMA public TO bar")));
+    const QString noPassword = QStringLiteral("postgresql://bar@127.0.0.1:%1/%2").arg(m_server->port()).arg(m_database);
+    PostgresRecipeStore store;
+    qunsetenv("PGPASSWORD");
+    QVERIFY(!store.open(noPassword));
+    QVERIFY(store.passwordNeeded());
+
+    QVERIFY(!store.open(m_server->tcpUri(m_database, QStringLiteral("bar"), QStringLiteral("wrong"))));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+    QVERIFY2(store.lastError().contains(QStringLiteral("password authentication failed for user \"bar\"")),
+             qPrintable(store.lastError()));
+    QVERIFY(store.passwordNeeded());
+
+    // The password asked for goes beside the URI, never into it.
+    QVERIFY2(store.open(noPassword, QStringLiteral("right's \\pass")), qPrintable(store.lastError()));
+    QVERIFY(!store.passwordNeeded());
+    QVERIFY(store.add(IrishCoffee));
+    // And is still at hand when the connection has to be made again.
+    m_server->stop();
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    QVERIFY2(store.add(IrishCoffee), qPrintable(store.lastError()));
+}
+
+void PostgresStoreTest::foreignItemsTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("listReason");
+    QTest::addColumn<QString>("addReason");
+    QTest::newRow("other columns") << QStringLiteral("CREATE TABLE Items(title text, price real)")
+                                   << QStringLiteral("column \"name\" does not exist")
+                                   << QStringLiteral("column \"category\" of relation \"items\" does not exist");
+    QTest::newRow("a column we do not fill")
+        << QStringLiteral("CREATE TABLE Items(id bigserial PRIMARY KEY, category text, name text, yield text, "
+                          "ingredients text, preparation text, price real NOT NULL)")
+        << QString() << QStringLiteral("null value in column \"price\"");
+}
+
+void PostgresStoreTest::foreignItemsTable()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, listReason);
+    QFETCH(QString, addReason);
+    QVERIFY(m_server->exec(m_database, table));
+    const QList<QStringList> columnsBefore = m_server->rows(
+        m_database, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name='items'"));
+
+    PostgresRecipeStore store;
+    QVERIFY2(store.open(m_uri), qPrintable(store.lastError()));
+    const bool listed = store.list(QStringLiteral("Alcoholic"), [](QByteArrayView, qint64) {});
+    QCOMPARE(listed, listReason.isEmpty());
+    if (!listed) {
+        QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
+        QVERIFY2(store.lastError().contains(listReason), qPrintable(store.lastError()));
+    }
+    QVERIFY(!store.add(IrishCoffee));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
+    QVERIFY2(store.lastError().contains(addReason), qPrintable(store.lastError()));
+
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
+             QList<QStringList>{{QStringLiteral("0")}});
+    QCOMPARE(m_server->rows(m_database,
+                            QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                           "WHERE table_name='items'")),
+             columnsBefore);
+}
+
+void PostgresStoreTest::textTheServerRefuses()
+{
+    PostgresRecipeStore store;
+    QVERIFY(store.open(m_uri));
+    Recipe withNul = IrishCoffee;
+    withNul.ingredients = QStringLiteral("Milk") + QChar(0) + QStringLiteral("Sugar");
+    QVERIFY(!store.add(withNul));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
+    QVERIFY2(store.lastError().contains(QStringLiteral("0x00")), qPrintable(store.lastError()));
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
+             QList<QStringList>{{QStringLiteral("0")}});
+}
+
+void PostgresStoreTest::importAddsAllOrNothing()
+{
+    PostgresRecipeStore store;
+    QVERIFY(store.open(m_uri));
+    Recipe refused = IrishCoffee;
+    refused.name = QStringLiteral("With ") + QChar(0);
+    QVERIFY(!store.importRecipes({IrishCoffee, refused}));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
+             QList<QStringList>{{QStringLiteral("0")}});
+    const std::optional<RecipeStore::ImportCount> count = store.importRecipes({IrishCoffee});
+    QVERIFY(count);
+    QCOMPARE(count->imported, 1);
+}
+
+void PostgresStoreTest::lostConnectionComesBack()
+{
+    PostgresRecipeStore store;
+    QVERIFY(store.open(m_uri));
+    int changes = 0;
+    store.setChangeListener([&changes] { ++changes; });
+    const std::optional<qint64> id = store.add(IrishCoffee);
+    QVERIFY(id);
+
+    m_server->stop();
+    QVERIFY(!store.find(*id));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+    QVERIFY(!store.lastError().isEmpty());
+    QVERIFY(!store.add(IrishCoffee));
+    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    const std::optional<Recipe> found = store.find(*id);
+    QVERIFY2(found, qPrintable(store.lastError()));
+    QCOMPARE(found->name, IrishCoffee.name);
+    // What others did while the connection was away cannot be told, so the list is read again.
+    QTRY_COMPARE(changes, 1);
+
+    // Listening again after the reconnect.
+    PostgresRecipeStore other;
+    QVERIFY(other.open(m_uri));
+    QVERIFY(other.add(IrishCoffee));
+    QTRY_COMPARE(changes, 2);
+}
+
+void PostgresStoreTest::watchedConnectionComesBackByItself()
+{
+    PostgresRecipeStore store;
+    QVERIFY(store.open(m_uri));
+    int changes = 0;
+    store.setChangeListener([&changes] { ++changes; });
+    m_server->stop();
+    // Tried again and again while the server is away, without a word to the listener.
+    QTest::qWait(2 * PgConnection::RetryIntervalMs + 500);
+    QCOMPARE(changes, 0);
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    QTRY_COMPARE_WITH_TIMEOUT(changes, 1, 5 * PgConnection::RetryIntervalMs);
+
+    // Also a store that could not connect at start.
+    m_server->stop();
+    PostgresRecipeStore late;
+    QVERIFY(!late.open(m_uri));
+    int lateChanges = 0;
+    late.setChangeListener([&lateChanges] { ++lateChanges; });
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    QTRY_COMPARE_WITH_TIMEOUT(lateChanges, 1, 5 * PgConnection::RetryIntervalMs);
+    QTRY_COMPARE_WITH_TIMEOUT(changes, 2, 5 * PgConnection::RetryIntervalMs);
+
+    PostgresRecipeStore other;
+    QVERIFY(other.open(m_uri));
+    QVERIFY(other.add(IrishCoffee));
+    QTRY_COMPARE(changes, 3);
+    QTRY_COMPARE(lateChanges, 2);
+}
+
+void PostgresStoreTest::changesElsewhereAreAnnounced()
+{
+    PostgresRecipeStore mine;
+    PostgresRecipeStore theirs;
+    QVERIFY(mine.open(m_uri) && theirs.open(m_uri));
+    int changes = 0;
+    mine.setChangeListener([&changes] { ++changes; });
+
+    const std::optional<qint64> id = theirs.add(IrishCoffee);
+    QVERIFY(id);
+    QTRY_COMPARE(changes, 1);
+    Recipe changed = IrishCoffee;
+    changed.id = *id;
+    changed.name = QStringLiteral("Irish Coffee, stronger");
+    QVERIFY(theirs.update(Recipe{*id, IrishCoffee.category, IrishCoffee.name, IrishCoffee.yield,
+                                 IrishCoffee.ingredients, IrishCoffee.preparation},
+                          changed));
+    QTRY_COMPARE(changes, 2);
+    QVERIFY(theirs.remove(*id));
+    QTRY_COMPARE(changes, 3);
+    QVERIFY(
+        m_server->exec(m_database, QStringLiteral("INSERT INTO Items(category,name) VALUES('Alcoholic','By hand')")));
+    QTRY_COMPARE(changes, 4);
+
+    // Its own changes are not news to a store; theirs, sent after, arrive after them, so when
+    // theirs has arrived, ours would have too.
+    QVERIFY(mine.add(IrishCoffee));
+    QVERIFY(theirs.add(IrishCoffee));
+    QTRY_COMPARE(changes, 5);
+    QCoreApplication::processEvents();
+    QCOMPARE(changes, 5);
+}
+
+void PostgresStoreTest::killedAmidAddsFromTwoClients()
+{
+    {
+        PostgresRecipeStore creator;
+        QVERIFY(creator.open(m_uri));
+    }
+    QProcess first;
+    QProcess second;
+    first.start(QStringLiteral(PGADDSTREAM), {m_uri, QStringLiteral("first")});
+    second.start(QStringLiteral(PGADDSTREAM), {m_uri, QStringLiteral("second")});
+    QStringList ids = readLines(first, 20) + readLines(second, 20);
+    QCOMPARE(ids.size(), 40);
+
+    m_server->kill();
+    QVERIFY(first.waitForFinished(30000) && second.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 2);
+    QCOMPARE(second.exitCode(), 2);
+    for (QProcess *driver : {&first, &second}) {
+        const QString rest = QString::fromUtf8(driver->readAllStandardOutput());
+        ids += rest.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    const QString preparation = QStringLiteral("Stir slowly.\n").repeated(800);
+    const QList<QStringList> stored = m_server->rows(
+        m_database, QStringLiteral("SELECT id, category, yield, ingredients, preparation FROM Items ORDER BY id"));
+    QStringList storedIds;
+    for (const QStringList &row : stored) {
+        storedIds << row[0];
+        QCOMPARE(row.mid(1),
+                 (QStringList{QStringLiteral("Alcoholic"), QStringLiteral("2"), QStringLiteral("Rum\nCoffee"),
+                              preparation}));
+    }
+    for (const QString &id : ids)
+        QVERIFY2(storedIds.contains(id),
+                 qPrintable(QStringLiteral("recipe %1 was reported saved but is gone").arg(id)));
+    // Each add is one transaction: a recipe is there whole or not at all, and at most the one
+    // each client was waiting for is there unannounced.
+    QVERIFY(stored.size() <= ids.size() + 2);
+}
+
+QTEST_GUILESS_MAIN(PostgresStoreTest)
+#include "tst_postgresstore.moc"

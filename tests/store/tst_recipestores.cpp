@@ -1,0 +1,339 @@
+#include "store/recipestore.h"
+#include "support/pgserver.h"
+#include "support/storebackends.h"
+
+#include <QTest>
+
+#include <memory>
+
+// What every recipe store does, run on each kind from the same table of cases: the local SQLite
+// file and a PostgreSQL server started for this test.
+class RecipeStoresTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void openingCreatesTheTableOnce_data() { addStoreKinds(); }
+    void openingCreatesTheTableOnce();
+    void listsOneCategoryInStoredOrder_data() { addStoreKinds(); }
+    void listsOneCategoryInStoredOrder();
+    void addedRecipeReadsBackExactly_data();
+    void addedRecipeReadsBackExactly();
+    void storedNullsReadAsEmptyTexts_data() { addStoreKinds(); }
+    void storedNullsReadAsEmptyTexts();
+    void missingRecipe_data() { addStoreKinds(); }
+    void missingRecipe();
+    void updateWritesOnlyChangedFields_data();
+    void updateWritesOnlyChangedFields();
+    void updateRefusesWhatChangedElsewhere_data();
+    void updateRefusesWhatChangedElsewhere();
+    void removeTakesOnlyThatRecipe_data() { addStoreKinds(); }
+    void removeTakesOnlyThatRecipe();
+    void listAllReadsEveryCategory_data() { addStoreKinds(); }
+    void listAllReadsEveryCategory();
+    void importSkipsTwins_data() { addStoreKinds(); }
+    void importSkipsTwins();
+
+private:
+    static void addStoreKinds();
+    // The store's backend for the current row of the test's table, with the store opened on it.
+    void openStore();
+
+    std::unique_ptr<PgServer> m_server;
+    std::unique_ptr<StoreBackend> m_backend;
+    std::unique_ptr<RecipeStore> m_store;
+};
+
+namespace {
+
+const QString Fields = QStringLiteral("category,name,yield,ingredients,preparation");
+
+Recipe recipe(const QString &category, const QString &name, const QString &yield = QStringLiteral("2"),
+              const QString &ingredients = QStringLiteral("Espresso\nMilk"),
+              const QString &preparation = QStringLiteral("Pour."))
+{
+    return Recipe{0, category, name, yield, ingredients, preparation};
+}
+
+QStringList fieldsOf(const Recipe &recipe)
+{
+    return {recipe.category, recipe.name, recipe.yield, recipe.ingredients, recipe.preparation};
+}
+
+using Listing = QList<QPair<QString, qint64>>;
+
+Listing listing(RecipeStore &store, const QString &category)
+{
+    Listing rows;
+    if (!store.list(category,
+                    [&rows](QByteArrayView name, qint64 id) { rows << qMakePair(QString::fromUtf8(name), id); }))
+        rows << qMakePair(QStringLiteral("list failed: ") + store.lastError(), qint64(-1));
+    return rows;
+}
+
+} // namespace
+
+void RecipeStoresTest::initTestCase()
+{
+    m_server = std::make_unique<PgServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+}
+
+void RecipeStoresTest::cleanupTestCase()
+{
+    m_store.reset();
+    m_backend.reset();
+    m_server.reset();
+}
+
+void RecipeStoresTest::addStoreKinds()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : StoreBackend::kinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+void RecipeStoresTest::openStore()
+{
+    QFETCH(QString, kind);
+    m_store.reset();
+    m_backend = StoreBackend::make(kind, m_server.get());
+    m_store = m_backend->open();
+    QVERIFY(m_store);
+}
+
+void RecipeStoresTest::openingCreatesTheTableOnce()
+{
+    openStore();
+    QVERIFY(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Irish Coffee"))));
+    const std::unique_ptr<RecipeStore> second = m_backend->open();
+    QVERIFY(second);
+    QCOMPARE(listing(*second, QStringLiteral("Alcoholic")).size(), 1);
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT count(*) FROM Items")), QList<QStringList>{{QStringLiteral("1")}});
+}
+
+void RecipeStoresTest::listsOneCategoryInStoredOrder()
+{
+    openStore();
+    QVERIFY(m_backend->exec(QStringLiteral(
+        "INSERT INTO Items(id,category,name) VALUES (10,'Non-Alcoholic','Latte'), (20,'Alcoholic','Zombie'), "
+        "(30,'Alcoholic','Amaretto Sour'), (40,'alcoholic','lower case'), (50,NULL,'no category'), "
+        "(9223372036854775807,'Alcoholic','Largest id')")));
+    // Neither sorted by name nor cut at any id.
+    QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")),
+             (Listing{{QStringLiteral("Zombie"), 20},
+                      {QStringLiteral("Amaretto Sour"), 30},
+                      {QStringLiteral("Largest id"), Q_INT64_C(9223372036854775807)}}));
+    QCOMPARE(listing(*m_store, QStringLiteral("Non-Alcoholic")), (Listing{{QStringLiteral("Latte"), 10}}));
+    QCOMPARE(listing(*m_store, QStringLiteral("Neither")), Listing());
+}
+
+void RecipeStoresTest::addedRecipeReadsBackExactly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("fields");
+    const QString megabytes = QStringLiteral("Stir ☕ slowly, then again.\n").repeated(120000);
+    const QList<QPair<const char *, QStringList>> cases{
+        {"plain", {"Alcoholic", "Irish Coffee", "1", "Whiskey\nCoffee", "Pour."}},
+        {"empty fields", {"Non-Alcoholic", "", "", "", ""}},
+        {"quotes and backslashes", {"Alcoholic", "Tom's \"Special\" \\n \\'", "1\\", "'';\"\\\\", "\\x00 \\\\'"}},
+        {"SQL fragments",
+         {"Alcoholic", "x'); DROP TABLE Items; --", "1 OR 1=1", "$1 $2 ? ?1 :name", "'; DELETE FROM Items WHERE ''='"}},
+        {"several megabytes", {"Non-Alcoholic", "Long", "1", megabytes, megabytes + megabytes}},
+        {"any Unicode",
+         {"Alcoholic", "☕🍹 Café \u202Eolleh e\u0301", "٢", "קפה\n咖啡\n\U0001F378", "اخلط ببطء \uFFFD \U0010FFFD"}},
+        {"category of another program", {"Tea", "Chai", "4", "Tea", "Brew."}},
+    };
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (const auto &[tag, fields] : cases)
+            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind << fields;
+    }
+}
+
+void RecipeStoresTest::addedRecipeReadsBackExactly()
+{
+    QFETCH(QStringList, fields);
+    openStore();
+    const Recipe added = recipe(fields[0], fields[1], fields[2], fields[3], fields[4]);
+    const std::optional<qint64> id = m_store->add(added);
+    QVERIFY2(id, qPrintable(m_store->lastError()));
+
+    const std::optional<Recipe> found = m_store->find(*id);
+    QVERIFY(found);
+    QCOMPARE(found->id, *id);
+    QCOMPARE(fieldsOf(*found), fields);
+    QCOMPARE(listing(*m_store, fields[0]), (Listing{{fields[1], *id}}));
+    // Stored as the texts themselves, not as something the store would have to undo.
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT %1 FROM Items").arg(Fields)), QList<QStringList>{fields});
+}
+
+void RecipeStoresTest::storedNullsReadAsEmptyTexts()
+{
+    openStore();
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,category) VALUES (7,'Alcoholic')")));
+    const std::optional<Recipe> found = m_store->find(7);
+    QVERIFY(found);
+    QCOMPARE(fieldsOf(*found), (QStringList{QStringLiteral("Alcoholic"), {}, {}, {}, {}}));
+    QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")), (Listing{{QString(), 7}}));
+}
+
+void RecipeStoresTest::missingRecipe()
+{
+    openStore();
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,category,name) VALUES (1,'Alcoholic','Kept')")));
+    QVERIFY(!m_store->find(2));
+    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::NotFound);
+    QCOMPARE(m_store->lastError(), QString());
+
+    QVERIFY(!m_store->remove(2));
+    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::NotFound);
+
+    Recipe gone = recipe(QStringLiteral("Alcoholic"), QStringLiteral("Gone"));
+    gone.id = 2;
+    Recipe changed = gone;
+    changed.name = QStringLiteral("Changed");
+    QVERIFY(!m_store->update(gone, changed));
+    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT id,name FROM Items")),
+             (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("Kept")}}));
+}
+
+void RecipeStoresTest::updateWritesOnlyChangedFields_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("field");
+    const char *const names[] = {"category", "name", "yield", "ingredients", "preparation"};
+    for (const QString &kind : StoreBackend::kinds()) {
+        QTest::newRow(qPrintable(kind + QStringLiteral(": nothing"))) << kind << -1;
+        for (int field = 0; field < 5; ++field)
+            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(names[field]))) << kind << field;
+    }
+}
+
+void RecipeStoresTest::updateWritesOnlyChangedFields()
+{
+    QFETCH(int, field);
+    openStore();
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,date,%1) VALUES "
+                                           "(5,'2024-01-02','Alcoholic','Irish Coffee','1','Whiskey','Pour.'),"
+                                           "(6,NULL,'Alcoholic','Other','1','Rum','Stir.')")
+                                .arg(Fields)));
+    const std::optional<Recipe> original = m_store->find(5);
+    QVERIFY(original);
+    QStringList expected = fieldsOf(*original);
+    Recipe changed = *original;
+    if (field >= 0)
+        expected[field] = QStringLiteral("Changed 'it' \\ 🍹");
+    changed.category = expected[0];
+    changed.name = expected[1];
+    changed.yield = expected[2];
+    changed.ingredients = expected[3];
+    changed.preparation = expected[4];
+
+    QVERIFY2(m_store->update(*original, changed), qPrintable(m_store->lastError()));
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT %1,date FROM Items ORDER BY id").arg(Fields)),
+             (QList<QStringList>{expected + QStringList{QStringLiteral("2024-01-02")},
+                                 {QStringLiteral("Alcoholic"), QStringLiteral("Other"), QStringLiteral("1"),
+                                  QStringLiteral("Rum"), QStringLiteral("Stir."), QString()}}));
+}
+
+void RecipeStoresTest::updateRefusesWhatChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("elsewhere"); // what another program did after the recipe was read
+    const QList<QPair<const char *, QString>> cases{
+        {"same field changed", QStringLiteral("UPDATE Items SET name='Theirs' WHERE id=5")},
+        {"other field changed", QStringLiteral("UPDATE Items SET ingredients='Theirs' WHERE id=5")},
+        {"category changed", QStringLiteral("UPDATE Items SET category='Non-Alcoholic' WHERE id=5")},
+        {"set to NULL", QStringLiteral("UPDATE Items SET yield=NULL WHERE id=5")},
+        {"deleted", QStringLiteral("DELETE FROM Items WHERE id=5")},
+    };
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (const auto &[tag, sql] : cases)
+            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind << sql;
+    }
+}
+
+void RecipeStoresTest::updateRefusesWhatChangedElsewhere()
+{
+    QFETCH(QString, elsewhere);
+    openStore();
+    QVERIFY(m_backend->exec(
+        QStringLiteral("INSERT INTO Items(id,%1) VALUES (5,'Alcoholic','Irish Coffee','1','Whiskey','Pour.')")
+            .arg(Fields)));
+    const std::optional<Recipe> original = m_store->find(5);
+    QVERIFY(original);
+    QVERIFY(m_backend->exec(elsewhere));
+    const QList<QStringList> theirs = m_backend->rows(QStringLiteral("SELECT %1 FROM Items").arg(Fields));
+
+    Recipe changed = *original;
+    changed.name = QStringLiteral("Mine");
+    QVERIFY(!m_store->update(*original, changed));
+    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT %1 FROM Items").arg(Fields)), theirs);
+    // The store is ready for the next command, not stuck in the refused transaction.
+    QVERIFY2(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Next"))),
+             qPrintable(m_store->lastError()));
+}
+
+void RecipeStoresTest::removeTakesOnlyThatRecipe()
+{
+    openStore();
+    const std::optional<qint64> first = m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("First")));
+    const std::optional<qint64> second = m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Second")));
+    QVERIFY(first && second && *first != *second);
+    QVERIFY(m_store->remove(*first));
+    QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")), (Listing{{QStringLiteral("Second"), *second}}));
+    QVERIFY(!m_store->remove(*first));
+    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::NotFound);
+    QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")).size(), 1);
+}
+
+void RecipeStoresTest::listAllReadsEveryCategory()
+{
+    openStore();
+    QVERIFY(
+        m_backend->exec(QStringLiteral("INSERT INTO Items(id,%1) VALUES (1,'Alcoholic','Zombie','1','Rum','Shake.'),"
+                                       "(2,NULL,'Nothing',NULL,NULL,NULL),(3,'Tea','Chai','4','Tea','Brew.')")
+                            .arg(Fields)));
+    QList<QStringList> all;
+    QVERIFY(m_store->listAll(
+        [&all](const Recipe &recipe) { all << (QStringList{QString::number(recipe.id)} + fieldsOf(recipe)); }));
+    QCOMPARE(all,
+             (QList<QStringList>{{"1", "Alcoholic", "Zombie", "1", "Rum", "Shake."},
+                                 {"2", "", "Nothing", "", "", ""},
+                                 {"3", "Tea", "Chai", "4", "Tea", "Brew."}}));
+}
+
+void RecipeStoresTest::importSkipsTwins()
+{
+    openStore();
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(%1) VALUES ('Alcoholic','Zombie','1','Rum','Shake.'),"
+                                           "('Alcoholic','Empty',NULL,NULL,NULL)")
+                                .arg(Fields)));
+    const QList<Recipe> recipes{
+        recipe(QStringLiteral("Alcoholic"), QStringLiteral("Zombie"), QStringLiteral("1"), QStringLiteral("Rum"),
+               QStringLiteral("Shake.")), // stored already
+        recipe(QStringLiteral("Alcoholic"), QStringLiteral("Empty"), {}, {}, {}), // stored, with NULLs
+        recipe(QStringLiteral("Alcoholic"), QStringLiteral("Zombie"), QStringLiteral("1"), QStringLiteral("Rum"),
+               QStringLiteral("Shake!")), // one field differs
+        recipe(QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte")),
+        recipe(QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte")), // twin of the one before
+    };
+    std::optional<RecipeStore::ImportCount> count = m_store->importRecipes(recipes);
+    QVERIFY(count);
+    QCOMPARE(count->imported, 2);
+    QCOMPARE(count->present, 3);
+    QCOMPARE(
+        m_backend->rows(QStringLiteral("SELECT name,preparation FROM Items ORDER BY id")),
+        (QList<QStringList>{{"Zombie", "Shake."}, {"Empty", QString()}, {"Zombie", "Shake!"}, {"Latte", "Pour."}}));
+    count = m_store->importRecipes(recipes);
+    QVERIFY(count);
+    QCOMPARE(count->imported, 0);
+    QCOMPARE(count->present, 5);
+}
+
+QTEST_GUILESS_MAIN(RecipeStoresTest)
+#include "tst_recipestores.moc"

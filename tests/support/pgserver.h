@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
+
+// A private PostgreSQL server for one test: its own data folder, Unix socket folder and TCP port on
+// 127.0.0.1, started at construction and stopped (with every process it started) at destruction.
+// As root it runs as the user postgres, since the server refuses to run as root.
+// Over the socket anyone is trusted; over TCP a password is asked for.
+class PgServer
+{
+public:
+    PgServer();
+    ~PgServer();
+    PgServer(const PgServer &) = delete;
+    PgServer &operator=(const PgServer &) = delete;
+
+    // False, with the reason in error(), when the server could not be set up or started.
+    bool isRunning() const { return m_running; }
+    QString error() const { return m_error; }
+    int port() const { return m_port; }
+
+    // A connection URI over the Unix socket, as the superuser.
+    QString uri(const QString &database = QStringLiteral("postgres")) const;
+    // A connection URI over TCP, which asks for a password.
+    QString tcpUri(const QString &database, const QString &user, const QString &password) const;
+
+    // A new, empty database; its URI, or an empty string on failure.
+    QString createDatabase(const QString &name);
+    // Runs statements as the superuser, outside the code under test; false, with a warning, on failure.
+    bool exec(const QString &database, const QString &sql);
+    // Every row of the query, NULL as a null QString; none, with a warning, on failure.
+    QList<QStringList> rows(const QString &database, const QString &sql);
+
+    // Kills the server and all its processes at once, as a power cut would.
+    void kill();
+    // Stops the server quickly, as an administrator would, ending every session.
+    void stop();
+    bool start();
+
+private:
+    std::optional<QList<QStringList>> query(const QString &database, const QString &sql);
+    bool runTool(const QString &tool, const QStringList &arguments);
+    QString binary(const QString &tool) const;
+    QStringList asServerUser(const QString &program, const QStringList &arguments) const;
+    QString socketFolder() const;
+    QString dataFolder() const;
+
+    QTemporaryDir m_folder;
+    QProcess m_postgres;
+    int m_port = 0;
+    bool m_running = false;
+    QString m_error;
+};
