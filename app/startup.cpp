@@ -3,9 +3,9 @@
 #include "main_window/mainwindow.h"
 #include "platform/qtdesktop.h"
 #include "platform/resourcefolder.h"
-#include "store/recipebackups.h"
 #include "store/bookchoice.h"
 #include "store/postgresrecipestore.h"
+#include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "main_window/mainwindow.h"
 
-#include "main_window/findwindow.h"
 #include "main_window/backupsdialog.h"
-#include "main_window/recipechange.h"
+#include "main_window/findwindow.h"
 #include "main_window/recipebookdialog.h"
+#include "main_window/recipechange.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/atomicfile.h"
 #include "platform/controls.h"
@@ -432,8 +432,7 @@ void MainWindow::editRecipe()
         reloadRecipeList();
 }
 
-bool MainWindow::storeChangedRecipe(std::shared_ptr<const StoredRecipe> &original, const Recipe &changed,
-                                    bool &stored)
+bool MainWindow::storeChangedRecipe(std::shared_ptr<const StoredRecipe> &original, const Recipe &changed, bool &stored)
 {
     while (!m_store->update(original->recipe, changed)) {
         if (m_store->lastFailure() != RecipeStore::Failure::Conflict) {

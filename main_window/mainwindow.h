@@ -5,8 +5,8 @@
 #include <QList>
 #include <QMainWindow>
 
-#include <optional>
 #include <memory>
+#include <optional>
 
 class Desktop;
 class FindWindow;

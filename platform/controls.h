@@ -29,8 +29,7 @@ Control *place(QWidget *parent, const char *name, const QRect &geometry, const Q
 // A push button that Return activates only when the window makes it the default button.
 QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &caption);
 // One line of black text on an opaque background; a screen reader names the buddy after it.
-QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
-              QWidget *buddy = nullptr);
+QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text, QWidget *buddy = nullptr);
 // A one-line text field without the usual length limit: cutting a stored text would lose part of it.
 QLineEdit *lineField(QWidget *parent, const char *name, const QRect &geometry, const QString &accessibleName);
 // A menu item with its name and shortcut; the shortcut is shown beside the caption.

@@ -36,8 +36,7 @@ std::map<QString, std::future<QImage>> &picturesAhead()
 QStringList resourceFolders()
 {
     const QDir appDir(QCoreApplication::applicationDirPath());
-    return {appDir.filePath(QStringLiteral("resources")),
-            appDir.filePath(QStringLiteral("../resources")),
+    return {appDir.filePath(QStringLiteral("resources")), appDir.filePath(QStringLiteral("../resources")),
             appDir.filePath(QStringLiteral("../") + QStringLiteral(BREWLIO_INSTALLED_DATA_DIR))};
 }
 

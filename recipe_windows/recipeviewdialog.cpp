@@ -59,8 +59,8 @@ void RecipeViewDialog::createControls()
     m_printButton = button(this, "PushButton3", {371, 552, 80, 28}, tr("Print"));
     connect(m_printButton, &QPushButton::clicked, this, &RecipeViewDialog::print);
 
-    chainTabOrder({m_closeButton, m_preparationField, m_ingredientsField, m_nameField, m_yieldField,
-                   m_saveAsTextButton, m_printButton});
+    chainTabOrder({m_closeButton, m_preparationField, m_ingredientsField, m_nameField, m_yieldField, m_saveAsTextButton,
+                   m_printButton});
 }
 
 void RecipeViewDialog::showEvent(QShowEvent *event)

@@ -228,8 +228,8 @@ bool PostgresRecipeStore::replace(const StoredRecipe *current, const StoredRecip
     const std::optional<PgResult> records = m_db.run(SelectStoredRow, {id});
     if (!records)
         return serverFailed();
-    const bool unchanged = from ? records->rowCount() == 1 && *storedRow(*records, from->recipe.id) == *from
-                                : records->rowCount() == 0;
+    const bool unchanged
+        = from ? records->rowCount() == 1 && *storedRow(*records, from->recipe.id) == *from : records->rowCount() == 0;
     if (!unchanged) {
         m_db.rollback();
         return fail(Failure::Conflict, QString());

@@ -121,10 +121,8 @@ void BookStartupTest::unreachableServer()
     const std::unique_ptr<RecipeStore> store = openRecipeBook(desktop, uri, ShortBusyTimeoutMs);
     QVERIFY(store);
     QCOMPARE(desktop.choices.size(), 3);
-    QVERIFY2(desktop.choices[0].startsWith(QStringLiteral("Could not connect\n\n")),
-             qPrintable(desktop.choices[0]));
-    QVERIFY2(desktop.choices[0].contains(QStringLiteral("No such file or directory")),
-             qPrintable(desktop.choices[0]));
+    QVERIFY2(desktop.choices[0].startsWith(QStringLiteral("Could not connect\n\n")), qPrintable(desktop.choices[0]));
+    QVERIFY2(desktop.choices[0].contains(QStringLiteral("No such file or directory")), qPrintable(desktop.choices[0]));
     QCOMPARE(desktop.choices.mid(1),
              (QStringList{QStringLiteral("Open This Computer's Book"), QStringLiteral("Keep the Shared Book")}));
     QCOMPARE(desktop.passwordPrompts, QStringList());

@@ -359,8 +359,8 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen_data()
     const QStringList unchanged{"Twin|1", "Twin|2"}; // a conflict does not refresh the list
     const QString add = QStringLiteral("INSERT INTO Items(id, category, name) VALUES (3, 'Alcoholic', 'Meanwhile')");
     QTest::newRow("adds a recipe") << add << false << false << QStringList{"Twin|1", "Twin Royal|2", "Meanwhile|3"};
-    QTest::newRow("changes another recipe")
-        << QStringLiteral("UPDATE Items SET yield='9' WHERE id=1") << false << false << QStringList{"Twin|1", "Twin Royal|2"};
+    QTest::newRow("changes another recipe") << QStringLiteral("UPDATE Items SET yield='9' WHERE id=1") << false << false
+                                            << QStringList{"Twin|1", "Twin Royal|2"};
     QTest::newRow("changes the recipe being edited")
         << QStringLiteral("UPDATE Items SET yield='9' WHERE id=2") << true << true << unchanged;
     QTest::newRow("deletes the recipe being edited")

@@ -89,11 +89,10 @@ void FindExportTest::cleanup()
 void FindExportTest::menusListTheirItems()
 {
     const auto menu = [this](const char *name) { return f->window->findChild<QMenu *>(QLatin1String(name)); };
-    QCOMPARE(
-        captions(menu("FileMenu")),
-        QStringList({"Recipe Book... ", "Copy This Computer's Recipes to the Shared Book... ", "Export Recipes... ",
-                     "Import Recipes... ", "Export Recipe Book as PDF... ", "Restore from Backup... ", "-",
-                     "Quit Ctrl+Q"}));
+    QCOMPARE(captions(menu("FileMenu")),
+             QStringList({"Recipe Book... ", "Copy This Computer's Recipes to the Shared Book... ",
+                          "Export Recipes... ", "Import Recipes... ", "Export Recipe Book as PDF... ",
+                          "Restore from Backup... ", "-", "Quit Ctrl+Q"}));
     QCOMPARE(captions(menu("EditMenu")), QStringList({"Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "-", "Find... Ctrl+F"}));
     QCOMPARE(captions(menu("RecipeMenu")),
              QStringList({"New... Ctrl+N", "Edit Ctrl+E", "View Ctrl+O", "Duplicate Ctrl+D", "Delete Del"}));

@@ -12,8 +12,8 @@
 enum class Ending { Ok, ReturnKey, Cancel, Escape, CloseBox };
 
 // The column "ending" of a test's table, with a row for each of these endings.
-inline void addEndingRows(std::initializer_list<Ending> endings = {Ending::Ok, Ending::ReturnKey, Ending::Cancel,
-                                                                   Ending::Escape, Ending::CloseBox})
+inline void addEndingRows(std::initializer_list<Ending> endings
+                          = {Ending::Ok, Ending::ReturnKey, Ending::Cancel, Ending::Escape, Ending::CloseBox})
 {
     static const char *const names[] = {"OK", "Return", "Cancel", "Escape", "close box"};
     QTest::addColumn<Ending>("ending");

@@ -29,7 +29,8 @@ inline QStringList tabThereAndBack(QWidget *control)
     if (!QTest::qWaitForWindowActive(window))
         return {QStringLiteral("window not active")};
     control->setFocus();
-    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    const auto focused
+        = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
     QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
     const QString forth = focused();
     QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);

@@ -32,18 +32,20 @@ inline QString StoredFields::*const Fields[] = {&StoredFields::category, &Stored
 
 inline QString sql()
 {
-    return QLatin1String(SqliteRecipeStore::CreateItemsTable) + QStringLiteral(";"
-        "INSERT INTO Items(id, date, category, preparation, ingredients, name, yield) VALUES"
-        " (9223372036854775807, NULL, 'Alcoholic', 'Shake', 'Ice', 'Largest id', '1'),"
-        " (-9223372036854775808, '2024-02-30', 'Non-Alcoholic', 'Stir', 'Milk', 'Smallest id', '1'),"
-        " (1, NULL, 'Non-Alcoholic', NULL, NULL, NULL, NULL),"
-        " (2, 20240101, 'Non-Alcoholic', 2.5, -7, 42, 9007199254740993),"
-        " (3, x'ff', 'Alcoholic', x'', x'00ff', x'4c61747465', x'32'),"
-        " (4, NULL, 'Non-Alcoholic', replace(hex(zeroblob(1000000)), '00', 'ü☕'), 'Beans', 'Big', '1'),"
-        " (5, NULL, 'Alcoholic', 'اخلط ببطء', 'קפה', '☕🍹 Café \u202Eolleh', '٢'),"
-        " (6, NULL, 'alcoholic', 'a', 'b', 'lower case', 'd'),"
-        " (7, NULL, 'NON-ALCOHOLIC', 'a', 'b', 'capitals', 'd'),"
-        " (8, NULL, NULL, 'a', 'b', 'no category', 'd')");
+    return QLatin1String(SqliteRecipeStore::CreateItemsTable)
+        + QStringLiteral(
+               ";"
+               "INSERT INTO Items(id, date, category, preparation, ingredients, name, yield) VALUES"
+               " (9223372036854775807, NULL, 'Alcoholic', 'Shake', 'Ice', 'Largest id', '1'),"
+               " (-9223372036854775808, '2024-02-30', 'Non-Alcoholic', 'Stir', 'Milk', 'Smallest id', '1'),"
+               " (1, NULL, 'Non-Alcoholic', NULL, NULL, NULL, NULL),"
+               " (2, 20240101, 'Non-Alcoholic', 2.5, -7, 42, 9007199254740993),"
+               " (3, x'ff', 'Alcoholic', x'', x'00ff', x'4c61747465', x'32'),"
+               " (4, NULL, 'Non-Alcoholic', replace(hex(zeroblob(1000000)), '00', 'ü☕'), 'Beans', 'Big', '1'),"
+               " (5, NULL, 'Alcoholic', 'اخلط ببطء', 'קפה', '☕🍹 Café \u202Eolleh', '٢'),"
+               " (6, NULL, 'alcoholic', 'a', 'b', 'lower case', 'd'),"
+               " (7, NULL, 'NON-ALCOHOLIC', 'a', 'b', 'capitals', 'd'),"
+               " (8, NULL, NULL, 'a', 'b', 'no category', 'd')");
 }
 
 inline QList<Recipe> recipes()
@@ -68,16 +70,17 @@ inline QList<QVariantList> otherRowsExactly(const QString &file, qint64 id)
     QStringList columns{QStringLiteral("id")};
     for (const QString &column : QStringList{QStringLiteral("date")} + Columns)
         columns << QStringLiteral("typeof(%1)").arg(column) << QStringLiteral("hex(%1)").arg(column);
-    return SqliteFixture::rows(file, QStringLiteral("SELECT %1 FROM Items WHERE id<>%2 ORDER BY id")
-                                         .arg(columns.join(QLatin1Char(','))).arg(id));
+    return SqliteFixture::rows(
+        file,
+        QStringLiteral("SELECT %1 FROM Items WHERE id<>%2 ORDER BY id").arg(columns.join(QLatin1Char(','))).arg(id));
 }
 
 // The five columns of one row, NULL as empty text.
 inline QStringList storedTexts(const QString &file, qint64 id)
 {
     QStringList texts;
-    const auto rows = SqliteFixture::rows(file, QStringLiteral("SELECT %1 FROM Items WHERE id=%2")
-                                                    .arg(Columns.join(QLatin1Char(','))).arg(id));
+    const auto rows = SqliteFixture::rows(
+        file, QStringLiteral("SELECT %1 FROM Items WHERE id=%2").arg(Columns.join(QLatin1Char(','))).arg(id));
     for (const QVariant &value : rows.value(0))
         texts << value.toString();
     return texts;
