@@ -1,6 +1,7 @@
 #include "store/recipe.h"
 #include "store/recipetext.h"
 #include "support/filebytes.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -56,30 +57,21 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return entries;
 }
 
-// Files may not grow beyond a few bytes while it lives, so a write fails halfway as it does on a
-// full disk; root is held to the limit as well.
-class FileSizeLimit
+setrlimit(RLIMIT_FSIZE, &limit);
+}
+~FileSizeLimit()
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_previous.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    setrlimit(RLIMIT_FSIZE, &m_previous);
+    std::signal(SIGXFSZ, m_previousHandler);
+}
+FileSizeLimit(const FileSizeLimit &) = delete;
+FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
+rlimit m_previous{};
+void (*m_previousHandler)(int) = nullptr;
+}
+;
 
 // While it lives, nobody may create a file in the folder, root included: the folder loses its write
 // permission, and this thread the capability with which root passes over permissions. Files already
