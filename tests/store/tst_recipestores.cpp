@@ -2,9 +2,12 @@
 #include "support/pgserver.h"
 #include "support/storebackends.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 // What every recipe store does, run on each kind from the same table of cases: the local SQLite
 // file and a PostgreSQL server started for this test.
@@ -31,8 +34,14 @@ private slots:
     void updateRefusesWhatChangedElsewhere();
     void removeTakesOnlyThatRecipe_data() { addStoreKinds(); }
     void removeTakesOnlyThatRecipe();
+    void searchFoldsCaseAndAccents_data();
+    void searchFoldsCaseAndAccents();
     void listAllReadsEveryCategory_data() { addStoreKinds(); }
     void listAllReadsEveryCategory();
+    void replacePutsBackTheExactRow_data() { addStoreKinds(); }
+    void replacePutsBackTheExactRow();
+    void replaceRefusesWhatChangedElsewhere_data();
+    void replaceRefusesWhatChangedElsewhere();
     void importSkipsTwins_data() { addStoreKinds(); }
     void importSkipsTwins();
 
@@ -63,6 +72,11 @@ QStringList fieldsOf(const Recipe &recipe)
 }
 
 using Listing = QList<QPair<QString, qint64>>;
+
+// Every column, each NULL told apart from an empty text.
+const QString ExactRows = QStringLiteral(
+    "SELECT id,date,category,name,yield,ingredients,preparation,date IS NULL,category IS NULL,name IS NULL,"
+    "yield IS NULL,ingredients IS NULL,preparation IS NULL FROM Items ORDER BY id");
 
 Listing listing(RecipeStore &store, const QString &category)
 {
@@ -291,20 +305,160 @@ void RecipeStoresTest::removeTakesOnlyThatRecipe()
     QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")).size(), 1);
 }
 
+void RecipeStoresTest::searchFoldsCaseAndAccents_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QList<qint64>>("found");
+    const QList<std::tuple<const char *, QString, QList<qint64>>> cases{
+        {"letter case", QStringLiteral("IRISH cOFFEE"), {2}},
+        {"accents left out of the term", QStringLiteral("creme brulee"), {1}},
+        {"accents in the term", QStringLiteral("CRÈME"), {1}},
+        {"in the ingredients", QStringLiteral("whiskey"), {2}},
+        {"in the directions", QStringLiteral("torch"), {1}},
+        {"any category", QStringLiteral("chai"), {4}},
+        {"category not searched", QStringLiteral("Alcoholic"), {}},
+        {"percent sign", QStringLiteral("%"), {3}},
+        {"underscore", QStringLiteral("_"), {3}},
+        {"quote", QStringLiteral("'"), {2}},
+        {"in several recipes", QStringLiteral("CREAM"), {1, 2}},
+        {"found nowhere", QStringLiteral("Mojito"), {}},
+        {"nothing but spaces", QStringLiteral("  "), {}},
+    };
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (const auto &[tag, term, found] : cases)
+            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind << term << found;
+    }
+}
+
+void RecipeStoresTest::searchFoldsCaseAndAccents()
+{
+    QFETCH(QString, term);
+    QFETCH(QList<qint64>, found);
+    openStore();
+    QVERIFY(m_backend->exec(
+        QStringLiteral("INSERT INTO Items(id,%1) VALUES "
+                       "(1,'Non-Alcoholic','Crème brûlée','1','Cream\nSugar','Torch the top.'),"
+                       "(2,'Alcoholic','Irish Coffee','1','Whiskey\nCoffee\nCream','Pour, don''t stir.'),"
+                       "(3,'Alcoholic','100% Agave','1','Tequila\nlime_juice','Shake.'),"
+                       "(4,'Tea','Chai',NULL,NULL,NULL),(5,NULL,NULL,NULL,NULL,NULL)")
+            .arg(Fields)));
+    const QMap<qint64, QStringList> named{
+        {1, {QStringLiteral("Crème brûlée"), QStringLiteral("Non-Alcoholic")}},
+        {2, {QStringLiteral("Irish Coffee"), QStringLiteral("Alcoholic")}},
+        {3, {QStringLiteral("100% Agave"), QStringLiteral("Alcoholic")}},
+        {4, {QStringLiteral("Chai"), QStringLiteral("Tea")}},
+    };
+    QMap<qint64, QStringList> expected;
+    for (qint64 id : found)
+        expected.insert(id, named.value(id));
+
+    QMap<qint64, QStringList> rows;
+    QVERIFY2(m_store->search(term,
+                             [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
+                                 QVERIFY(!rows.contains(id));
+                                 rows.insert(id, {QString::fromUtf8(name), QString::fromUtf8(category)});
+                             }),
+             qPrintable(m_store->lastError()));
+    QCOMPARE(rows, expected);
+}
+
 void RecipeStoresTest::listAllReadsEveryCategory()
 {
     openStore();
     QVERIFY(
         m_backend->exec(QStringLiteral("INSERT INTO Items(id,%1) VALUES (1,'Alcoholic','Zombie','1','Rum','Shake.'),"
-                                       "(2,NULL,'Nothing',NULL,NULL,NULL),(3,'Tea','Chai','4','Tea','Brew.')")
+                                       "(2,NULL,'Nothing',NULL,NULL,NULL),(3,'Tea','Chai','4','Tea','Brew.'),"
+                                       "(4,'alcoholic','Lower case','1','Gin','Stir.'),"
+                                       "(5,'Beer','Stout','1','Stout','Pour.'),"
+                                       "(6,'Alcoholic','amaretto Sour','1','Amaretto','Shake.'),"
+                                       "(7,'Non-Alcoholic','Latte','1','Milk','Steam.'),"
+                                       "(8,'Alcoholic',NULL,'1','Rum','Stir.')")
                             .arg(Fields)));
     QList<QStringList> all;
     QVERIFY(m_store->listAll(
         [&all](const Recipe &recipe) { all << (QStringList{QString::number(recipe.id)} + fieldsOf(recipe)); }));
+    // Ours in the choosers' order rather than by name; names whatever their letter case, the one
+    // without a name first as an empty one would be.
     QCOMPARE(all,
-             (QList<QStringList>{{"1", "Alcoholic", "Zombie", "1", "Rum", "Shake."},
+             (QList<QStringList>{{"7", "Non-Alcoholic", "Latte", "1", "Milk", "Steam."},
+                                 {"8", "Alcoholic", "", "1", "Rum", "Stir."},
+                                 {"6", "Alcoholic", "amaretto Sour", "1", "Amaretto", "Shake."},
+                                 {"1", "Alcoholic", "Zombie", "1", "Rum", "Shake."},
                                  {"2", "", "Nothing", "", "", ""},
-                                 {"3", "Tea", "Chai", "4", "Tea", "Brew."}}));
+                                 {"5", "Beer", "Stout", "1", "Stout", "Pour."},
+                                 {"3", "Tea", "Chai", "4", "Tea", "Brew."},
+                                 {"4", "alcoholic", "Lower case", "1", "Gin", "Stir."}}));
+}
+
+void RecipeStoresTest::replacePutsBackTheExactRow()
+{
+    openStore();
+    const QString odd = QStringLiteral("Tom's \"Special\" \\ ☕\n🍹 ");
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,date,%1) VALUES "
+                                           "(7,'2024-01-02',NULL,'NULL','','Tom''s \"Special\" \\ ☕\n🍹 ',NULL),"
+                                           "(8,NULL,'Alcoholic','Neighbour','1','Rum','Stir.')")
+                                .arg(Fields)));
+    const QList<QStringList> before = m_backend->rows(ExactRows);
+    QCOMPARE(before.size(), 2);
+    const std::shared_ptr<const StoredRecipe> stored = m_store->snapshot(7);
+    QVERIFY2(stored, qPrintable(m_store->lastError()));
+    QCOMPARE(stored->recipe.id, qint64(7));
+    QCOMPARE(fieldsOf(stored->recipe), (QStringList{QString(), QStringLiteral("NULL"), QString(), odd, QString()}));
+
+    QVERIFY2(m_store->replace(stored.get(), nullptr), qPrintable(m_store->lastError()));
+    QCOMPARE(m_backend->rows(ExactRows), before.mid(1));
+
+    // Someone else took the id meanwhile: theirs stays.
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,category,name) VALUES (7,'Alcoholic','Theirs')")));
+    const QList<QStringList> theirs = m_backend->rows(ExactRows);
+    QVERIFY(!m_store->replace(nullptr, stored.get()));
+    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+    QCOMPARE(m_backend->rows(ExactRows), theirs);
+
+    QVERIFY(m_backend->exec(QStringLiteral("DELETE FROM Items WHERE id=7")));
+    QVERIFY2(m_store->replace(nullptr, stored.get()), qPrintable(m_store->lastError()));
+    QCOMPARE(m_backend->rows(ExactRows), before);
+    const std::optional<Recipe> found = m_store->find(7);
+    QVERIFY(found);
+    QVERIFY(found->sameFields(stored->recipe));
+}
+
+void RecipeStoresTest::replaceRefusesWhatChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("elsewhere"); // what another program did after the snapshot
+    const QList<QPair<const char *, QString>> cases{
+        {"field changed", QStringLiteral("UPDATE Items SET ingredients='Theirs' WHERE id=5")},
+        {"date changed", QStringLiteral("UPDATE Items SET date='2024-01-03' WHERE id=5")},
+        {"NULL made empty", QStringLiteral("UPDATE Items SET name='' WHERE id=5")},
+        {"empty made NULL", QStringLiteral("UPDATE Items SET yield=NULL WHERE id=5")},
+        {"deleted", QStringLiteral("DELETE FROM Items WHERE id=5")},
+    };
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (const auto &[tag, sql] : cases)
+            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind << sql;
+    }
+}
+
+void RecipeStoresTest::replaceRefusesWhatChangedElsewhere()
+{
+    QFETCH(QString, elsewhere);
+    openStore();
+    QVERIFY(m_backend->exec(
+        QStringLiteral("INSERT INTO Items(id,date,%1) VALUES (5,'2024-01-02','Alcoholic',NULL,'','Rum','Stir.')")
+            .arg(Fields)));
+    const std::shared_ptr<const StoredRecipe> stored = m_store->snapshot(5);
+    QVERIFY(stored);
+    QVERIFY(m_backend->exec(elsewhere));
+    const QList<QStringList> theirs = m_backend->rows(ExactRows);
+
+    QVERIFY(!m_store->replace(stored.get(), nullptr));
+    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+    QCOMPARE(m_backend->rows(ExactRows), theirs);
+    // The store is ready for the next command, not stuck in the refused transaction.
+    QVERIFY2(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Next"))),
+             qPrintable(m_store->lastError()));
 }
 
 void RecipeStoresTest::importSkipsTwins()

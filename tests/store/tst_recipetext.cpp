@@ -57,22 +57,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return entries;
 }
 
-setrlimit(RLIMIT_FSIZE, &limit);
-}
-~FileSizeLimit()
-{
-    setrlimit(RLIMIT_FSIZE, &m_previous);
-    std::signal(SIGXFSZ, m_previousHandler);
-}
-FileSizeLimit(const FileSizeLimit &) = delete;
-FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-rlimit m_previous{};
-void (*m_previousHandler)(int) = nullptr;
-}
-;
-
 // While it lives, nobody may create a file in the folder, root included: the folder loses its write
 // permission, and this thread the capability with which root passes over permissions. Files already
 // in the folder stay writable.
