@@ -277,7 +277,7 @@ bool PostgresRecipeStore::listAll(const RecipeRow &recipe)
     const std::optional<PgResult> records
         = m_db.run("SELECT id,category,name,yield,ingredients,preparation FROM Items ORDER BY "
                    "CASE category WHEN $1 THEN 0 WHEN $2 THEN 1 ELSE 2 END, category COLLATE \"C\" NULLS FIRST, "
-                   "lower(name) COLLATE \"C\", name COLLATE \"C\", id",
+                   "lower(name) COLLATE \"C\" NULLS FIRST, name COLLATE \"C\" NULLS FIRST, id",
                    {RecipeCategories.at(0).toUtf8(), RecipeCategories.at(1).toUtf8()});
     if (!records)
         return serverFailed();
