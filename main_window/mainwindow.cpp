@@ -480,10 +480,15 @@ void MainWindow::deleteRecipe()
 {
     if (!storeReady())
         return;
+    const QString notFound = tr("Couldn't find expense in database: ");
     const std::shared_ptr<const StoredRecipe> removed = m_store->snapshot(selectedRecipeId());
-    if (!removed || !m_store->remove(removed->recipe.id)) {
+    if (!removed) {
+        reportFailure(notFound);
+        return;
+    }
+    if (!m_store->remove(removed->recipe.id)) {
         reportFailure(m_store->lastFailure() == RecipeStore::Failure::NotFound
-                          ? tr("Couldn't find expense in database: ")
+                          ? notFound
                           : tr("The recipe could not be deleted: "));
         return;
     }

@@ -127,8 +127,12 @@ bool SqliteRecipeStore::list(const QString &category, const ListRow &row)
 std::optional<Recipe> SqliteRecipeStore::read(qint64 id)
 {
     SqliteStatement statement = m_db.prepare(SelectRecipe);
+    if (!statement.isValid()) {
+        databaseFailed();
+        return std::nullopt;
+    }
     statement.bind(1, id);
-    const int code = statement.isValid() ? statement.step() : m_db.errorCode();
+    const int code = statement.step();
     if (code == SQLITE_ROW) {
         Recipe recipe = recipeAt(statement, 0);
         recipe.id = id;
@@ -141,7 +145,7 @@ std::optional<Recipe> SqliteRecipeStore::read(qint64 id)
 
 void SqliteRecipeStore::failRead(int code)
 {
-    // A failed read is reported as not finding the recipe, with the database's reason.
+    // A read that stopped on its way is reported as not finding the recipe, with the database's reason.
     if (m_db.fail(code))
         fail(Failure::NotFound, QString());
     else if (m_db.isDamaged())
@@ -231,8 +235,12 @@ std::shared_ptr<const StoredRecipe> SqliteRecipeStore::snapshot(qint64 id)
 {
     // The texts and the raw row from one statement, so that both show the same moment.
     SqliteStatement select = m_db.prepare("SELECT category,name,yield,ingredients,preparation,* FROM Items WHERE id=?");
+    if (!select.isValid()) {
+        databaseFailed();
+        return nullptr;
+    }
     select.bind(1, id);
-    const int code = select.isValid() ? select.step() : m_db.errorCode();
+    const int code = select.step();
     if (code != SQLITE_ROW) {
         failRead(code);
         return nullptr;
