@@ -2,6 +2,7 @@
 #include "store/sqliterecipestore.h"
 #include "support/fakedesktop.h"
 #include "support/oddrecipes.h"
+#include "support/processlines.h"
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
@@ -26,20 +27,6 @@ private slots:
 };
 
 namespace {
-
-// Waits for output of the driver (see faultdriver.cpp) until it has printed `count` lines or
-// ended; a partial last line is left for later.
-QStringList readLines(QProcess &driver, int count)
-{
-    QStringList lines;
-    while (lines.size() < count) {
-        while (lines.size() < count && driver.canReadLine())
-            lines << QString::fromUtf8(driver.readLine()).chopped(1);
-        if (lines.size() < count && !driver.waitForReadyRead(30000))
-            break;
-    }
-    return lines;
-}
 
 QStringList names(const QString &file)
 {

@@ -1,5 +1,6 @@
 #include "store/postgresrecipestore.h"
 #include "support/pgserver.h"
+#include "support/processlines.h"
 
 #include <QProcess>
 #include <QTest>
@@ -42,19 +43,6 @@ const Recipe IrishCoffee{0,
                          QStringLiteral("1"),
                          QStringLiteral("Whiskey\nCoffee"),
                          QStringLiteral("Pour.")};
-
-// Waits for the driver's output (see pgaddstream.cpp) until it has printed `count` lines.
-QStringList readLines(QProcess &driver, int count)
-{
-    QStringList lines;
-    while (lines.size() < count) {
-        while (lines.size() < count && driver.canReadLine())
-            lines << QString::fromUtf8(driver.readLine()).chopped(1);
-        if (lines.size() < count && !driver.waitForReadyRead(30000))
-            break;
-    }
-    return lines;
-}
 
 } // namespace
 
