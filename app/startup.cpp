@@ -20,6 +20,10 @@ std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTim
 {
     auto store = std::make_unique<SqliteRecipeStore>(busyTimeoutMs);
     if (!store->open(file.isEmpty() ? SqliteRecipeStore::defaultFile() : file)) {
+        // A book of ours too damaged to open goes to the window, which offers its newest backup;
+        // any other file that is not a database is left alone.
+        if (store->isDamaged() && RecipeBackups::newestUsable(RecipeBackups::listFor(store->file())))
+            return store;
         desktop.message(QStringLiteral("Could not connect"));
         return nullptr;
     }

@@ -250,11 +250,9 @@ void MainWindow::reportDamage(const QString &message)
         return;
     }
     m_damageReported = true;
-    const QList<RecipeBackups::Backup> backups = m_backups ? m_backups->list() : QList<RecipeBackups::Backup>();
-    const auto newest = std::find_if(backups.begin(), backups.end(), [](const RecipeBackups::Backup &backup) {
-        return backup.state == RecipeBackups::State::Usable;
-    });
-    if (newest == backups.end()) {
+    const std::optional<RecipeBackups::Backup> newest
+        = m_backups ? RecipeBackups::newestUsable(m_backups->list()) : std::nullopt;
+    if (!newest) {
         m_desktop.message(damaged + tr("\n\nThere is no verified backup to restore."));
         return;
     }

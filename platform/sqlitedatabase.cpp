@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -227,8 +228,7 @@ bool SqliteDatabase::fail(int code)
 SqliteStatement SqliteDatabase::prepare(QByteArrayView sql)
 {
     if (!m_db) {
-        m_errorCode = SQLITE_MISUSE;
-        m_errorMessage = QStringLiteral("not connected");
+        failWith(SQLITE_MISUSE, QStringLiteral("not connected"));
         return {};
     }
     sqlite3_stmt *statement = nullptr;
@@ -238,11 +238,8 @@ SqliteStatement SqliteDatabase::prepare(QByteArrayView sql)
 
 bool SqliteDatabase::execute(const char *sql)
 {
-    if (!m_db) {
-        m_errorCode = SQLITE_MISUSE;
-        m_errorMessage = QStringLiteral("not connected");
-        return false;
-    }
+    if (!m_db)
+        return failWith(SQLITE_MISUSE, QStringLiteral("not connected"));
     return check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
 }
 
@@ -280,11 +277,8 @@ void SqliteDatabase::rollback()
 bool SqliteDatabase::backup(sqlite3 *target, sqlite3 *source)
 {
     sqlite3_backup *copy = sqlite3_backup_init(target, "main", source, "main");
-    if (!copy) {
-        m_errorCode = sqlite3_extended_errcode(target);
-        m_errorMessage = QString::fromUtf8(sqlite3_errmsg(target));
-        return false;
-    }
+    if (!copy)
+        return failWith(sqlite3_extended_errcode(target), QString::fromUtf8(sqlite3_errmsg(target)));
     int code = SQLITE_OK;
     int pauses = 0;
     while (code == SQLITE_OK || ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && pauses++ < BusyPauses)) {
@@ -296,9 +290,7 @@ bool SqliteDatabase::backup(sqlite3 *target, sqlite3 *source)
     sqlite3_backup_finish(copy);
     if (code == SQLITE_DONE)
         return check(SQLITE_OK);
-    m_errorCode = code;
-    m_errorMessage = QString::fromUtf8(sqlite3_errmsg(target));
-    return false;
+    return failWith(code, QString::fromUtf8(sqlite3_errmsg(target)));
 }
 
 bool SqliteDatabase::copyTo(const QString &file)
@@ -306,38 +298,87 @@ bool SqliteDatabase::copyTo(const QString &file)
     SqliteDatabase target;
     // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page:
     // one sync at the end makes it durable.
-    if (!target.open(file, 0) || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF")) {
-        m_errorCode = target.m_errorCode;
-        m_errorMessage = target.m_errorMessage;
-        return false;
-    }
+    if (!target.open(file, 0) || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"))
+        return takeFailure(target);
     // Pages read through a memory map are handed over without being copied once more.
     execute("PRAGMA mmap_size=1073741824");
     if (!backup(target.m_db, m_db))
         return false;
     target.close();
     QFile copy(file);
-    if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        m_errorCode = SQLITE_CANTOPEN;
-        m_errorMessage = copy.errorString();
-        return false;
-    }
-    if (fsync(copy.handle()) == 0)
-        return true;
-    m_errorCode = SQLITE_IOERR_FSYNC;
-    m_errorMessage = qt_error_string(errno);
-    return false;
+    if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return failWith(SQLITE_CANTOPEN, copy.errorString());
+    return fsync(copy.handle()) == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(errno));
 }
 
 bool SqliteDatabase::replaceWith(const QString &file)
 {
     SqliteDatabase source;
-    if (!source.openReadOnly(file)) {
-        m_errorCode = source.m_errorCode;
-        m_errorMessage = source.m_errorMessage;
+    if (!source.openReadOnly(file))
+        return takeFailure(source);
+    return backup(m_db, source.m_db);
+}
+
+bool SqliteDatabase::openReplacing(const QString &file, const QString &source, const QString &keptAs, int busyTimeoutMs)
+{
+    close();
+    const QString incoming = file + QStringLiteral(".restoring");
+    QFile::remove(incoming);
+    SqliteDatabase backup;
+    if (!backup.openReadOnly(source) || !backup.copyTo(incoming)) {
+        QFile::remove(incoming);
+        return takeFailure(backup);
+    }
+    if (!setAside(file, keptAs)) {
+        QFile::remove(incoming);
         return false;
     }
-    return backup(m_db, source.m_db);
+    if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(incoming);
+        return failWith(SQLITE_IOERR, qt_error_string(error));
+    }
+    syncFolderOf(file);
+    return open(file, busyTimeoutMs);
+}
+
+bool SqliteDatabase::setAside(const QString &file, const QString &keptAs)
+{
+    // The file itself is only read: until the rename replaces it, it is what the user has.
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        QFile original(file + suffix);
+        if (original.exists() && !original.copy(keptAs + suffix))
+            return failWith(SQLITE_IOERR, original.errorString());
+    }
+    // A journal left beside the file would be played back into the copy that takes its place.
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile journal(file + suffix);
+        if (journal.exists() && !journal.remove())
+            return failWith(SQLITE_IOERR, journal.errorString());
+    }
+    return true;
+}
+
+void SqliteDatabase::syncFolderOf(const QString &file)
+{
+    // Makes the rename itself durable; without it a crash may bring the old name back.
+    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        fsync(folder);
+        ::close(folder);
+    }
+}
+
+bool SqliteDatabase::takeFailure(const SqliteDatabase &other)
+{
+    return failWith(other.m_errorCode, other.m_errorMessage);
+}
+
+bool SqliteDatabase::failWith(int code, const QString &message)
+{
+    m_errorCode = code;
+    m_errorMessage = message;
+    return false;
 }
 
 bool SqliteDatabase::quickCheck()
@@ -353,11 +394,7 @@ bool SqliteDatabase::quickCheck()
         findings << pragma.text(0);
     if (!check(code))
         return false;
-    if (findings == QStringList{QStringLiteral("ok")})
-        return true;
-    m_errorCode = SQLITE_CORRUPT;
-    m_errorMessage = findings.join(QLatin1Char('\n'));
-    return false;
+    return findings == QStringList{QStringLiteral("ok")} || failWith(SQLITE_CORRUPT, findings.join(QLatin1Char('\n')));
 }
 
 bool SqliteDatabase::isDamaged() const

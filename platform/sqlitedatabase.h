@@ -111,6 +111,9 @@ public:
     bool copyTo(const QString &file);
     // Replaces the whole content of this database with that of file, in one transaction.
     bool replaceWith(const QString &file);
+    // For a file too damaged to open, which no transaction can replace: keeps the file and its
+    // journals as keptAs, puts a copy of source in its place in one rename, and opens that.
+    bool openReplacing(const QString &file, const QString &source, const QString &keptAs, int busyTimeoutMs);
     // PRAGMA quick_check: false, with SQLite's findings as the message, when the file is damaged.
     bool quickCheck();
     // The last failure was SQLite finding the file damaged or not a database.
@@ -122,6 +125,12 @@ public:
 
 private:
     bool check(int code);
+    // Sets the failure and returns false.
+    bool failWith(int code, const QString &message);
+    bool takeFailure(const SqliteDatabase &other);
+    // Copies the file and its journals to keptAs, then removes the journals.
+    bool setAside(const QString &file, const QString &keptAs);
+    static void syncFolderOf(const QString &file);
     // Pages from source to target until done, waiting out other connections' locks.
     bool backup(sqlite3 *target, sqlite3 *source);
 

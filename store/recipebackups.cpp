@@ -188,8 +188,13 @@ QList<bool> RecipeBackups::kept(const QList<QDateTime> &newestFirst, const QDate
 
 QList<RecipeBackups::Backup> RecipeBackups::list() const
 {
+    return listFor(m_store.file());
+}
+
+QList<RecipeBackups::Backup> RecipeBackups::listFor(const QString &databaseFile)
+{
     QList<Backup> backups;
-    for (const auto &[file, taken] : backupFiles(QDir(folderFor(m_store.file())))) {
+    for (const auto &[file, taken] : backupFiles(QDir(folderFor(databaseFile)))) {
         Backup backup{file, taken, State::Usable, 0};
         SqliteDatabase db;
         SqliteStatement count;
@@ -202,6 +207,15 @@ QList<RecipeBackups::Backup> RecipeBackups::list() const
         backups << backup;
     }
     return backups;
+}
+
+std::optional<RecipeBackups::Backup> RecipeBackups::newestUsable(const QList<Backup> &newestFirst)
+{
+    for (const Backup &backup : newestFirst) {
+        if (backup.state == State::Usable)
+            return backup;
+    }
+    return std::nullopt;
 }
 
 bool RecipeBackups::restore(const QString &backupFile)

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QThread;
 class SqliteRecipeStore;
@@ -57,6 +58,8 @@ public:
 
     // Newest first; a file that is damaged or not a recipe database is listed as such.
     QList<Backup> list() const;
+    static QList<Backup> listFor(const QString &databaseFile);
+    static std::optional<Backup> newestUsable(const QList<Backup> &newestFirst);
     // Backs up the database as it is, unless it is damaged, then gives it the backup's content in
     // one step.
     bool restore(const QString &backupFile);

@@ -2,6 +2,7 @@
 
 #include "store/searchtext.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -73,8 +74,11 @@ QString SqliteRecipeStore::defaultFile()
 bool SqliteRecipeStore::open(const QString &file)
 {
     m_file = file;
-    if (!m_db.open(file, m_busyTimeoutMs))
-        return databaseFailed();
+    return m_db.open(file, m_busyTimeoutMs) ? addSearchFunction() : databaseFailed();
+}
+
+bool SqliteRecipeStore::addSearchFunction()
+{
     // Searching inside SQLite hands out only the rows found; a loop over all rows out here would
     // pay for an API call per column of every row.
     const int code = sqlite3_create_function_v2(m_db.handle(), "brewlio_found", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
@@ -85,11 +89,12 @@ bool SqliteRecipeStore::open(const QString &file)
 bool SqliteRecipeStore::databaseFailed()
 {
     m_db.rollback();
-    if (m_db.isDamaged()) {
+    if (m_db.isDamaged())
         markDamaged(m_db.errorMessage());
-        return fail(Failure::Damaged, m_damage);
-    }
-    return fail(Failure::Database, m_db.errorMessage());
+    // A file too damaged to open fails every use for that reason.
+    else if (m_db.isOpen() || !isDamaged())
+        return fail(Failure::Database, m_db.errorMessage());
+    return fail(Failure::Damaged, m_damage);
 }
 
 void SqliteRecipeStore::markDamaged(const QString &message)
@@ -291,7 +296,13 @@ bool SqliteRecipeStore::replace(const StoredRecipe *current, const StoredRecipe 
 
 bool SqliteRecipeStore::replaceWith(const QString &file)
 {
-    if (!m_db.replaceWith(file))
+    // A file too damaged to open is kept beside the new one: it may hold recipes the backup lacks.
+    const QString keptAs
+        = m_file + QDateTime::currentDateTime().toString(QStringLiteral("'.damaged-'yyyy-MM-dd-HHmmss"));
+    const bool replaced = m_db.isOpen()
+        ? m_db.replaceWith(file)
+        : m_db.openReplacing(m_file, file, keptAs, m_busyTimeoutMs) && addSearchFunction();
+    if (!replaced)
         return fail(Failure::Database, m_db.errorMessage());
     m_damage.clear();
     return succeed();

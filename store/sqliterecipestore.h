@@ -38,13 +38,15 @@ public:
     std::shared_ptr<const StoredRecipe> snapshot(qint64 id) override;
     bool replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
 
-    // Gives the database the whole content of another Brewlio database file, in one transaction.
+    // Gives the database the whole content of another Brewlio database file, in one transaction;
+    // a file too damaged to open is kept under a name of its own and replaced in one rename.
     bool replaceWith(const QString &file);
     // From now on every write fails with Damaged and this message, until replaceWith() succeeds.
     void markDamaged(const QString &message);
     bool isDamaged() const { return !m_damage.isEmpty(); }
 
 private:
+    bool addSearchFunction();
     bool databaseFailed();
     // BEGIN IMMEDIATE, unless the file is known to be damaged.
     bool beginWrite();

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
+#include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
 #include "support/fakedesktop.h"
 #include "support/filebytes.h"
@@ -26,6 +27,8 @@ private slots:
     void unconnectablePlace();
     void foreignFileStaysUnchanged_data();
     void foreignFileStaysUnchanged();
+    void bookTooDamagedToOpen_data();
+    void bookTooDamagedToOpen();
 };
 
 namespace {
@@ -166,6 +169,71 @@ void StartupTest::foreignFileStaysUnchanged()
     QCOMPARE(bool(store), connected);
     QCOMPARE(fileBytes(home.databaseFile()), before);
     QVERIFY(!QFile::exists(home.databaseFile() + QStringLiteral("-journal")));
+}
+
+void StartupTest::bookTooDamagedToOpen_data()
+{
+    QTest::addColumn<bool>("backupUsable");
+    QTest::addColumn<bool>("restore"); // the answer to the offer of the backup
+    QTest::newRow("restored") << true << true;
+    QTest::newRow("restore declined") << true << false;
+    // Without a backup of its own it cannot be told from any other file that is not a database.
+    QTest::newRow("only a damaged backup") << false << false;
+}
+
+void StartupTest::bookTooDamagedToOpen()
+{
+    QFETCH(bool, backupUsable);
+    QFETCH(bool, restore);
+    TestDataHome home;
+    home.makeDatabaseFolder();
+    const QString database = home.databaseFile();
+    QVERIFY(SqliteFixture::exec(database,
+                                QLatin1String(SqliteRecipeStore::CreateItemsTable)
+                                    + QStringLiteral(";INSERT INTO Items(id, category, name, yield) "
+                                                     "VALUES(7, 'Non-Alcoholic', 'Latte', x'4D696C6BE9')")));
+    const QList<QVariantList> recipes = SqliteFixture::rows(database, QStringLiteral("SELECT * FROM Items"));
+    const QDateTime taken(QDate(2026, 3, 30), QTime(9, 15, 2));
+    const RecipeBackups::Outcome backup = RecipeBackups::write(database, taken, false);
+    QCOMPARE(backup.kind, RecipeBackups::Outcome::Written);
+    if (!backupUsable)
+        QVERIFY(writeFileBytes(backup.message, "replaced by another file"));
+    // The header gone, SQLite no longer takes the file for a database at all.
+    QByteArray damaged = fileBytes(database);
+    damaged.replace(0, 100, QByteArray(100, '\xa5'));
+    QVERIFY(writeFileBytes(database, damaged));
+
+    FakeDesktop desktop;
+    desktop.questionAnswers = {restore};
+    std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, ShortBusyTimeoutMs);
+    if (!backupUsable) {
+        QCOMPARE(desktop.messages, QStringList{QStringLiteral("Could not connect")});
+        QVERIFY(!store);
+        QCOMPARE(fileBytes(database), damaged);
+        return;
+    }
+    QVERIFY(store);
+    QCOMPARE(desktop.messages, QStringList());
+    const Session session = showMainWindow(std::move(store), desktop);
+    QCOMPARE(desktop.questions,
+             QStringList{QStringLiteral("The recipe database is damaged: file is not a database\n\nRestore the newest "
+                                        "verified backup, of 2026-03-30 09:15:02 with 1 recipes?")});
+    const QStringList keptAside
+        = QDir(QFileInfo(database).path()).entryList({QStringLiteral("coffee.rsd.damaged-*")}, QDir::Files);
+    if (!restore) {
+        QCOMPARE(fileBytes(database), damaged);
+        QCOMPARE(keptAside, QStringList());
+        QCOMPARE(session.window->recipeListModel()->rowCount(), 0);
+        return;
+    }
+    QCOMPARE(desktop.messages, QStringList());
+    QCOMPARE(SqliteFixture::rows(database, QStringLiteral("SELECT * FROM Items")), recipes);
+    QCOMPARE(SqliteFixture::integrityCheck(database), QStringLiteral("ok"));
+    QCOMPARE(session.window->recipeListModel()->rowCount(), 1);
+    // The damaged file is kept as it was, beside the restored book.
+    QCOMPARE(keptAside.size(), 1);
+    const QString kept = QFileInfo(database).dir().filePath(keptAside.first());
+    QCOMPARE(fileBytes(kept), damaged);
 }
 
 QTEST_MAIN(StartupTest)

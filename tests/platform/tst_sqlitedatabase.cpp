@@ -36,6 +36,8 @@ private slots:
     void readOnlyDatabaseReportsAndKeepsTheFile_data();
     void readOnlyDatabaseReportsAndKeepsTheFile();
     void failedWriteLeavesNoTransactionOpen();
+    void openReplacing_data();
+    void openReplacing();
 
 private:
     QString file() const { return m_dir->filePath(QStringLiteral("db/items.db")); }
@@ -363,6 +365,52 @@ void SqliteDatabaseTest::failedWriteLeavesNoTransactionOpen()
     QVERIFY(otherProgramCanWrite());
     QCOMPARE(SqliteFixture::rows(file(), QStringLiteral("SELECT id, name FROM Items")),
              (QList<QVariantList>{{1, QStringLiteral("Latte")}, {2, QStringLiteral("other")}}));
+}
+
+void SqliteDatabaseTest::openReplacing_data()
+{
+    QTest::addColumn<bool>("sourceIsDatabase");
+    QTest::addColumn<QString>("keptAs"); // relative to the temporary folder
+    QTest::newRow("replaced") << true << QStringLiteral("db/items.db.damaged");
+    QTest::newRow("source is no database") << false << QStringLiteral("db/items.db.damaged");
+    QTest::newRow("nowhere to keep the file") << true << QStringLiteral("missing/items.db.damaged");
+}
+
+void SqliteDatabaseTest::openReplacing()
+{
+    QFETCH(bool, sourceIsDatabase);
+    QFETCH(QString, keptAs);
+    const QString source = m_dir->filePath(QStringLiteral("backup.db"));
+    if (sourceIsDatabase)
+        QVERIFY(
+            SqliteFixture::exec(source, QStringLiteral("CREATE TABLE Items(name); INSERT INTO Items VALUES('Latte')")));
+    else
+        QVERIFY(writeFileBytes(source, "Latte\nMilk\n"));
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    const QByteArray damaged(8192, '\xa5');
+    const QByteArray journal("a journal that would be played back into whatever file bears its name");
+    QVERIFY(writeFileBytes(file(), damaged));
+    QVERIFY(writeFileBytes(file() + QStringLiteral("-journal"), journal));
+    const QString kept = m_dir->filePath(keptAs);
+
+    SqliteDatabase db;
+    const bool replaced = db.openReplacing(file(), source, kept, ShortBusyTimeoutMs);
+    QVERIFY(!QFile::exists(file() + QStringLiteral(".restoring")));
+    if (!sourceIsDatabase || keptAs.startsWith(QStringLiteral("missing"))) {
+        QVERIFY(!replaced);
+        QVERIFY(!db.errorMessage().isEmpty());
+        QCOMPARE(fileBytes(file()), damaged);
+        QCOMPARE(fileBytes(file() + QStringLiteral("-journal")), journal);
+        return;
+    }
+    QVERIFY2(replaced, qPrintable(db.errorMessage()));
+    QVERIFY(db.isOpen());
+    SqliteStatement names = db.prepare("SELECT name FROM Items");
+    QCOMPARE(names.step(), SQLITE_ROW);
+    QCOMPARE(names.text(0), QStringLiteral("Latte"));
+    QCOMPARE(fileBytes(kept), damaged);
+    QCOMPARE(fileBytes(kept + QStringLiteral("-journal")), journal);
+    QVERIFY(!QFile::exists(file() + QStringLiteral("-journal")));
 }
 
 QTEST_GUILESS_MAIN(SqliteDatabaseTest)

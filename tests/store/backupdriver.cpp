@@ -2,7 +2,9 @@
 // works. Each prints a line once a step has returned, and goes on until it is killed:
 //   backupdriver backup DATABASE        backs up the unchanged database again and again
 //   backupdriver restore DATABASE A B   gives the database the contents of A, then of B, and so on
+//   backupdriver replace DATABASE A B   the same, as for a file too damaged to open: by rename
 //   backupdriver undo DATABASE ID       removes the recipe and puts it back, as Undo and Redo do
+#include "platform/sqlitedatabase.h"
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
 
@@ -39,6 +41,21 @@ int backUp(const QString &database)
             return 2;
         }
         done("written");
+    }
+    return 0;
+}
+
+int replace(const QString &database, const QStringList &backups)
+{
+    const QString keptAs = database + QStringLiteral(".damaged");
+    for (int step = 0; step < MaxSteps; ++step) {
+        SqliteDatabase db;
+        if (!db.openReplacing(database, backups[step % 2], keptAs, 0)) {
+            std::fprintf(stderr, "replace failed: %s\n", qPrintable(db.errorMessage()));
+            return 2;
+        }
+        QFile::remove(keptAs);
+        done("replaced");
     }
     return 0;
 }
@@ -86,8 +103,10 @@ int main(int argc, char **argv)
         return backUp(database);
     if (argc == 5 && std::strcmp(argv[1], "restore") == 0)
         return restore(database, {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])});
+    if (argc == 5 && std::strcmp(argv[1], "replace") == 0)
+        return replace(database, {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])});
     if (argc == 4 && std::strcmp(argv[1], "undo") == 0)
         return undoAndRedo(database, QByteArray(argv[3]).toLongLong());
-    std::fprintf(stderr, "usage: backupdriver backup DATABASE | restore DATABASE A B | undo DATABASE ID\n");
+    std::fprintf(stderr, "usage: backupdriver backup DATABASE | restore|replace DATABASE A B | undo DATABASE ID\n");
     return 64;
 }

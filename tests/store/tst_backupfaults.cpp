@@ -17,6 +17,7 @@ private slots:
     void init();
     void cleanup();
     void killedWhileBackingUp();
+    void killedWhileRestoring_data();
     void killedWhileRestoring();
     void killedBetweenUndoSteps();
 
@@ -120,8 +121,16 @@ void BackupFaultsTest::killedWhileBackingUp()
     QCOMPARE(left.filter(QStringLiteral(".partial")), QStringList());
 }
 
+void BackupFaultsTest::killedWhileRestoring_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("into the open book") << QStringLiteral("restore");
+    QTest::newRow("in place of a file too damaged to open") << QStringLiteral("replace");
+}
+
 void BackupFaultsTest::killedWhileRestoring()
 {
+    QFETCH(QString, way);
     const QDir folder(m_home->path());
     const QString first = folder.filePath(QStringLiteral("first.rsd"));
     const QString second = folder.filePath(QStringLiteral("second.rsd"));
@@ -131,7 +140,7 @@ void BackupFaultsTest::killedWhileRestoring()
                                     + recipesSql(150, QStringLiteral("Non-Alcoholic"))));
     const QList<QList<QVariantList>> states{contents(first), contents(second)};
     for (const int steps : {0, 1, 4}) {
-        runAndKill({QStringLiteral("restore"), database(), first, second}, steps);
+        runAndKill({way, database(), first, second}, steps);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(integrityOk(database()));
