@@ -3,8 +3,8 @@
 // BM_Backup copies a database of 10,000 and of 1,000,000 recipes the way the program does (the
 // online backup API, then quick_check of the copy before it is given its name) and, in the same
 // iteration, with a plain file copy of the same file, written and synced as the backup is. The
-// counter "ratio" is the backup's time over the copy's; "check_ms" is the part of the backup that
-// the check takes, timed again on the finished copy.
+// counter "ratio" is the backup's time over the copy's. Its parts, timed again alone: "copy_ratio"
+// is the backup API's copy, synced, over the plain copy; "check_ms" is the check of the copy.
 //
 // BM_Startup times what follows the application's creation, from opening a database of 1,000
 // recipes to the main window's first paint: with no backup due (the database unchanged since its
@@ -96,6 +96,7 @@ void BM_Backup(benchmark::State &state)
     double backupSeconds = 0;
     double copySeconds = 0;
     double checkSeconds = 0;
+    double apiCopySeconds = 0;
     int round = 0;
     for (auto _ : state) {
         markChanged(database, ++round);
@@ -107,6 +108,10 @@ void BM_Backup(benchmark::State &state)
             return;
         }
         const double plain = secondsOf([&] { plainCopy(database, copy); });
+        QFile::remove(copy);
+        SqliteDatabase source;
+        source.openReadOnly(database);
+        apiCopySeconds += secondsOf([&] { source.copyTo(copy); });
         SqliteDatabase written;
         written.openReadOnly(outcome.message);
         checkSeconds += secondsOf([&] { written.quickCheck(); });
@@ -120,6 +125,7 @@ void BM_Backup(benchmark::State &state)
     state.counters["MB"] = double(QFileInfo(database).size()) / 1e6;
     state.counters["copy_ms"] = copySeconds * 1000 / double(round);
     state.counters["ratio"] = backupSeconds / copySeconds;
+    state.counters["copy_ratio"] = apiCopySeconds / copySeconds;
     // How much of the backup's time its check takes, measured again on the finished copy.
     state.counters["check_ms"] = checkSeconds * 1000 / double(round);
 }

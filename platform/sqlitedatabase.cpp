@@ -1,5 +1,7 @@
 #include "platform/sqlitedatabase.h"
 
+#include "platform/gatheringvfs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <utility>
 
 namespace {
@@ -174,13 +177,13 @@ void SqliteDatabase::close()
     m_db = nullptr;
 }
 
-bool SqliteDatabase::open(const QString &file, int busyTimeoutMs)
+bool SqliteDatabase::open(const QString &file, int busyTimeoutMs, const char *vfs)
 {
     close();
     QDir().mkpath(QFileInfo(file).absolutePath());
     sqlite3 *db = nullptr;
-    int code = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr);
+    int code
+        = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (code == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
@@ -295,20 +298,50 @@ bool SqliteDatabase::backup(sqlite3 *target, sqlite3 *source)
 
 bool SqliteDatabase::copyTo(const QString &file)
 {
+    if (!copyUnsynced(file))
+        return false;
+    const int error = syncFile(file);
+    return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
+}
+
+bool SqliteDatabase::copyAndCheck(const QString &file)
+{
+    if (!copyUnsynced(file))
+        return false;
+    // The check reads the copy from memory while the disk takes it in: neither waits for the other.
+    std::future<int> synced = std::async(std::launch::async, [file] { return syncFile(file); });
+    SqliteDatabase copy;
+    const bool checked = copy.openReadOnly(file) && copy.quickCheck();
+    const int error = synced.get();
+    if (!checked)
+        return takeFailure(copy);
+    return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
+}
+
+bool SqliteDatabase::copyUnsynced(const QString &file)
+{
     SqliteDatabase target;
-    // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page:
-    // one sync at the end makes it durable.
-    if (!target.open(file, 0) || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"))
+    // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page.
+    // Written front to back, its pages are best gathered.
+    if (!target.open(file, 0, GatheringVfs::name())
+        || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"))
         return takeFailure(target);
     // Pages read through a memory map are handed over without being copied once more.
     execute("PRAGMA mmap_size=1073741824");
     if (!backup(target.m_db, m_db))
         return false;
-    target.close();
-    QFile copy(file);
-    if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return failWith(SQLITE_CANTOPEN, copy.errorString());
-    return fsync(copy.handle()) == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(errno));
+    const int flushed = GatheringVfs::flush(target.m_db);
+    return flushed == SQLITE_OK || failWith(flushed, QString::fromUtf8(sqlite3_errstr(flushed)));
+}
+
+int SqliteDatabase::syncFile(const QString &file)
+{
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (descriptor < 0)
+        return errno;
+    const int error = fsync(descriptor) == 0 ? 0 : errno;
+    ::close(descriptor);
+    return error;
 }
 
 bool SqliteDatabase::replaceWith(const QString &file)
@@ -362,11 +395,7 @@ bool SqliteDatabase::setAside(const QString &file, const QString &keptAs)
 void SqliteDatabase::syncFolderOf(const QString &file)
 {
     // Makes the rename itself durable; without it a crash may bring the old name back.
-    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        fsync(folder);
-        ::close(folder);
-    }
+    syncFile(QFileInfo(file).absolutePath());
 }
 
 bool SqliteDatabase::takeFailure(const SqliteDatabase &other)

@@ -84,8 +84,9 @@ public:
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
     // Creates the missing folders and an empty database file; never changes an existing file.
-    // The busy timeout is how long a statement waits for another program's lock.
-    bool open(const QString &file, int busyTimeoutMs);
+    // The busy timeout is how long a statement waits for another program's lock; vfs names an
+    // SQLite VFS other than the default.
+    bool open(const QString &file, int busyTimeoutMs, const char *vfs = nullptr);
     // Opens an existing file only, read-only; for looking into copies.
     bool openReadOnly(const QString &file, int busyTimeoutMs = 0);
     bool isOpen() const { return m_db != nullptr; }
@@ -109,6 +110,9 @@ public:
     // Writes a copy of the whole database into a new file with SQLite's online backup API; the
     // copy holds one consistent state even while other connections write. Fails when file exists.
     bool copyTo(const QString &file);
+    // The same, and PRAGMA quick_check of the copy: false, with the check's findings, when the copy
+    // is damaged.
+    bool copyAndCheck(const QString &file);
     // Replaces the whole content of this database with that of file, in one transaction.
     bool replaceWith(const QString &file);
     // For a file too damaged to open, which no transaction can replace: keeps the file and its
@@ -131,6 +135,9 @@ private:
     // Copies the file and its journals to keptAs, then removes the journals.
     bool setAside(const QString &file, const QString &keptAs);
     static void syncFolderOf(const QString &file);
+    bool copyUnsynced(const QString &file);
+    // fsync of a file or folder: 0, or the errno of the failure.
+    static int syncFile(const QString &file);
     // Pages from source to target until done, waiting out other connections' locks.
     bool backup(sqlite3 *target, sqlite3 *source);
 

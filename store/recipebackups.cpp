@@ -142,20 +142,15 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
         return damagedOrFailed(source);
     const QString file = folder.filePath(now.toString(NameFormat));
     const QString partial = file + PartialSuffix;
-    if (!source.copyTo(partial)) {
+    if (!source.copyAndCheck(partial)) {
         removePartialCopies(folder);
-        return damagedOrFailed(source);
+        const Outcome failed = damagedOrFailed(source);
+        // The copy holds the database's pages as they are: damage in it is most often the
+        // database's own, unless the database passes the same check.
+        if (failed.kind == Outcome::Damaged && source.quickCheck())
+            return {Outcome::Failed, failed.message};
+        return failed;
     }
-    SqliteDatabase copy;
-    if (!copy.openReadOnly(partial) || !copy.quickCheck()) {
-        const Outcome copyFailed{Outcome::Failed, copy.errorMessage()};
-        copy.close();
-        removePartialCopies(folder);
-        // The copy holds the database's pages as they are: a damaged copy is most often a damaged
-        // database.
-        return source.quickCheck() ? copyFailed : damagedOrFailed(source);
-    }
-    copy.close();
     QFile verified(partial);
     if (!verified.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
         || !verified.setFileTime(changed, QFileDevice::FileModificationTime)) {

@@ -1,5 +1,6 @@
 #include "platform/sqlitedatabase.h"
 #include "support/filebytes.h"
+#include "support/filesizelimit.h"
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 
@@ -38,6 +39,8 @@ private slots:
     void failedWriteLeavesNoTransactionOpen();
     void openReplacing_data();
     void openReplacing();
+    void copies_data();
+    void copies();
 
 private:
     QString file() const { return m_dir->filePath(QStringLiteral("db/items.db")); }
@@ -411,6 +414,46 @@ void SqliteDatabaseTest::openReplacing()
     QCOMPARE(fileBytes(kept), damaged);
     QCOMPARE(fileBytes(kept + QStringLiteral("-journal")), journal);
     QVERIFY(!QFile::exists(file() + QStringLiteral("-journal")));
+}
+
+void SqliteDatabaseTest::copies_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("diskFull"); // the disk fills up at the copy's last page
+    QTest::newRow("copy") << false << false;
+    QTest::newRow("checked copy") << true << false;
+    QTest::newRow("copy, disk full") << false << true;
+    QTest::newRow("checked copy, disk full") << true << true;
+}
+
+void SqliteDatabaseTest::copies()
+{
+    QFETCH(bool, checked);
+    QFETCH(bool, diskFull);
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    // Many pages, written in many gathered writes.
+    QVERIFY(SqliteFixture::exec(file(),
+                                QStringLiteral("CREATE TABLE Items(name, notes); WITH RECURSIVE n(i) AS "
+                                               "(SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<300) "
+                                               "INSERT INTO Items SELECT 'Recipe '||i, randomblob(1000) FROM n")));
+    const QString copy = m_dir->filePath(QStringLiteral("copy.db"));
+    SqliteDatabase db;
+    QVERIFY(db.openReadOnly(file()));
+    bool copied = false;
+    {
+        const std::optional<FileSizeLimit> limit
+            = diskFull ? std::make_optional<FileSizeLimit>(QFileInfo(file()).size() - 1) : std::nullopt;
+        copied = checked ? db.copyAndCheck(copy) : db.copyTo(copy);
+    }
+    if (diskFull) {
+        QVERIFY(!copied);
+        QVERIFY2(db.errorMessage().contains(QStringLiteral("disk")), qPrintable(db.errorMessage()));
+        return;
+    }
+    QVERIFY2(copied, qPrintable(db.errorMessage()));
+    QCOMPARE(SqliteFixture::integrityCheck(copy), QStringLiteral("ok"));
+    const QString everything = QStringLiteral("SELECT rowid, name, notes FROM Items");
+    QCOMPARE(SqliteFixture::rows(copy, everything), SqliteFixture::rows(file(), everything));
 }
 
 QTEST_GUILESS_MAIN(SqliteDatabaseTest)
