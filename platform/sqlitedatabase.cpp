@@ -191,7 +191,7 @@ bool SqliteDatabase::open(const QString &file, int busyTimeoutMs, const char *vf
         code = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     m_db = db;
-    if (check(code))
+    if (succeeded(code))
         return true;
     close();
     return false;
@@ -206,13 +206,13 @@ bool SqliteDatabase::openReadOnly(const QString &file, int busyTimeoutMs)
         sqlite3_busy_timeout(m_db, busyTimeoutMs);
         code = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
-    if (check(code))
+    if (succeeded(code))
         return true;
     close();
     return false;
 }
 
-bool SqliteDatabase::check(int code)
+bool SqliteDatabase::succeeded(int code)
 {
     m_errorCode = code;
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
@@ -223,11 +223,6 @@ bool SqliteDatabase::check(int code)
     return false;
 }
 
-bool SqliteDatabase::fail(int code)
-{
-    return check(code);
-}
-
 SqliteStatement SqliteDatabase::prepare(QByteArrayView sql)
 {
     if (!m_db) {
@@ -235,7 +230,7 @@ SqliteStatement SqliteDatabase::prepare(QByteArrayView sql)
         return {};
     }
     sqlite3_stmt *statement = nullptr;
-    check(sqlite3_prepare_v2(m_db, sql.data(), int(sql.size()), &statement, nullptr));
+    succeeded(sqlite3_prepare_v2(m_db, sql.data(), int(sql.size()), &statement, nullptr));
     return SqliteStatement(statement);
 }
 
@@ -243,7 +238,7 @@ bool SqliteDatabase::execute(const char *sql)
 {
     if (!m_db)
         return failWith(SQLITE_MISUSE, QStringLiteral("not connected"));
-    return check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
+    return succeeded(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
 }
 
 bool SqliteDatabase::run(SqliteStatement &statement)
@@ -253,7 +248,7 @@ bool SqliteDatabase::run(SqliteStatement &statement)
     int code = SQLITE_ROW;
     while (code == SQLITE_ROW)
         code = statement.step();
-    return check(code);
+    return succeeded(code);
 }
 
 qint64 SqliteDatabase::lastInsertId() const
@@ -292,7 +287,7 @@ bool SqliteDatabase::backup(sqlite3 *target, sqlite3 *source)
     // finish hands the failure of any step on to the target connection, with its message.
     sqlite3_backup_finish(copy);
     if (code == SQLITE_DONE)
-        return check(SQLITE_OK);
+        return succeeded(SQLITE_OK);
     return failWith(code, QString::fromUtf8(sqlite3_errmsg(target)));
 }
 
@@ -421,7 +416,7 @@ bool SqliteDatabase::quickCheck()
     int code = SQLITE_ROW;
     while ((code = pragma.step()) == SQLITE_ROW)
         findings << pragma.text(0);
-    if (!check(code))
+    if (!succeeded(code))
         return false;
     return findings == QStringList{QStringLiteral("ok")} || failWith(SQLITE_CORRUPT, findings.join(QLatin1Char('\n')));
 }

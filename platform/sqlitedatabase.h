@@ -98,8 +98,8 @@ public:
     bool execute(const char *sql);
     // Steps a statement that returns no rows to its end.
     bool run(SqliteStatement &statement);
-    // For a step that did not give SQLITE_ROW or SQLITE_DONE.
-    bool fail(int code);
+    // Whether an SQLite result code means success; otherwise the failure is kept, with its message.
+    bool succeeded(int code);
 
     qint64 lastInsertId() const;
     int changes() const;
@@ -128,7 +128,6 @@ public:
     sqlite3 *handle() const { return m_db; }
 
 private:
-    bool check(int code);
     // Sets the failure and returns false.
     bool failWith(int code, const QString &message);
     bool takeFailure(const SqliteDatabase &other);

@@ -83,7 +83,7 @@ bool SqliteRecipeStore::addSearchFunction()
     // pay for an API call per column of every row.
     const int code = sqlite3_create_function_v2(m_db.handle(), "brewlio_found", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
                                                 &m_searchTerm, foundInFields, nullptr, nullptr, nullptr);
-    return m_db.fail(code) ? succeed() : databaseFailed();
+    return m_db.succeeded(code) ? succeed() : databaseFailed();
 }
 
 bool SqliteRecipeStore::databaseFailed()
@@ -126,7 +126,7 @@ bool SqliteRecipeStore::list(const QString &category, const ListRow &row)
     int code = SQLITE_ROW;
     while ((code = records.step()) == SQLITE_ROW)
         row(records.utf8(0), records.integer(2));
-    return m_db.fail(code) ? succeed() : databaseFailed();
+    return m_db.succeeded(code) ? succeed() : databaseFailed();
 }
 
 std::optional<Recipe> SqliteRecipeStore::read(qint64 id)
@@ -151,7 +151,7 @@ std::optional<Recipe> SqliteRecipeStore::read(qint64 id)
 void SqliteRecipeStore::failRead(int code)
 {
     // A read that stopped on its way is reported as not finding the recipe, with the database's reason.
-    if (m_db.fail(code))
+    if (m_db.succeeded(code))
         fail(Failure::NotFound, QString());
     else if (m_db.isDamaged())
         databaseFailed();
@@ -230,7 +230,7 @@ std::optional<SqliteRow> SqliteRecipeStore::readRow(qint64 id)
     const int code = select.step();
     if (code == SQLITE_ROW)
         return select.row();
-    if (select.isValid() && m_db.fail(code))
+    if (select.isValid() && m_db.succeeded(code))
         return SqliteRow();
     databaseFailed();
     return std::nullopt;
@@ -327,7 +327,7 @@ bool SqliteRecipeStore::search(const QString &term, const FoundRow &row)
     while ((code = records.step()) == SQLITE_ROW)
         row(records.utf8(0), records.utf8(1), records.integer(2));
     m_searchTerm = nullptr;
-    return m_db.fail(code) ? succeed() : databaseFailed();
+    return m_db.succeeded(code) ? succeed() : databaseFailed();
 }
 
 bool SqliteRecipeStore::listAll(const RecipeRow &recipe)
@@ -345,7 +345,7 @@ bool SqliteRecipeStore::listAll(const RecipeRow &recipe)
         read.id = records.integer(5);
         recipe(read);
     }
-    return m_db.fail(code) ? succeed() : databaseFailed();
+    return m_db.succeeded(code) ? succeed() : databaseFailed();
 }
 
 std::optional<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<Recipe> &recipes)
@@ -392,7 +392,7 @@ std::optional<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const Q
         stored.emplace(hash, m_db.lastInsertId());
         ++count.imported;
     }
-    if (!m_db.fail(code) || !commit()) {
+    if (!m_db.succeeded(code) || !commit()) {
         databaseFailed();
         return std::nullopt;
     }
