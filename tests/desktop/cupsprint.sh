@@ -22,19 +22,11 @@ stop_cups() {
     fi
 }
 trap 'stop_cups; stop_all' EXIT
+failure_details() {
+    echo "CUPS said:"
+    tail -n 20 "$WORK/cups/log/error_log" 2>/dev/null
+}
 
-window_titled() {
-    local id
-    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
-    [ -n "$id" ] || fail "no window \"$1\" appeared; CUPS said: $(tail -n 20 "$WORK/cups/log/error_log" 2>/dev/null)"
-    echo "$id"
-}
-active() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
-}
-no_window_titled() {
-    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
 # Confirms the dialog with this title by its default button. A key pressed while the dialog is
 # still settling can be lost, so Return is pressed again until the dialog goes.
 confirm() {
@@ -135,7 +127,7 @@ xdotool mousemove --window "$view" 411 566 click 1
 confirm "Page Setup"
 confirm "Print"
 
-wait_until 120 pdf_made || fail "no PDF from cups-pdf; CUPS said: $(tail -n 20 "$cups/log/error_log")"
+wait_until 120 pdf_made || fail "no PDF from cups-pdf"
 # cups-pdf writes the file before it is complete; wait until pdftotext can read it whole.
 readable() {
     pdftotext "$PDF" "$WORK/printed.txt" 2>/dev/null

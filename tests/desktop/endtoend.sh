@@ -37,31 +37,15 @@ visible_windows() {
     done
 }
 
-stuck() {
-    fail "$*; windows on the screen:
-$(visible_windows)
-database:
-$(readable_rows)"
-}
-
-# The id of the visible window with exactly this title, once it is there.
-window_titled() {
-    local id
-    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
-    [ -n "$id" ] || stuck "no window \"$1\" appeared"
-    echo "$id"
-}
-
-no_window_titled() {
-    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+failure_details() {
+    echo "windows on the screen:"
+    visible_windows
+    echo "database:"
+    readable_rows
 }
 
 wait_for_no_window() {
-    wait_until 60 no_window_titled "$1" || stuck "the window \"$1\" stayed open"
-}
-
-active() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+    wait_until 60 no_window_titled "$1" || fail "the window \"$1\" stayed open"
 }
 
 # Clicks the middle of a control: WINDOW MENU_BAR_HEIGHT LEFT TOP WIDTH HEIGHT. The window must be the
@@ -69,7 +53,7 @@ active() {
 # window manager has only just mapped may still be about to move.
 click() {
     local window=$1 offset=$2 left=$3 top=$4 wide=$5 high=$6
-    wait_until 30 active "$window" || stuck "window $window did not become active"
+    wait_until 30 active "$window" || fail "window $window did not become active"
     xdotool mousemove --window "$window" $((left + wide / 2)) $((offset + top + high / 2)) click 1
 }
 
@@ -110,9 +94,9 @@ choose_in_popup() {
     local before
     before=$(program_windows)
     click "$@"
-    wait_until 30 more_program_windows_than "$before" || stuck "the chooser did not open"
+    wait_until 30 more_program_windows_than "$before" || fail "the chooser did not open"
     xdotool key "$key" Return
-    wait_until 30 not more_program_windows_than "$before" || stuck "the chooser did not close"
+    wait_until 30 not more_program_windows_than "$before" || fail "the chooser did not close"
 }
 
 not() {
@@ -241,7 +225,7 @@ click "$WINDOW" "$menu_bar" "${MAIN_VIEW[@]}"
 viewer=$(window_titled "$VIEWER")
 click "$viewer" 0 "${VIEW_SAVE[@]}"
 saver=$(window_titled "$SAVER")
-wait_until 30 active "$saver" || stuck "the save dialog did not become active"
+wait_until 30 active "$saver" || fail "the save dialog did not become active"
 # Alt+N goes to the dialog's "File name:" field.
 xdotool key alt+n ctrl+a
 type_text "$saved"

@@ -24,18 +24,6 @@ rows() {
 holds() {
     [ "$(rows)" = "$1" ]
 }
-window_titled() {
-    local id
-    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
-    [ -n "$id" ] || fail "no window \"$1\" appeared"
-    echo "$id"
-}
-no_window_titled() {
-    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
-active() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
-}
 # Types a file's path into the file dialog with this title and confirms it.
 choose_file() {
     local dialog

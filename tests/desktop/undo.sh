@@ -29,10 +29,6 @@ holds() {
     [ "$(rows)" = "$1" ]
 }
 
-active() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
-}
-
 # Clicks the middle of a control of the main window: LEFT TOP WIDTH HEIGHT in its content area.
 click() {
     wait_until 30 active "$WINDOW" || fail "the main window did not become active"

@@ -22,8 +22,14 @@ stop_all() {
 trap stop_all EXIT
 trap 'exit 1' INT TERM
 
+# What else a failure should tell; a test redefines it to say more about what it drives.
+failure_details() {
+    :
+}
+
 fail() {
     echo "FAIL: $*" >&2
+    failure_details >&2
     if [ -s "$WORK/app.log" ]; then
         echo "--- program output:" >&2
         cat "$WORK/app.log" >&2
@@ -40,6 +46,22 @@ wait_until() {
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
+}
+
+# The id of the visible window with exactly this title, once it is there.
+window_titled() {
+    local id
+    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
+    [ -n "$id" ] || fail "no window \"$1\" appeared"
+    echo "$id"
+}
+
+no_window_titled() {
+    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 
 # A server on a display number it picks itself, so that parallel runs never collide. Without
