@@ -48,12 +48,14 @@ wait_until() {
     done
 }
 
-# The id of the visible window with exactly this title, once it is there.
+# The id of the visible window with exactly this title, once it is there. A search gives up at
+# once when a window it looks at goes away meanwhile, so it is made again until it finds one.
 window_titled() {
-    local id
-    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
-    [ -n "$id" ] || fail "no window \"$1\" appeared"
-    echo "$id"
+    wait_until 60 window_id_titled "$1" || fail "no window \"$1\" appeared"
+}
+
+window_id_titled() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .
 }
 
 no_window_titled() {
