@@ -27,9 +27,9 @@ GatheringFile *gathering(sqlite3_file *file)
     return reinterpret_cast<GatheringFile *>(file);
 }
 
-const sqlite3_io_methods *realMethods(sqlite3_file *file)
+sqlite3_file *real(sqlite3_file *file)
 {
-    return gathering(file)->real->pMethods;
+    return gathering(file)->real;
 }
 
 int flushGathered(GatheringFile *file)
@@ -39,6 +39,14 @@ int flushGathered(GatheringFile *file)
     const int code = file->real->pMethods->xWrite(file->real, file->gathered, file->used, file->start);
     file->used = 0;
     return code;
+}
+
+// Whatever follows a write must find it in the file.
+template<typename Call>
+int afterFlush(sqlite3_file *file, Call call)
+{
+    const int flushed = flushGathered(gathering(file));
+    return flushed != SQLITE_OK ? flushed : call(real(file));
 }
 
 int closeFile(sqlite3_file *file)
@@ -52,8 +60,7 @@ int closeFile(sqlite3_file *file)
 
 int readFile(sqlite3_file *file, void *buffer, int bytes, sqlite3_int64 offset)
 {
-    const int flushed = flushGathered(gathering(file));
-    return flushed != SQLITE_OK ? flushed : realMethods(file)->xRead(gathering(file)->real, buffer, bytes, offset);
+    return afterFlush(file, [&](sqlite3_file *to) { return to->pMethods->xRead(to, buffer, bytes, offset); });
 }
 
 int writeFile(sqlite3_file *file, const void *data, int bytes, sqlite3_int64 offset)
@@ -76,55 +83,51 @@ int writeFile(sqlite3_file *file, const void *data, int bytes, sqlite3_int64 off
     return SQLITE_OK;
 }
 
-// Whatever follows a write must find it in the file.
 int truncateFile(sqlite3_file *file, sqlite3_int64 size)
 {
-    const int flushed = flushGathered(gathering(file));
-    return flushed != SQLITE_OK ? flushed : realMethods(file)->xTruncate(gathering(file)->real, size);
+    return afterFlush(file, [&](sqlite3_file *to) { return to->pMethods->xTruncate(to, size); });
 }
 
 int syncFile(sqlite3_file *file, int flags)
 {
-    const int flushed = flushGathered(gathering(file));
-    return flushed != SQLITE_OK ? flushed : realMethods(file)->xSync(gathering(file)->real, flags);
+    return afterFlush(file, [&](sqlite3_file *to) { return to->pMethods->xSync(to, flags); });
 }
 
 int fileSize(sqlite3_file *file, sqlite3_int64 *size)
 {
-    const int flushed = flushGathered(gathering(file));
-    return flushed != SQLITE_OK ? flushed : realMethods(file)->xFileSize(gathering(file)->real, size);
+    return afterFlush(file, [&](sqlite3_file *to) { return to->pMethods->xFileSize(to, size); });
 }
 
 int lockFile(sqlite3_file *file, int lock)
 {
-    return realMethods(file)->xLock(gathering(file)->real, lock);
+    return real(file)->pMethods->xLock(real(file), lock);
 }
 
 int unlockFile(sqlite3_file *file, int lock)
 {
-    return realMethods(file)->xUnlock(gathering(file)->real, lock);
+    return real(file)->pMethods->xUnlock(real(file), lock);
 }
 
 int checkReservedLock(sqlite3_file *file, int *reserved)
 {
-    return realMethods(file)->xCheckReservedLock(gathering(file)->real, reserved);
+    return real(file)->pMethods->xCheckReservedLock(real(file), reserved);
 }
 
 int controlFile(sqlite3_file *file, int operation, void *argument)
 {
     if (operation == FlushControl)
         return flushGathered(gathering(file));
-    return realMethods(file)->xFileControl(gathering(file)->real, operation, argument);
+    return real(file)->pMethods->xFileControl(real(file), operation, argument);
 }
 
 int sectorSize(sqlite3_file *file)
 {
-    return realMethods(file)->xSectorSize(gathering(file)->real);
+    return real(file)->pMethods->xSectorSize(real(file));
 }
 
 int deviceCharacteristics(sqlite3_file *file)
 {
-    return realMethods(file)->xDeviceCharacteristics(gathering(file)->real);
+    return real(file)->pMethods->xDeviceCharacteristics(real(file));
 }
 
 // Version 1: no shared memory and no memory map, which would read around what is gathered.

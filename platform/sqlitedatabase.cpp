@@ -352,10 +352,10 @@ bool SqliteDatabase::openReplacing(const QString &file, const QString &source, c
     close();
     const QString incoming = file + QStringLiteral(".restoring");
     QFile::remove(incoming);
-    SqliteDatabase backup;
-    if (!backup.openReadOnly(source) || !backup.copyTo(incoming)) {
+    SqliteDatabase from;
+    if (!from.openReadOnly(source) || !from.copyTo(incoming)) {
         QFile::remove(incoming);
-        return takeFailure(backup);
+        return takeFailure(from);
     }
     if (!setAside(file, keptAs)) {
         QFile::remove(incoming);
@@ -366,7 +366,8 @@ bool SqliteDatabase::openReplacing(const QString &file, const QString &source, c
         QFile::remove(incoming);
         return failWith(SQLITE_IOERR, qt_error_string(error));
     }
-    syncFolderOf(file);
+    // Makes the rename itself durable; without it a crash may bring the damaged file back.
+    syncFile(QFileInfo(file).absolutePath());
     return open(file, busyTimeoutMs);
 }
 
@@ -385,12 +386,6 @@ bool SqliteDatabase::setAside(const QString &file, const QString &keptAs)
             return failWith(SQLITE_IOERR, journal.errorString());
     }
     return true;
-}
-
-void SqliteDatabase::syncFolderOf(const QString &file)
-{
-    // Makes the rename itself durable; without it a crash may bring the old name back.
-    syncFile(QFileInfo(file).absolutePath());
 }
 
 bool SqliteDatabase::takeFailure(const SqliteDatabase &other)

@@ -133,7 +133,6 @@ private:
     bool takeFailure(const SqliteDatabase &other);
     // Copies the file and its journals to keptAs, then removes the journals.
     bool setAside(const QString &file, const QString &keptAs);
-    static void syncFolderOf(const QString &file);
     bool copyUnsynced(const QString &file);
     // fsync of a file or folder: 0, or the errno of the failure.
     static int syncFile(const QString &file);
