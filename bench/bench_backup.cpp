@@ -13,6 +13,7 @@
 // "ratio" is the time of a start with a backup due over that of one without, "ratio_at_once" the
 // same for the third.
 #include "app/startup.h"
+#include "benchdata.h"
 #include "platform/qtdesktop.h"
 #include "platform/sqlitedatabase.h"
 #include "store/recipebackups.h"
@@ -23,35 +24,20 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <memory>
 
 namespace {
 
-// Recipes of the size a bar keeps: a name, a yield, a few ingredients and a few lines of preparation.
+// The run's database of that many recipes, copied to where the program keeps it.
 bool fillDatabase(const QString &file, int recipes)
 {
-    SqliteRecipeStore store;
-    if (!store.open(file) || !store.ensureItemsTable())
-        return false;
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    const QByteArray sql
-        = QStringLiteral("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
-                         "INSERT INTO Items(category,name,yield,ingredients,preparation) SELECT "
-                         "CASE i%2 WHEN 0 THEN 'Alcoholic' ELSE 'Non-Alcoholic' END, 'Recipe '||i, '2', "
-                         "'18 g espresso\n150 ml milk\n1 tsp syrup '||i, "
-                         "'Pull the espresso into a warm cup.\nSteam the milk and pour it over. '||i FROM n; COMMIT")
-              .arg(recipes)
-              .toUtf8();
-    const bool filled = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return filled;
+    return QDir().mkpath(QFileInfo(file).path()) && QFile::copy(BenchData::recipeDatabase(recipes), file);
 }
 
 // A new time on the file counts as a change: the next backup writes a whole copy.

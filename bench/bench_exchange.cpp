@@ -87,10 +87,8 @@ void rawImport(sqlite3 *from, sqlite3 *db)
 void emptyItems(const QString &file)
 {
     sqlite3 *db = BenchData::openDatabase(file);
-    sqlite3_exec(db,
-                 "DROP TABLE IF EXISTS Items; CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, "
-                 "name TEXT, preparation TEXT, ingredients TEXT, yield TEXT)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "DROP TABLE IF EXISTS Items", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, SqliteRecipeStore::CreateItemsTable, nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 

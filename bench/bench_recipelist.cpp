@@ -1,15 +1,14 @@
 // How much a refill of the recipe list costs next to the least any listing must do: running the
 // same query through SQLite and copying each name and id out of it.
 
+#include "benchdata.h"
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/qtdesktop.h"
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -17,7 +16,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,45 +23,6 @@
 namespace {
 
 const char ListQuery[] = "SELECT name,category,id FROM Items WHERE category='Non-Alcoholic'";
-
-sqlite3 *openDatabase(const QString &file)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    return db;
-}
-
-// A database of that many recipes, every other one in each category, made once per run.
-QString recipeDatabase(int recipes)
-{
-    static QTemporaryDir dir;
-    static std::map<int, QString> made;
-    if (const auto found = made.find(recipes); found != made.end())
-        return found->second;
-    const QString file = dir.filePath(QStringLiteral("recipes-%1.rsd").arg(recipes));
-    sqlite3 *db = openDatabase(file);
-    sqlite3_exec(db, SqliteRecipeStore::CreateItemsTable, nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Items(category, name, yield, ingredients, preparation) VALUES(?,?,?,?,?)", -1,
-                       &insert, nullptr);
-    for (int i = 0; i < recipes; ++i) {
-        const std::string name = "Recipe number " + std::to_string(i) + (i % 3 ? " au lait" : " Café crème");
-        sqlite3_bind_text(insert, 1, i % 2 ? "Alcoholic" : "Non-Alcoholic", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, "2", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, "2 shots espresso\n150 ml milk\n1 tsp sugar", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 5, "Pull the shots. Steam the milk to 65 degrees.\nPour and serve at once.", -1,
-                          SQLITE_STATIC);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    made.emplace(recipes, file);
-    return file;
-}
 
 // Prepare, step, copy name and id: the floor under any way of listing the rows. The rows keep
 // their buffers from round to round, so the floor pays for no more allocation than it must.
@@ -141,10 +100,10 @@ struct ListedWindow
 
 void BM_RefillAgainstRawLoop(benchmark::State &state)
 {
-    const QString file = recipeDatabase(int(state.range(0)));
+    const QString file = BenchData::recipeDatabase(int(state.range(0)));
     resetPeakMemory();
     ListedWindow listed(file);
-    sqlite3 *raw = openDatabase(file);
+    sqlite3 *raw = BenchData::openDatabase(file);
     double rawTotal = 0;
     double refillTotal = 0;
     double paintTotal = 0;
@@ -185,7 +144,7 @@ BENCHMARK(BM_RefillAgainstRawLoop)
 // Scrolling to anywhere in the list and painting it: constant time, however long the list.
 void BM_ScrollAndPaint(benchmark::State &state)
 {
-    ListedWindow listed(recipeDatabase(int(state.range(0))));
+    ListedWindow listed(BenchData::recipeDatabase(int(state.range(0))));
     listed.refill();
     listed.paint();
     QTreeView *list = listed.window->recipeList();

@@ -5,6 +5,7 @@
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/qtdesktop.h"
+#include "runbenchmarks.h"
 #include "store/postgresrecipestore.h"
 #include "support/pgserver.h"
 
@@ -194,10 +195,5 @@ int main(int argc, char **argv)
         return 1;
     }
     runningServer = &server;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

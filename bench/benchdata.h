@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/sqliterecipestore.h"
+
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -35,10 +37,8 @@ inline QString recipeDatabase(int recipes)
         return found->second;
     const QString file = temporaryFile(QStringLiteral("recipes-%1.rsd").arg(recipes));
     sqlite3 *db = openDatabase(file);
-    sqlite3_exec(db,
-                 "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, "
-                 "ingredients TEXT, yield TEXT); BEGIN",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, SqliteRecipeStore::CreateItemsTable, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Items(category, name, yield, ingredients, preparation) VALUES(?,?,?,?,?)", -1,
                        &insert, nullptr);
