@@ -108,10 +108,7 @@ INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES
 # A home of its own, so that no printer settings of the user's come in.
 export HOME=$WORK/home
 mkdir -p "$HOME"
-start_x
-start_wm
-start_brewlio "$brewlio"
-timeout 30 xdotool windowactivate --sync "$WINDOW" >/dev/null || fail "the window cannot be activated"
+start_brewlio_on_desktop "$brewlio"
 
 # Selected through Find, viewed with Ctrl+O, printed with the view window's Print button.
 xdotool key --clearmodifiers ctrl+f

@@ -53,10 +53,7 @@ open_file_menu() {
     wait_until 30 more_program_windows_than "$before" || fail "Alt+F opened no menu"
 }
 
-start_x
-start_wm
-start_brewlio "$brewlio"
-timeout 30 xdotool windowactivate --sync "$WINDOW" >/dev/null || fail "the window cannot be activated"
+start_brewlio_on_desktop "$brewlio"
 
 # Edit > Find... by its shortcut; the search runs as the word is typed.
 xdotool key --clearmodifiers ctrl+f

@@ -48,10 +48,11 @@ wait_until() {
     done
 }
 
-# The id of the visible window with exactly this title, once it is there. A search gives up at
-# once when a window it looks at goes away meanwhile, so it is made again until it finds one.
+# The id of the visible window with exactly this title, once it is there, within SECONDS (60 unless
+# given). A search gives up at once when a window it looks at goes away meanwhile, so it is made
+# again until it finds one.
 window_titled() {
-    wait_until 60 window_id_titled "$1" || fail "no window \"$1\" appeared"
+    wait_until "${2:-60}" window_id_titled "$1" || fail "no window \"$1\" appeared"
 }
 
 window_id_titled() {
@@ -96,9 +97,16 @@ start_brewlio() {
     mkdir -p "$XDG_DATA_HOME"
     QT_QPA_PLATFORM=xcb "$@" >"$WORK/app.log" 2>&1 &
     APP_PID=$!
-    WINDOW=$(timeout 90 xdotool search --sync --onlyvisible --name '^Mokkaroo$' | head -n1)
-    [ -n "$WINDOW" ] || fail "no window \"Mokkaroo\" appeared"
+    WINDOW=$(window_titled Mokkaroo 90)
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+}
+
+# The program on a desktop of its own with a window manager, its main window the active one.
+start_brewlio_on_desktop() {
+    start_x
+    start_wm
+    start_brewlio "$@"
+    timeout 30 xdotool windowactivate --sync "$WINDOW" >/dev/null || fail "the window cannot be activated"
 }
 
 # Waits for the program to end and puts its exit status in APP_STATUS; fails when it does not end.
