@@ -111,12 +111,7 @@ mkdir -p "$HOME"
 start_brewlio_on_desktop "$brewlio"
 
 # Selected through Find, viewed with Ctrl+O, printed with the view window's Print button.
-xdotool key --clearmodifiers ctrl+f
-find=$(window_titled "Find Recipes")
-wait_until 30 active "$find" || fail "the find window did not become active"
-xdotool type --delay 50 -- "mocha"
-xdotool key Return
-wait_until 30 active "$WINDOW" || fail "choosing the result did not bring back the main window"
+select_through_find "mocha"
 xdotool key --clearmodifiers ctrl+o
 view=$(window_titled "Mokkaroo - View Recipe")
 wait_until 30 active "$view" || fail "the view window did not become active"

@@ -56,12 +56,7 @@ open_file_menu() {
 start_brewlio_on_desktop "$brewlio"
 
 # Edit > Find... by its shortcut; the search runs as the word is typed.
-xdotool key --clearmodifiers ctrl+f
-find=$(window_titled "Find Recipes")
-wait_until 30 active "$find" || fail "the find window did not become active"
-xdotool type --delay 50 -- "BRULEE"
-xdotool key Return
-wait_until 30 active "$WINDOW" || fail "choosing the result did not bring back the main window"
+select_through_find "BRULEE"
 xdotool key Delete
 before=$'Non-Alcoholic|Café crème|1|Milk|Steam\nAlcoholic|Crème brûlée royale|2|Cream|Torch\nAlcoholic|Irish coffee|1|Whiskey|Stir'
 after_delete=$'Non-Alcoholic|Café crème|1|Milk|Steam\nAlcoholic|Irish coffee|1|Whiskey|Stir'

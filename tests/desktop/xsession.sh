@@ -109,6 +109,18 @@ start_brewlio_on_desktop() {
     timeout 30 xdotool windowactivate --sync "$WINDOW" >/dev/null || fail "the window cannot be activated"
 }
 
+# Selects the first recipe that Edit > Find... finds for the text, and makes the main window the
+# active one again, as choosing a result does.
+select_through_find() {
+    xdotool key --clearmodifiers ctrl+f
+    local find
+    find=$(window_titled "Find Recipes")
+    wait_until 30 active "$find" || fail "the find window did not become active"
+    xdotool type --delay 50 -- "$1"
+    xdotool key Return
+    wait_until 30 active "$WINDOW" || fail "choosing the result did not bring back the main window"
+}
+
 # Waits for the program to end and puts its exit status in APP_STATUS; fails when it does not end.
 wait_for_brewlio_to_end() {
     wait_until 60 ended "$APP_PID" || fail "the program did not end"
