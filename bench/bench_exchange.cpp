@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "store/sqliterecipestore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QStringList>
@@ -92,6 +93,12 @@ void emptyItems(const QString &file)
     sqlite3_close(db);
 }
 
+// As the user does it: through the menu, with all the window does around the command.
+void trigger(MainWindow &window, const char *command)
+{
+    window.findChild<QAction *>(QLatin1String(command))->trigger();
+}
+
 void BM_ExportAgainstRawExport(benchmark::State &state)
 {
     const QString file = BenchData::recipeDatabase(Recipes);
@@ -108,7 +115,7 @@ void BM_ExportAgainstRawExport(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         rawExport(raw, rawFile);
         const auto rawDone = std::chrono::steady_clock::now();
-        window.exportRecipes();
+        trigger(window, "FileExportRecipes");
         const auto exportDone = std::chrono::steady_clock::now();
         rawTotal += seconds(rawDone - start);
         exportTotal += seconds(exportDone - rawDone);
@@ -137,7 +144,7 @@ void BM_ImportAgainstRawInsert(benchmark::State &state)
         SqliteRecipeStore store;
         store.open(source);
         MainWindow window(&store, desktop);
-        window.exportRecipes();
+        trigger(window, "FileExportRecipes");
     }
     sqlite3 *from = BenchData::openDatabase(source);
     double rawTotal = 0;
@@ -152,7 +159,7 @@ void BM_ImportAgainstRawInsert(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         rawImport(from, raw);
         const auto rawDone = std::chrono::steady_clock::now();
-        window.importRecipes();
+        trigger(window, "FileImportRecipes");
         const auto importDone = std::chrono::steady_clock::now();
         sqlite3_close(raw);
         rawTotal += seconds(rawDone - start);

@@ -4,8 +4,8 @@
 #include "main_window/findwindow.h"
 #include "main_window/recipebookdialog.h"
 #include "main_window/recipechange.h"
+#include "main_window/recipeexchange.h"
 #include "main_window/recipelistmodel.h"
-#include "platform/atomicfile.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/resourcefolder.h"
@@ -13,21 +13,15 @@
 #include "recipe_windows/recipeviewdialog.h"
 #include "store/bookchoice.h"
 #include "store/recipebackups.h"
-#include "store/recipefile.h"
 #include "store/recipestore.h"
-#include "store/recipetext.h"
-#include "store/sqliterecipestore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -41,12 +35,6 @@ using Controls::label;
 using Controls::menuAction;
 using Controls::place;
 
-namespace {
-
-const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
-
-} // namespace
-
 MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups, QWidget *parent)
     : QMainWindow(parent), m_store(store), m_desktop(desktop), m_backups(backups)
 {
@@ -58,6 +46,11 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *back
     content->setObjectName(QStringLiteral("content"));
     content->setFixedSize(800, 500);
     setCentralWidget(content);
+    if (m_store) {
+        m_exchange = new RecipeExchange(*m_store, m_desktop, this);
+        connect(m_exchange, &RecipeExchange::storeRefused, this, &MainWindow::reportFailure);
+        connect(m_exchange, &RecipeExchange::recipesAdded, this, &MainWindow::reloadRecipeList);
+    }
     createControls(content);
     createMenus();
     setFixedSize(sizeHint());
@@ -156,13 +149,13 @@ void MainWindow::createMenus()
     QAction *copy = menuAction(m_fileMenu, "FileCopyToSharedBook",
                                tr("&Copy This Computer's Recipes to the Shared Book..."), QKeySequence());
     copy->setEnabled(m_store && m_store->isShared());
-    connect(copy, &QAction::triggered, this, &MainWindow::copyLocalRecipesToSharedBook);
-    QAction *exportFile = menuAction(m_fileMenu, "FileExportRecipes", tr("&Export Recipes..."), {});
-    connect(exportFile, &QAction::triggered, this, &MainWindow::exportRecipes);
-    QAction *importFile = menuAction(m_fileMenu, "FileImportRecipes", tr("&Import Recipes..."), {});
-    connect(importFile, &QAction::triggered, this, &MainWindow::importRecipes);
-    QAction *pdfBook = menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe Book as &PDF..."), {});
-    connect(pdfBook, &QAction::triggered, this, &MainWindow::exportRecipeBook);
+    connectExchange(copy, &RecipeExchange::copyLocalRecipesToSharedBook);
+    connectExchange(menuAction(m_fileMenu, "FileExportRecipes", tr("&Export Recipes..."), {}),
+                    &RecipeExchange::exportRecipes);
+    connectExchange(menuAction(m_fileMenu, "FileImportRecipes", tr("&Import Recipes..."), {}),
+                    &RecipeExchange::importRecipes);
+    connectExchange(menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe Book as &PDF..."), {}),
+                    &RecipeExchange::exportRecipeBook);
     QAction *restore = menuAction(m_fileMenu, "FileRestore", tr("Restore from Backup..."), QKeySequence());
     connect(restore, &QAction::triggered, this, &MainWindow::restoreFromBackup);
     m_fileMenu->addSeparator();
@@ -201,6 +194,14 @@ void MainWindow::createMenus()
     auto *viewSelected = new QShortcut(QKeySequence(Qt::Key_Return), m_recipeList);
     viewSelected->setContext(Qt::WidgetShortcut);
     connect(viewSelected, &QShortcut::activated, this, &MainWindow::viewRecipe);
+}
+
+void MainWindow::connectExchange(QAction *action, void (RecipeExchange::*command)())
+{
+    connect(action, &QAction::triggered, this, [this, command] {
+        if (storeReady())
+            (m_exchange->*command)();
+    });
 }
 
 QString MainWindow::cupPictureFile()
@@ -342,30 +343,6 @@ void MainWindow::chooseRecipeBook()
         return;
     BookChoice::save(dialog.book());
     m_desktop.message(tr("Brewlio opens this recipe book from its next start on."));
-}
-
-void MainWindow::copyLocalRecipesToSharedBook()
-{
-    const QString file = SqliteRecipeStore::defaultFile();
-    SqliteRecipeStore local;
-    QList<Recipe> recipes;
-    // Opening would create a missing file.
-    if (!QFileInfo::exists(file)) {
-        m_desktop.message(tr("This computer has no recipe book to copy."));
-        return;
-    }
-    if (!local.open(file) || !local.listAll([&recipes](const Recipe &recipe) { recipes << recipe; })) {
-        m_desktop.message(tr("This computer's recipes could not be read: ") + local.lastError());
-        return;
-    }
-    const std::optional<RecipeStore::ImportCount> copied = m_store->importRecipes(recipes);
-    if (!copied) {
-        reportFailure(tr("Nothing was copied: "));
-        return;
-    }
-    m_desktop.message(
-        tr("%1 recipes copied to the shared book; %2 were there already.").arg(copied->imported).arg(copied->present));
-    reloadRecipeList();
 }
 
 void MainWindow::addRecipe()
@@ -589,69 +566,4 @@ bool MainWindow::showRecipe(const Recipe &recipe)
     m_recipeList->setCurrentIndex(index);
     m_recipeList->scrollTo(index);
     return true;
-}
-
-std::optional<QList<Recipe>> MainWindow::readAllRecipes()
-{
-    QList<Recipe> recipes;
-    if (!m_store->listAll([&recipes](const Recipe &recipe) { recipes.append(recipe); })) {
-        reportFailure(tr("The recipes could not be read: "));
-        return std::nullopt;
-    }
-    return recipes;
-}
-
-void MainWindow::exportRecipes()
-{
-    if (!storeReady())
-        return;
-    const std::optional<QString> file = m_desktop.saveFileName(RecipeFileFilter, QStringLiteral("recipes.json"));
-    if (!file)
-        return;
-    const std::optional<QList<Recipe>> recipes = readAllRecipes();
-    if (recipes && !writeFileAtomically(*file, RecipeFile::write(*recipes)))
-        m_desktop.message(tr("The recipes could not be written to ") + *file);
-}
-
-void MainWindow::importRecipes()
-{
-    if (!storeReady())
-        return;
-    const std::optional<QString> file = m_desktop.openFileName(RecipeFileFilter);
-    if (!file)
-        return;
-    QFile in(*file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        m_desktop.message(tr("The file could not be read: ") + in.errorString());
-        return;
-    }
-    const RecipeFile::Reading reading = RecipeFile::read(in.readAll());
-    if (!reading.ok()) {
-        m_desktop.message(tr("Nothing was imported. ") + reading.error);
-        return;
-    }
-    const std::optional<RecipeStore::ImportCount> count = m_store->importRecipes(reading.recipes);
-    if (!count) {
-        reportFailure(tr("Nothing was imported: "));
-        return;
-    }
-    reloadRecipeList();
-    m_desktop.message(tr("%1 recipes imported, %2 already present").arg(count->imported).arg(count->present));
-}
-
-void MainWindow::exportRecipeBook()
-{
-    if (!storeReady())
-        return;
-    const std::optional<QString> file = m_desktop.saveFileName(tr("PDF (*.pdf)"), QStringLiteral("recipe-book.pdf"));
-    if (!file)
-        return;
-    const std::optional<QList<Recipe>> recipes = readAllRecipes();
-    if (!recipes)
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*file);
-    if (!printRecipeBook(printer, *recipes))
-        m_desktop.message(tr("The recipe book could not be written to ") + *file);
 }

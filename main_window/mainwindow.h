@@ -1,12 +1,8 @@
 #pragma once
 
-#include "store/recipe.h"
-
-#include <QList>
 #include <QMainWindow>
 
 #include <memory>
-#include <optional>
 
 class Desktop;
 class FindWindow;
@@ -17,6 +13,7 @@ class QPushButton;
 class QTreeView;
 class QUndoStack;
 class RecipeBackups;
+class RecipeExchange;
 class RecipeListModel;
 class RecipeStore;
 class StoredRecipe;
@@ -48,13 +45,8 @@ public:
     void showFindWindow();
     // Shows the recipe's category and selects the recipe in it.
     void showFoundRecipe(qint64 id);
-    void exportRecipes();
-    void importRecipes();
-    void exportRecipeBook();
     // "Recipe Book...": the book to open at the next start.
     void chooseRecipeBook();
-    // Copies the recipes of this computer's book into the shared one, skipping those it has.
-    void copyLocalRecipesToSharedBook();
 
     // The id of the selected recipe; 0 when no row is selected.
     qint64 selectedRecipeId() const;
@@ -78,11 +70,11 @@ public:
 private:
     void createControls(QWidget *content);
     void createMenus();
+    // The command runs on the exchange once the store is known to be there.
+    void connectExchange(QAction *action, void (RecipeExchange::*command)());
     void updateSelectionCommands();
     // The edit dialog started with these fields; OK adds a new recipe.
     void addRecipeFrom(const Recipe &start);
-    // Every recipe, category by category and by name; nothing, after telling the user, on failure.
-    std::optional<QList<Recipe>> readAllRecipes();
     // False, after telling the user, when start-up could not connect to the database.
     bool storeReady();
     void reportFailure(const QString &prefix);
@@ -117,6 +109,7 @@ private:
     QAction *m_deleteAction = nullptr;
     QAction *m_duplicateAction = nullptr;
     FindWindow *m_findWindow = nullptr;
+    RecipeExchange *m_exchange = nullptr;
     QUndoStack *m_history = nullptr;
     RecipeBackups *m_backups = nullptr;
     bool m_damageReported = false;

@@ -1,0 +1,106 @@
+#include "main_window/recipeexchange.h"
+
+#include "platform/atomicfile.h"
+#include "platform/desktop.h"
+#include "store/recipefile.h"
+#include "store/recipestore.h"
+#include "store/recipetext.h"
+#include "store/sqliterecipestore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace {
+
+const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
+
+} // namespace
+
+RecipeExchange::RecipeExchange(RecipeStore &store, Desktop &desktop, QObject *parent)
+    : QObject(parent), m_store(store), m_desktop(desktop)
+{
+}
+
+std::optional<QList<Recipe>> RecipeExchange::readAllRecipes()
+{
+    QList<Recipe> recipes;
+    if (!m_store.listAll([&recipes](const Recipe &recipe) { recipes.append(recipe); })) {
+        emit storeRefused(tr("The recipes could not be read: "));
+        return std::nullopt;
+    }
+    return recipes;
+}
+
+void RecipeExchange::exportRecipes()
+{
+    const std::optional<QString> file = m_desktop.saveFileName(RecipeFileFilter, QStringLiteral("recipes.json"));
+    if (!file)
+        return;
+    const std::optional<QList<Recipe>> recipes = readAllRecipes();
+    if (recipes && !writeFileAtomically(*file, RecipeFile::write(*recipes)))
+        m_desktop.message(tr("The recipes could not be written to ") + *file);
+}
+
+void RecipeExchange::importRecipes()
+{
+    const std::optional<QString> file = m_desktop.openFileName(RecipeFileFilter);
+    if (!file)
+        return;
+    QFile in(*file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        m_desktop.message(tr("The file could not be read: ") + in.errorString());
+        return;
+    }
+    const RecipeFile::Reading reading = RecipeFile::read(in.readAll());
+    if (!reading.ok()) {
+        m_desktop.message(tr("Nothing was imported. ") + reading.error);
+        return;
+    }
+    const std::optional<RecipeStore::ImportCount> count = m_store.importRecipes(reading.recipes);
+    if (!count) {
+        emit storeRefused(tr("Nothing was imported: "));
+        return;
+    }
+    emit recipesAdded();
+    m_desktop.message(tr("%1 recipes imported, %2 already present").arg(count->imported).arg(count->present));
+}
+
+void RecipeExchange::exportRecipeBook()
+{
+    const std::optional<QString> file = m_desktop.saveFileName(tr("PDF (*.pdf)"), QStringLiteral("recipe-book.pdf"));
+    if (!file)
+        return;
+    const std::optional<QList<Recipe>> recipes = readAllRecipes();
+    if (!recipes)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*file);
+    if (!printRecipeBook(printer, *recipes))
+        m_desktop.message(tr("The recipe book could not be written to ") + *file);
+}
+
+void RecipeExchange::copyLocalRecipesToSharedBook()
+{
+    const QString file = SqliteRecipeStore::defaultFile();
+    SqliteRecipeStore local;
+    QList<Recipe> recipes;
+    // Opening would create a missing file.
+    if (!QFileInfo::exists(file)) {
+        m_desktop.message(tr("This computer has no recipe book to copy."));
+        return;
+    }
+    if (!local.open(file) || !local.listAll([&recipes](const Recipe &recipe) { recipes << recipe; })) {
+        m_desktop.message(tr("This computer's recipes could not be read: ") + local.lastError());
+        return;
+    }
+    const std::optional<RecipeStore::ImportCount> copied = m_store.importRecipes(recipes);
+    if (!copied) {
+        emit storeRefused(tr("Nothing was copied: "));
+        return;
+    }
+    m_desktop.message(
+        tr("%1 recipes copied to the shared book; %2 were there already.").arg(copied->imported).arg(copied->present));
+    emit recipesAdded();
+}
