@@ -3,8 +3,8 @@
 #include "main_window/backupsdialog.h"
 #include "main_window/findwindow.h"
 #include "main_window/recipebookdialog.h"
-#include "main_window/recipechange.h"
 #include "main_window/recipeexchange.h"
+#include "main_window/recipehistory.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
@@ -27,7 +27,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTreeView>
-#include <QUndoStack>
 
 using Controls::button;
 using Controls::chainTabOrder;
@@ -68,8 +67,6 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *back
 
 MainWindow::~MainWindow()
 {
-    // The history clears itself as it goes, after this window has stopped being one.
-    disconnect(m_history, nullptr, this, nullptr);
     if (m_store)
         m_store->setChangeListener({});
 }
@@ -133,7 +130,6 @@ void MainWindow::createControls(QWidget *content)
 
 void MainWindow::createMenus()
 {
-    m_history = new QUndoStack(this);
     // The captions' order is fixed, whatever adds items to them later.
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
@@ -162,12 +158,9 @@ void MainWindow::createMenus()
     QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    m_undoAction = menuAction(m_editMenu, "EditUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(m_undoAction, &QAction::triggered, this, &MainWindow::undoChange);
-    m_redoAction = menuAction(m_editMenu, "EditRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    connect(m_redoAction, &QAction::triggered, this, &MainWindow::redoChange);
-    connect(m_history, &QUndoStack::indexChanged, this, &MainWindow::updateHistoryActions);
-    updateHistoryActions();
+    m_history = new RecipeHistory(m_store, m_desktop, m_editMenu, this);
+    connect(m_history, &RecipeHistory::storeRefused, this, &MainWindow::reportFailure);
+    connect(m_history, &RecipeHistory::changeApplied, this, &MainWindow::showRecipe);
 
     m_editMenu->addSeparator();
     QAction *find = menuAction(m_editMenu, "EditFind", tr("&Find..."), QKeySequence::Find);
@@ -196,11 +189,11 @@ void MainWindow::createMenus()
     connect(viewSelected, &QShortcut::activated, this, &MainWindow::viewRecipe);
 }
 
-void MainWindow::connectExchange(QAction *action, void (RecipeExchange::*command)())
+void MainWindow::connectExchange(QAction *action, const std::function<void(RecipeExchange &)> &command)
 {
     connect(action, &QAction::triggered, this, [this, command] {
         if (storeReady())
-            (m_exchange->*command)();
+            command(*m_exchange);
     });
 }
 
@@ -385,7 +378,7 @@ bool MainWindow::storeNewRecipe(const Recipe &recipe, bool &stored)
         return m_store->lastFailure() != RecipeStore::Failure::Unreachable;
     }
     stored = true;
-    remember(tr("Add \"%1\"").arg(recipe.name), nullptr, m_store->snapshot(*id));
+    m_history->remember(tr("Add \"%1\"").arg(recipe.name), nullptr, m_store->snapshot(*id));
     return true;
 }
 
@@ -434,7 +427,7 @@ bool MainWindow::storeChangedRecipe(std::shared_ptr<const StoredRecipe> &origina
     }
     stored = true;
     if (!changed.sameFields(original->recipe))
-        remember(tr("Edit \"%1\"").arg(changed.name), original, m_store->snapshot(original->recipe.id));
+        m_history->remember(tr("Edit \"%1\"").arg(changed.name), original, m_store->snapshot(original->recipe.id));
     return true;
 }
 
@@ -467,7 +460,7 @@ void MainWindow::deleteRecipe()
                           : tr("The recipe could not be deleted: "));
         return;
     }
-    remember(tr("Delete \"%1\"").arg(removed->recipe.name), removed, nullptr);
+    m_history->remember(tr("Delete \"%1\"").arg(removed->recipe.name), removed, nullptr);
     reloadRecipeList();
 }
 
@@ -502,53 +495,14 @@ void MainWindow::showFoundRecipe(qint64 id)
     m_recipeList->setFocus();
 }
 
-void MainWindow::remember(const QString &text, std::shared_ptr<const StoredRecipe> before,
-                          std::shared_ptr<const StoredRecipe> after)
+QAction *MainWindow::undoAction() const
 {
-    // A change whose result cannot be read back cannot be taken back exactly either.
-    if (before || after)
-        m_history->push(new RecipeChange(text, std::move(before), std::move(after)));
+    return m_history->undoAction();
 }
 
-void MainWindow::undoChange()
+QAction *MainWindow::redoAction() const
 {
-    applyChange(m_history->index() - 1, true);
-}
-
-void MainWindow::redoChange()
-{
-    applyChange(m_history->index(), false);
-}
-
-void MainWindow::applyChange(int index, bool back)
-{
-    const auto *change = static_cast<const RecipeChange *>(m_history->command(index));
-    if (!change || !storeReady())
-        return;
-    const StoredRecipe *from = back ? change->after() : change->before();
-    const StoredRecipe *to = back ? change->before() : change->after();
-    const Recipe &recipe = (to ? to : from)->recipe;
-    if (!m_store->replace(from, to)) {
-        if (m_store->lastFailure() == RecipeStore::Failure::Conflict)
-            m_desktop.message(tr("\"%1\" was changed or deleted by another program meanwhile. Nothing was changed.")
-                                  .arg(recipe.name));
-        else
-            reportFailure(back ? tr("The change could not be undone: ") : tr("The change could not be redone: "));
-        return;
-    }
-    if (back)
-        m_history->undo();
-    else
-        m_history->redo();
-    showRecipe(recipe);
-}
-
-void MainWindow::updateHistoryActions()
-{
-    m_undoAction->setEnabled(m_history->canUndo());
-    m_undoAction->setText(m_history->canUndo() ? tr("Undo %1").arg(m_history->undoText()) : tr("Undo"));
-    m_redoAction->setEnabled(m_history->canRedo());
-    m_redoAction->setText(m_history->canRedo() ? tr("Redo %1").arg(m_history->redoText()) : tr("Redo"));
+    return m_history->redoAction();
 }
 
 bool MainWindow::showRecipe(const Recipe &recipe)

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class Desktop;
@@ -11,9 +12,9 @@ class QComboBox;
 class QMenu;
 class QPushButton;
 class QTreeView;
-class QUndoStack;
 class RecipeBackups;
 class RecipeExchange;
+class RecipeHistory;
 class RecipeListModel;
 class RecipeStore;
 class StoredRecipe;
@@ -38,8 +39,6 @@ public:
     void viewRecipe();
     void deleteRecipe();
     void duplicateRecipe();
-    void undoChange();
-    void redoChange();
     void restoreFromBackup();
     void showAbout();
     void showFindWindow();
@@ -61,8 +60,9 @@ public:
     QPushButton *quitButton() const { return m_quitButton; }
     // Null until Find... is first chosen.
     FindWindow *findWindow() const { return m_findWindow; }
-    QAction *undoAction() const { return m_undoAction; }
-    QAction *redoAction() const { return m_redoAction; }
+    QAction *undoAction() const;
+    QAction *redoAction() const;
+    RecipeHistory *history() const { return m_history; }
 
     static QString aboutText();
     static QString cupPictureFile();
@@ -71,7 +71,7 @@ private:
     void createControls(QWidget *content);
     void createMenus();
     // The command runs on the exchange once the store is known to be there.
-    void connectExchange(QAction *action, void (RecipeExchange::*command)());
+    void connectExchange(QAction *action, const std::function<void(RecipeExchange &)> &command);
     void updateSelectionCommands();
     // The edit dialog started with these fields; OK adds a new recipe.
     void addRecipeFrom(const Recipe &start);
@@ -81,11 +81,6 @@ private:
     // Tells the user that the database is damaged; the first time, offers the newest usable backup.
     void reportDamage(const QString &message);
     void restoreBackup(const QString &file);
-    void remember(const QString &text, std::shared_ptr<const StoredRecipe> before,
-                  std::shared_ptr<const StoredRecipe> after);
-    // Takes the change at that place in the history back (back) or makes it again.
-    void applyChange(int index, bool back);
-    void updateHistoryActions();
     // Switches to the recipe's category and selects it; false when no category of ours lists it.
     bool showRecipe(const Recipe &recipe);
     // Whether the edit dialog may close: false keeps it open with what the user typed. stored
@@ -110,9 +105,7 @@ private:
     QAction *m_duplicateAction = nullptr;
     FindWindow *m_findWindow = nullptr;
     RecipeExchange *m_exchange = nullptr;
-    QUndoStack *m_history = nullptr;
+    RecipeHistory *m_history = nullptr;
     RecipeBackups *m_backups = nullptr;
     bool m_damageReported = false;
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
 };

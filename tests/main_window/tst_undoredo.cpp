@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "main_window/recipehistory.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "support/modaldriver.h"
 #include "support/oddrecipes.h"
@@ -85,7 +86,7 @@ void UndoRedoTest::nothingToUndoAtStart()
     QCOMPARE(fixture.window->undoAction()->text(), QStringLiteral("Undo"));
     QCOMPARE(fixture.window->redoAction()->text(), QStringLiteral("Redo"));
     fixture.window->undoAction()->trigger();
-    fixture.window->undoChange(); // as a shortcut would, were the item not disabled
+    fixture.window->history()->undo(); // as a shortcut would, were the item not disabled
     QCOMPARE(fixture.desktop.messages, QStringList());
 }
 
