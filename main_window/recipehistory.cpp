@@ -71,7 +71,8 @@ void RecipeHistory::apply(int index, bool back)
         return;
     const StoredRecipe *from = back ? change->after() : change->before();
     const StoredRecipe *to = back ? change->before() : change->after();
-    const Recipe &recipe = (to ? to : from)->recipe;
+    // A copy: whoever shows the step may empty the history, as a restore does.
+    const Recipe recipe = (to ? to : from)->recipe;
     if (!m_store->replace(from, to)) {
         if (m_store->lastFailure() == RecipeStore::Failure::Conflict)
             m_desktop.message(tr("\"%1\" was changed or deleted by another program meanwhile. Nothing was changed.")

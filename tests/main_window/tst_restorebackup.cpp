@@ -26,6 +26,7 @@ private slots:
     void restoreChosenBackup();
     void damagedDatabaseOffersTheNewestBackup_data();
     void damagedDatabaseOffersTheNewestBackup();
+    void damageFoundShowingAnUndoneChange();
     void backupProblemsAreTold_data();
     void backupProblemsAreTold();
 };
@@ -204,6 +205,33 @@ void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
     QCOMPARE(editor.met(), 1);
     QCOMPARE(fixture.desktop.messages, QStringList{told.trimmed()});
     QCOMPARE(fileBytes(fixture.file()), damaged);
+}
+
+// The restore that the damage offers empties the history while the window is still showing the
+// step it took back.
+void RestoreBackupTest::damageFoundShowingAnUndoneChange()
+{
+    BackupsFixture fixture;
+    fixture.home.makeDatabaseFolder();
+    QVERIFY(makeFortyRecipeDatabase(fixture.file()));
+    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    QVERIFY(fixture.openWithBackups());
+    fixture.window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    // The last recipe: taking its delete back writes no page near the damage.
+    const RecipeListModel *model = fixture.window->recipeListModel();
+    fixture.window->recipeList()->setCurrentIndex(model->index(model->row(40)));
+    fixture.window->deleteRecipe();
+    QCOMPARE(fixture.listed().size(), 39);
+    QVERIFY(damageMiddlePage(fixture.file()));
+    fixture.desktop.questionAnswers = {true};
+
+    fixture.window->undoAction()->trigger();
+
+    QCOMPARE(fixture.desktop.questions.size(), 1);
+    QVERIFY(fixture.desktop.questions.first().startsWith(QStringLiteral("The recipe database is damaged: ")));
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.listed().size(), 40);
+    QVERIFY(!fixture.window->undoAction()->isEnabled());
 }
 
 void RestoreBackupTest::backupProblemsAreTold_data()
