@@ -57,13 +57,6 @@ void RecipeEditDialog::createControls()
                    m_cancelButton});
 }
 
-std::optional<Recipe> RecipeEditDialog::askForRecipe()
-{
-    if (exec() != QDialog::Accepted)
-        return std::nullopt;
-    return recipe();
-}
-
 void RecipeEditDialog::accept()
 {
     if (m_saver && !m_saver(recipe()))

@@ -3,7 +3,6 @@
 #include "recipe_windows/recipedialog.h"
 
 #include <functional>
-#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -16,9 +15,6 @@ public:
     // Shows the recipe's fields; a category that is not one of ours shows as the first one.
     explicit RecipeEditDialog(const Recipe &recipe = {}, QWidget *parent = nullptr);
 
-    // Shows the dialog modally: the recipe as the user left it when confirmed with OK,
-    // nothing when the user left it any other way.
-    std::optional<Recipe> askForRecipe();
     // Called with the recipe on OK; the dialog closes only when it answers true, so that what the
     // user typed is still there to try again.
     void setSaver(std::function<bool(const Recipe &)> saver) { m_saver = std::move(saver); }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 Q_DECLARE_METATYPE(Recipe)
 
 class RecipeEditDialogTest : public QObject
@@ -40,6 +42,19 @@ QString caption(const QWidget *control)
     if (const auto *label = qobject_cast<const QLabel *>(control))
         return label->text();
     return {};
+}
+
+// Shows the dialog modally: the recipe that OK hands to whoever stores it, nothing when the user
+// left the dialog any other way.
+std::optional<Recipe> confirmedRecipe(RecipeEditDialog &dialog)
+{
+    std::optional<Recipe> confirmed;
+    dialog.setSaver([&confirmed](const Recipe &recipe) {
+        confirmed = recipe;
+        return true;
+    });
+    dialog.exec();
+    return confirmed;
 }
 
 QStringList fields(const Recipe &recipe)
@@ -73,7 +88,7 @@ void RecipeEditDialogTest::window()
         modality = shown.windowModality();
         shown.cancelButton()->click();
     });
-    QVERIFY(!dialog.askForRecipe());
+    QVERIFY(!confirmedRecipe(dialog));
     QCOMPARE(driver.met(), 1);
     QCOMPARE(shownAt.center().x(), parent.geometry().center().x());
     // The test screen is only 600 high: the dialog is as near the centre as staying on it allows.
@@ -159,7 +174,7 @@ void RecipeEditDialogTest::freshDialogConfirmedUnchanged()
 {
     RecipeEditDialog dialog;
     ModalDriver<RecipeEditDialog> driver([](RecipeEditDialog &shown) { shown.okButton()->click(); });
-    const std::optional<Recipe> recipe = dialog.askForRecipe();
+    const std::optional<Recipe> recipe = confirmedRecipe(dialog);
     QVERIFY(recipe);
     QCOMPARE(fields(*recipe), QStringList({"0", "Non-Alcoholic", "", "", "", ""}));
 }
@@ -177,7 +192,7 @@ void RecipeEditDialogTest::endings()
         QTest::keyClicks(shown.nameField(), QStringLiteral("Flat white"));
         leave(shown, ending);
     });
-    const std::optional<Recipe> recipe = dialog.askForRecipe();
+    const std::optional<Recipe> recipe = confirmedRecipe(dialog);
     QCOMPARE(driver.met(), 1);
     QCOMPARE(recipe.has_value(), confirms(ending));
     if (recipe)
@@ -235,7 +250,7 @@ void RecipeEditDialogTest::recipeComesBackAsGiven()
     QCOMPARE(dialog.nameField()->text(), recipe.name);
     QCOMPARE(dialog.ingredientsField()->text(), recipe.ingredients);
     ModalDriver<RecipeEditDialog> driver([](RecipeEditDialog &shown) { shown.okButton()->click(); });
-    const std::optional<Recipe> confirmed = dialog.askForRecipe();
+    const std::optional<Recipe> confirmed = confirmedRecipe(dialog);
     QVERIFY(confirmed);
     QCOMPARE(fields(*confirmed), fields(recipe));
 }
