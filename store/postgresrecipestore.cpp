@@ -3,6 +3,7 @@
 #include "store/searchtext.h"
 
 #include <array>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -18,9 +19,27 @@ constexpr char SelectRecipeForUpdate[]
     = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=$1 FOR UPDATE";
 constexpr char Listen[] = "LISTEN brewlio_items";
 
+constexpr int FieldCount = int(std::size(RecipeFields));
+
 QByteArray idText(qint64 id)
 {
     return QByteArray::number(id);
+}
+
+// The five fields as the statements' values, in their order.
+QByteArrayList fieldValues(const Recipe &recipe)
+{
+    QByteArrayList values;
+    for (QString Recipe::*field : RecipeFields)
+        values << (recipe.*field).toUtf8();
+    return values;
+}
+
+// The five fields from a row whose columns hold them in order from the first one given.
+void readFields(const PgResult &records, int row, int firstColumn, Recipe &recipe)
+{
+    for (int field = 0; field < FieldCount; ++field)
+        recipe.*RecipeFields[field] = records.text(row, firstColumn + field);
 }
 
 } // namespace
@@ -98,8 +117,7 @@ std::optional<Recipe> PostgresRecipeStore::read(const char *sql, qint64 id)
     }
     Recipe recipe;
     recipe.id = id;
-    for (int column = 0; column < 5; ++column)
-        recipe.*RecipeFields[column] = records->text(0, column);
+    readFields(*records, 0, 0, recipe);
     succeed();
     return recipe;
 }
@@ -115,11 +133,9 @@ std::optional<qint64> PostgresRecipeStore::add(const Recipe &recipe)
 {
     if (!connected())
         return std::nullopt;
-    QByteArrayList values;
-    for (int column = 0; column < 5; ++column)
-        values << (recipe.*RecipeFields[column]).toUtf8();
-    const std::optional<PgResult> inserted = m_db.run(
-        "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES($1,$2,$3,$4,$5) RETURNING id", values);
+    const std::optional<PgResult> inserted
+        = m_db.run("INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES($1,$2,$3,$4,$5) RETURNING id",
+                   fieldValues(recipe));
     if (!inserted) {
         serverFailed();
         return std::nullopt;
@@ -134,7 +150,7 @@ bool PostgresRecipeStore::update(const Recipe &original, const Recipe &changed)
         return false;
     QByteArray assignments;
     QByteArrayList values;
-    for (int column = 0; column < 5; ++column) {
+    for (int column = 0; column < FieldCount; ++column) {
         if (original.*RecipeFields[column] == changed.*RecipeFields[column])
             continue;
         values << (changed.*RecipeFields[column]).toUtf8();
@@ -191,8 +207,7 @@ std::shared_ptr<PostgresStoredRecipe> storedRow(const PgResult &records, qint64 
         if (!records.isNull(0, column))
             stored->values[column] = records.utf8(0, column).toByteArray();
     }
-    for (int column = 0; column < 5; ++column)
-        stored->recipe.*RecipeFields[column] = records.text(0, column + 1);
+    readFields(records, 0, 1, stored->recipe);
     return stored;
 }
 
@@ -284,8 +299,7 @@ bool PostgresRecipeStore::listAll(const RecipeRow &recipe)
     for (int row = 0; row < records->rowCount(); ++row) {
         Recipe read;
         read.id = records->integer(row, 0);
-        for (int column = 0; column < 5; ++column)
-            read.*RecipeFields[column] = records->text(row, column + 1);
+        readFields(*records, row, 1, read);
         recipe(read);
     }
     return succeed();
@@ -302,15 +316,12 @@ std::optional<RecipeStore::ImportCount> PostgresRecipeStore::importRecipes(const
     }
     ImportCount count;
     for (const Recipe &recipe : recipes) {
-        QByteArrayList values;
-        for (int column = 0; column < 5; ++column)
-            values << (recipe.*RecipeFields[column]).toUtf8();
         // NULL reads as an empty text, so it is the twin of one.
         const std::optional<PgResult> inserted
             = m_db.run("INSERT INTO Items(category,name,yield,ingredients,preparation) SELECT $1,$2,$3,$4,$5 "
                        "WHERE NOT EXISTS (SELECT 1 FROM Items WHERE coalesce(category,'')=$1 AND coalesce(name,'')=$2 "
                        "AND coalesce(yield,'')=$3 AND coalesce(ingredients,'')=$4 AND coalesce(preparation,'')=$5)",
-                       values);
+                       fieldValues(recipe));
         if (!inserted) {
             serverFailed();
             return std::nullopt;
