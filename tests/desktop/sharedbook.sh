@@ -50,13 +50,24 @@ xdotool windowmove --sync "$THEIRS" 480 480
 # The other copy's recipe list as pixels.
 their_list() { import -window "$THEIRS" -crop "551x372+229+$((58 + menu_bar))" rgb:- 2>/dev/null | md5sum; }
 list_changed() { [ "$(their_list)" != "$BEFORE" ]; }
+# True once two looks in a row see the same list: the other copy has redrawn itself as no longer
+# the active window, which is not a sign of the step.
+list_settled() {
+    local now
+    now=$(their_list)
+    [ "$now" = "$BEFORE" ] || {
+        BEFORE=$now
+        return 1
+    }
+}
 
 # Acts in my copy, then gives the other one second to show it.
 step() {
     local what=$1
     shift
-    BEFORE=$(their_list)
     timeout 30 xdotool windowactivate --sync "$MINE" || fail "my window cannot be activated"
+    BEFORE=$(their_list)
+    wait_until 10 list_settled || fail "$what: the other list kept changing before the step"
     "$@"
     local start=$SECONDS
     wait_until 10 list_changed || fail "$what: the other list did not change"
@@ -64,23 +75,21 @@ step() {
     [ $((SECONDS - start)) -le 1 ] || fail "$what: the other list took $((SECONDS - start)) s"
 }
 
-editor() { xdotool search --onlyvisible --name '^Mokkaroo - Edit recipe$' 2>/dev/null | head -n1; }
-editor_open() { [ -n "$(editor)" ]; }
-editor_closed() { ! editor_open; }
-editor_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(editor)" ]; }
+EDITOR="Mokkaroo - Edit recipe"
 # Types a new name into the editor's name field once the editor has the keyboard.
 type_name() {
-    wait_until 30 editor_active || fail "the editor did not become active"
-    xdotool mousemove --window "$(editor)" 200 83 click 1
+    local editor
+    editor=$(window_titled "$EDITOR" 30)
+    wait_until 30 active "$editor" || fail "the editor did not become active"
+    xdotool mousemove --window "$editor" 200 83 click 1
     xdotool key ctrl+a
     xdotool type --delay 20 "$1"
     xdotool key Return
-    wait_until 30 editor_closed || fail "the editor stayed open"
+    wait_until 30 no_window_titled "$EDITOR" || fail "the editor stayed open"
 }
 
 add_recipe() {
     xdotool key --clearmodifiers ctrl+n
-    wait_until 30 editor_open || fail "Ctrl+N opened no editor"
     type_name 'Cortado'
 }
 # The first row sits below the list's column header, about one row high.
@@ -90,7 +99,6 @@ select_first_row() {
 rename_recipe() {
     select_first_row
     xdotool key --clearmodifiers ctrl+e
-    wait_until 30 editor_open || fail "Ctrl+E opened no editor"
     type_name 'Cortado doble'
 }
 delete_recipe() {

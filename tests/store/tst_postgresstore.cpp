@@ -277,9 +277,12 @@ void PostgresStoreTest::changesElsewhereAreAnnounced()
         m_server->exec(m_database, QStringLiteral("INSERT INTO Items(category,name) VALUES('Alcoholic','By hand')")));
     QTRY_COMPARE(changes, 4);
 
-    // Its own changes are not news to a store; theirs, sent after, arrive after them, so when
-    // theirs has arrived, ours would have too.
+    // Its own changes are not news to a store. Its own notice comes back with the statement's
+    // answer, and would be delivered at the next turn of the event loop; theirs, sent after, arrive
+    // after it, so when theirs has arrived, ours would have too.
     QVERIFY(mine.add(IrishCoffee));
+    QCoreApplication::processEvents();
+    QCOMPARE(changes, 4);
     QVERIFY(theirs.add(IrishCoffee));
     QTRY_COMPARE(changes, 5);
     QCoreApplication::processEvents();
