@@ -4,6 +4,7 @@
 
 #include "benchdata.h"
 #include "main_window/mainwindow.h"
+#include "pairedtiming.h"
 #include "platform/desktop.h"
 #include "store/sqliterecipestore.h"
 
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -41,11 +41,6 @@ public:
     QString file;
     QStringList messages;
 };
-
-double seconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
-}
 
 // Every field of every recipe read, and as many bytes written to a file.
 void rawExport(sqlite3 *db, const QString &file)
@@ -109,26 +104,15 @@ void BM_ExportAgainstRawExport(benchmark::State &state)
     MainWindow window(&store, desktop);
     sqlite3 *raw = BenchData::openDatabase(file);
     const QString rawFile = BenchData::temporaryFile(QStringLiteral("export.raw"));
-    double rawTotal = 0;
-    double exportTotal = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        rawExport(raw, rawFile);
-        const auto rawDone = std::chrono::steady_clock::now();
-        trigger(window, "FileExportRecipes");
-        const auto exportDone = std::chrono::steady_clock::now();
-        rawTotal += seconds(rawDone - start);
-        exportTotal += seconds(exportDone - rawDone);
-        state.SetIterationTime(seconds(exportDone - rawDone));
-    }
+    PairedTiming timing;
+    for (auto _ : state)
+        timing.time(
+            state, [&] { rawExport(raw, rawFile); }, [&] { trigger(window, "FileExportRecipes"); });
     sqlite3_close(raw);
     if (!desktop.messages.isEmpty() || QFile(desktop.file).size() == 0)
         state.SkipWithError("the export failed");
-    const double rounds = double(state.iterations());
     state.counters["recipes"] = Recipes;
-    state.counters["raw_ms"] = rawTotal * 1000 / rounds;
-    state.counters["export_ms"] = exportTotal * 1000 / rounds;
-    state.counters["ratio"] = exportTotal / rawTotal;
+    timing.report(state, "raw_ms", "export_ms");
 }
 BENCHMARK(BM_ExportAgainstRawExport)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
@@ -147,8 +131,7 @@ void BM_ImportAgainstRawInsert(benchmark::State &state)
         trigger(window, "FileExportRecipes");
     }
     sqlite3 *from = BenchData::openDatabase(source);
-    double rawTotal = 0;
-    double importTotal = 0;
+    PairedTiming timing;
     for (auto _ : state) {
         emptyItems(target);
         emptyItems(rawTarget);
@@ -156,25 +139,16 @@ void BM_ImportAgainstRawInsert(benchmark::State &state)
         store.open(target);
         MainWindow window(&store, desktop);
         sqlite3 *raw = BenchData::openDatabase(rawTarget);
-        const auto start = std::chrono::steady_clock::now();
-        rawImport(from, raw);
-        const auto rawDone = std::chrono::steady_clock::now();
-        trigger(window, "FileImportRecipes");
-        const auto importDone = std::chrono::steady_clock::now();
+        timing.time(
+            state, [&] { rawImport(from, raw); }, [&] { trigger(window, "FileImportRecipes"); });
         sqlite3_close(raw);
-        rawTotal += seconds(rawDone - start);
-        importTotal += seconds(importDone - rawDone);
-        state.SetIterationTime(seconds(importDone - rawDone));
     }
     sqlite3_close(from);
     if (desktop.messages.value(desktop.messages.size() - 1)
         != QStringLiteral("10000 recipes imported, 0 already present"))
         state.SkipWithError(qPrintable(QStringLiteral("the import said: ") + desktop.messages.join(QLatin1Char('\n'))));
-    const double rounds = double(state.iterations());
     state.counters["recipes"] = Recipes;
-    state.counters["raw_ms"] = rawTotal * 1000 / rounds;
-    state.counters["import_ms"] = importTotal * 1000 / rounds;
-    state.counters["ratio"] = importTotal / rawTotal;
+    timing.report(state, "raw_ms", "import_ms");
 }
 BENCHMARK(BM_ImportAgainstRawInsert)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 

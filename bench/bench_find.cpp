@@ -4,6 +4,7 @@
 #include "benchdata.h"
 #include "main_window/findwindow.h"
 #include "main_window/recipelistmodel.h"
+#include "pairedtiming.h"
 #include "platform/qtdesktop.h"
 #include "store/sqliterecipestore.h"
 
@@ -14,14 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-double seconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
-}
 
 // Prepare, step and read the three columns: the floor under any scan of them.
 size_t rawScan(sqlite3 *db)
@@ -58,36 +52,28 @@ void BM_FindKeystrokeAgainstRawScan(benchmark::State &state)
     window.searchField()->setText(QStringLiteral("brule"));
     QCoreApplication::processEvents();
     sqlite3 *raw = BenchData::openDatabase(file);
-    double rawTotal = 0;
-    double keystrokeTotal = 0;
+    PairedTiming timing;
     bool typeE = true;
     int results = 0;
-    // Each round times both, one right after the other, so that a busy machine slows both alike.
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(rawScan(raw));
-        const auto rawDone = std::chrono::steady_clock::now();
-        // "brule" and "brulee" in turn: every keystroke searches everything again.
-        if (typeE)
-            type(window.searchField(), Qt::Key_E, QStringLiteral("e"));
-        else
-            type(window.searchField(), Qt::Key_Backspace, QString());
-        window.resultList()->doItemsLayout();
-        const auto keystrokeDone = std::chrono::steady_clock::now();
+        timing.time(
+            state, [&] { benchmark::DoNotOptimize(rawScan(raw)); },
+            [&] {
+                // "brule" and "brulee" in turn: every keystroke searches everything again.
+                if (typeE)
+                    type(window.searchField(), Qt::Key_E, QStringLiteral("e"));
+                else
+                    type(window.searchField(), Qt::Key_Backspace, QString());
+                window.resultList()->doItemsLayout();
+            });
         typeE = !typeE;
         results = window.resultModel()->rowCount();
-        rawTotal += seconds(rawDone - start);
-        keystrokeTotal += seconds(keystrokeDone - rawDone);
-        state.SetIterationTime(seconds(keystrokeDone - rawDone));
     }
     sqlite3_close(raw);
-    const double rounds = double(state.iterations());
     if (results != int(state.range(0) / 100))
         state.SkipWithError("the search did not find the recipes it should");
     state.counters["results"] = results;
-    state.counters["raw_scan_ms"] = rawTotal * 1000 / rounds;
-    state.counters["keystroke_ms"] = keystrokeTotal * 1000 / rounds;
-    state.counters["ratio"] = keystrokeTotal / rawTotal;
+    timing.report(state, "raw_scan_ms", "keystroke_ms");
 }
 BENCHMARK(BM_FindKeystrokeAgainstRawScan)
     ->Arg(10000)

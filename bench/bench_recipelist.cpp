@@ -4,6 +4,7 @@
 #include "benchdata.h"
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
+#include "pairedtiming.h"
 #include "platform/qtdesktop.h"
 #include "store/sqliterecipestore.h"
 
@@ -49,11 +50,6 @@ void rawLoop(sqlite3 *db, RawRows &rows)
     sqlite3_finalize(statement);
     benchmark::DoNotOptimize(rows.names.data());
     benchmark::DoNotOptimize(rows.ids.data());
-}
-
-double seconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
 }
 
 // The process's peak resident memory in MB since the last resetPeakMemory.
@@ -104,33 +100,23 @@ void BM_RefillAgainstRawLoop(benchmark::State &state)
     resetPeakMemory();
     ListedWindow listed(file);
     sqlite3 *raw = BenchData::openDatabase(file);
-    double rawTotal = 0;
-    double refillTotal = 0;
+    PairedTiming timing;
     double paintTotal = 0;
     RawRows rawRows;
-    // Each round times both, one right after the other, so that a busy machine slows both alike.
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        rawLoop(raw, rawRows);
-        const auto rawDone = std::chrono::steady_clock::now();
-        listed.refill();
-        const auto refillDone = std::chrono::steady_clock::now();
+        timing.time(
+            state, [&] { rawLoop(raw, rawRows); }, [&] { listed.refill(); });
+        const auto refilled = std::chrono::steady_clock::now();
         listed.paint();
-        paintTotal += seconds(std::chrono::steady_clock::now() - refillDone);
-        rawTotal += seconds(rawDone - start);
-        refillTotal += seconds(refillDone - rawDone);
-        state.SetIterationTime(seconds(refillDone - rawDone));
+        paintTotal += PairedTiming::seconds(std::chrono::steady_clock::now() - refilled);
     }
     sqlite3_close(raw);
-    const double rounds = double(state.iterations());
     const int listedRows = listed.window->recipeListModel()->rowCount();
     if (size_t(listedRows) != rawRows.ids.size())
         state.SkipWithError("the list and the raw loop read different rows");
     state.counters["rows"] = listedRows;
-    state.counters["raw_ms"] = rawTotal * 1000 / rounds;
-    state.counters["refill_ms"] = refillTotal * 1000 / rounds;
-    state.counters["ratio"] = refillTotal / rawTotal;
-    state.counters["paint_ms"] = paintTotal * 1000 / rounds;
+    timing.report(state, "raw_ms", "refill_ms");
+    state.counters["paint_ms"] = paintTotal * 1000 / double(state.iterations());
     state.counters["peak_MB"] = peakMemoryMB();
 }
 BENCHMARK(BM_RefillAgainstRawLoop)

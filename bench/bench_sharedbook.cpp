@@ -4,6 +4,7 @@
 
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
+#include "pairedtiming.h"
 #include "platform/qtdesktop.h"
 #include "runbenchmarks.h"
 #include "store/postgresrecipestore.h"
@@ -58,11 +59,6 @@ QString recipeBook(int recipes)
     return uri;
 }
 
-double seconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
-}
-
 // Run the query, copy name and id: the floor under any way of listing the rows over libpq.
 struct RawRows
 {
@@ -97,34 +93,26 @@ void BM_ServerListAgainstRawLoop(benchmark::State &state)
     PGconn *raw = PQconnectdb(uri.toUtf8().constData());
     RawRows rawRows;
     RawRows storeRows;
-    double rawTotal = 0;
-    double storeTotal = 0;
-    // Each round times both, one right after the other, so that a busy machine slows both alike.
+    PairedTiming timing;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        rawLoop(raw, rawRows);
-        const auto rawDone = std::chrono::steady_clock::now();
-        storeRows.names.clear();
-        storeRows.nameEnds.clear();
-        storeRows.ids.clear();
-        store.list(QStringLiteral("Non-Alcoholic"), [&storeRows](QByteArrayView name, qint64 id) {
-            storeRows.names.append(name.data(), size_t(name.size()));
-            storeRows.nameEnds.push_back(storeRows.names.size());
-            storeRows.ids.push_back(id);
-        });
-        const auto storeDone = std::chrono::steady_clock::now();
-        rawTotal += seconds(rawDone - start);
-        storeTotal += seconds(storeDone - rawDone);
-        state.SetIterationTime(seconds(storeDone - rawDone));
+        timing.time(
+            state, [&] { rawLoop(raw, rawRows); },
+            [&] {
+                storeRows.names.clear();
+                storeRows.nameEnds.clear();
+                storeRows.ids.clear();
+                store.list(QStringLiteral("Non-Alcoholic"), [&storeRows](QByteArrayView name, qint64 id) {
+                    storeRows.names.append(name.data(), size_t(name.size()));
+                    storeRows.nameEnds.push_back(storeRows.names.size());
+                    storeRows.ids.push_back(id);
+                });
+            });
     }
     PQfinish(raw);
     if (storeRows.ids != rawRows.ids || storeRows.names != rawRows.names)
         state.SkipWithError("the store and the raw loop read different rows");
-    const double rounds = double(state.iterations());
     state.counters["rows"] = double(storeRows.ids.size());
-    state.counters["raw_ms"] = rawTotal * 1000 / rounds;
-    state.counters["store_ms"] = storeTotal * 1000 / rounds;
-    state.counters["ratio"] = storeTotal / rawTotal;
+    timing.report(state, "raw_ms", "store_ms");
 }
 BENCHMARK(BM_ServerListAgainstRawLoop)->Arg(200000)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
@@ -170,7 +158,7 @@ void BM_CommitToOtherWindowRefilled(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         giveUp.start(5000);
         const bool timedOut = refilled.exec() != 0;
-        state.SetIterationTime(seconds(std::chrono::steady_clock::now() - start));
+        state.SetIterationTime(PairedTiming::seconds(std::chrono::steady_clock::now() - start));
         if (timedOut) {
             state.SkipWithError("the other window's list did not follow within 5 s");
             break;
