@@ -50,7 +50,8 @@ private slots:
     void testConnection();
 
 private:
-    QStringList listed() const;
+    QStringList listed() const { return listedIn(*m_window); }
+    static QStringList listedIn(const MainWindow &window);
     // Opens the edit dialog on Zombie (id 2), lets act type and press OK in it, and tells
     // whether the dialog was still open after that.
     bool editZombie(const std::function<void(RecipeEditDialog &)> &act);
@@ -78,8 +79,7 @@ void SharedBookTest::cleanupTestCase()
 
 void SharedBookTest::init()
 {
-    static int made = 0;
-    m_database = QStringLiteral("book%1").arg(++made);
+    m_database = m_server->unusedDatabaseName();
     const QString uri = m_server->createDatabase(m_database);
     m_store = std::make_unique<PostgresRecipeStore>();
     QVERIFY2(m_store->open(uri), qPrintable(m_store->lastError()));
@@ -99,9 +99,9 @@ void SharedBookTest::cleanup()
     m_desktop = FakeDesktop();
 }
 
-QStringList SharedBookTest::listed() const
+QStringList SharedBookTest::listedIn(const MainWindow &window)
 {
-    const RecipeListModel *model = m_window->recipeListModel();
+    const RecipeListModel *model = window.recipeListModel();
     QStringList rows;
     for (int row = 0; row < model->rowCount(); ++row)
         rows << model->name(row);
@@ -153,13 +153,7 @@ void SharedBookTest::twoWindowsOnOneBook()
     FakeDesktop theirDesktop;
     MainWindow theirs(&theirStore, theirDesktop);
     theirs.show();
-    const auto names = [](const MainWindow &window) {
-        QStringList rows;
-        for (int row = 0; row < window.recipeListModel()->rowCount(); ++row)
-            rows << window.recipeListModel()->name(row);
-        return rows;
-    };
-    QCOMPARE(names(theirs), QStringList{QStringLiteral("Latte")});
+    QCOMPARE(listedIn(theirs), QStringList{QStringLiteral("Latte")});
 
     ModalDriver<RecipeEditDialog> add([](RecipeEditDialog &dialog) {
         dialog.nameField()->setText(QStringLiteral("Cortado"));
@@ -167,7 +161,7 @@ void SharedBookTest::twoWindowsOnOneBook()
     });
     m_window->addRecipe();
     QCOMPARE(add.met(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), (QStringList{"Latte", "Cortado"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(listedIn(theirs), (QStringList{"Latte", "Cortado"}), 1000);
 
     m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
     ModalDriver<RecipeEditDialog> edit([](RecipeEditDialog &dialog) {
@@ -176,12 +170,12 @@ void SharedBookTest::twoWindowsOnOneBook()
     });
     m_window->editRecipe();
     QCOMPARE(edit.met(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), (QStringList{"Latte", "Cortado doble"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(listedIn(theirs), (QStringList{"Latte", "Cortado doble"}), 1000);
 
     m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(0));
     m_window->deleteRecipe();
-    QTRY_COMPARE_WITH_TIMEOUT(names(theirs), QStringList{QStringLiteral("Cortado doble")}, 1000);
-    QCOMPARE(names(*m_window), QStringList{QStringLiteral("Cortado doble")});
+    QTRY_COMPARE_WITH_TIMEOUT(listedIn(theirs), QStringList{QStringLiteral("Cortado doble")}, 1000);
+    QCOMPARE(listedIn(*m_window), QStringList{QStringLiteral("Cortado doble")});
     QCOMPARE(m_desktop.messages + theirDesktop.messages, QStringList());
 }
 

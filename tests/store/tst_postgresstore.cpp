@@ -59,8 +59,7 @@ void PostgresStoreTest::cleanupTestCase()
 
 void PostgresStoreTest::init()
 {
-    static int made = 0;
-    m_database = QStringLiteral("book%1").arg(++made);
+    m_database = m_server->unusedDatabaseName();
     m_uri = m_server->createDatabase(m_database);
     QVERIFY(!m_uri.isEmpty());
 }

@@ -47,8 +47,11 @@ private slots:
 
 private:
     static void addStoreKinds();
+    // A row of a table that runs once for each kind of store, named by both.
+    static QTestData &newKindRow(const QString &kind, const char *tag);
     // The store's backend for the current row of the test's table, with the store opened on it.
-    void openStore();
+    // False, failing the test, when the row's kind of store does not open.
+    bool openStore();
 
     std::unique_ptr<PgServer> m_server;
     std::unique_ptr<StoreBackend> m_backend;
@@ -109,18 +112,25 @@ void RecipeStoresTest::addStoreKinds()
         QTest::newRow(qPrintable(kind)) << kind;
 }
 
-void RecipeStoresTest::openStore()
+QTestData &RecipeStoresTest::newKindRow(const QString &kind, const char *tag)
+{
+    return QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind;
+}
+
+bool RecipeStoresTest::openStore()
 {
     QFETCH(QString, kind);
     m_store.reset();
     m_backend = StoreBackend::make(kind, m_server.get());
     m_store = m_backend->open();
-    QVERIFY(m_store);
+    if (!m_store)
+        QTest::qFail(qPrintable(QStringLiteral("the %1 store did not open").arg(kind)), __FILE__, __LINE__);
+    return bool(m_store);
 }
 
 void RecipeStoresTest::openingCreatesTheTableOnce()
 {
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Irish Coffee"))));
     const std::unique_ptr<RecipeStore> second = m_backend->open();
     QVERIFY(second);
@@ -130,7 +140,7 @@ void RecipeStoresTest::openingCreatesTheTableOnce()
 
 void RecipeStoresTest::listsOneCategoryInStoredOrder()
 {
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_backend->exec(QStringLiteral(
         "INSERT INTO Items(id,category,name) VALUES (10,'Non-Alcoholic','Latte'), (20,'Alcoholic','Zombie'), "
         "(30,'Alcoholic','Amaretto Sour'), (40,'alcoholic','lower case'), (50,NULL,'no category'), "
@@ -162,14 +172,14 @@ void RecipeStoresTest::addedRecipeReadsBackExactly_data()
     };
     for (const QString &kind : StoreBackend::kinds()) {
         for (const auto &[tag, fields] : cases)
-            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind << fields;
+            newKindRow(kind, tag) << fields;
     }
 }
 
 void RecipeStoresTest::addedRecipeReadsBackExactly()
 {
     QFETCH(QStringList, fields);
-    openStore();
+    QVERIFY(openStore());
     const Recipe added = recipe(fields[0], fields[1], fields[2], fields[3], fields[4]);
     const std::optional<qint64> id = m_store->add(added);
     QVERIFY2(id, qPrintable(m_store->lastError()));
@@ -185,7 +195,7 @@ void RecipeStoresTest::addedRecipeReadsBackExactly()
 
 void RecipeStoresTest::storedNullsReadAsEmptyTexts()
 {
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,category) VALUES (7,'Alcoholic')")));
     const std::optional<Recipe> found = m_store->find(7);
     QVERIFY(found);
@@ -195,7 +205,7 @@ void RecipeStoresTest::storedNullsReadAsEmptyTexts()
 
 void RecipeStoresTest::missingRecipe()
 {
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,category,name) VALUES (1,'Alcoholic','Kept')")));
     QVERIFY(!m_store->find(2));
     QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::NotFound);
@@ -220,16 +230,16 @@ void RecipeStoresTest::updateWritesOnlyChangedFields_data()
     QTest::addColumn<int>("field");
     const char *const names[] = {"category", "name", "yield", "ingredients", "preparation"};
     for (const QString &kind : StoreBackend::kinds()) {
-        QTest::newRow(qPrintable(kind + QStringLiteral(": nothing"))) << kind << -1;
+        newKindRow(kind, "nothing") << -1;
         for (int field = 0; field < 5; ++field)
-            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(names[field]))) << kind << field;
+            newKindRow(kind, names[field]) << field;
     }
 }
 
 void RecipeStoresTest::updateWritesOnlyChangedFields()
 {
     QFETCH(int, field);
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,date,%1) VALUES "
                                            "(5,'2024-01-02','Alcoholic','Irish Coffee','1','Whiskey','Pour.'),"
                                            "(6,NULL,'Alcoholic','Other','1','Rum','Stir.')")
@@ -266,14 +276,14 @@ void RecipeStoresTest::updateRefusesWhatChangedElsewhere_data()
     };
     for (const QString &kind : StoreBackend::kinds()) {
         for (const auto &[tag, sql] : cases)
-            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind << sql;
+            newKindRow(kind, tag) << sql;
     }
 }
 
 void RecipeStoresTest::updateRefusesWhatChangedElsewhere()
 {
     QFETCH(QString, elsewhere);
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_backend->exec(
         QStringLiteral("INSERT INTO Items(id,%1) VALUES (5,'Alcoholic','Irish Coffee','1','Whiskey','Pour.')")
             .arg(Fields)));
@@ -294,7 +304,7 @@ void RecipeStoresTest::updateRefusesWhatChangedElsewhere()
 
 void RecipeStoresTest::removeTakesOnlyThatRecipe()
 {
-    openStore();
+    QVERIFY(openStore());
     const std::optional<qint64> first = m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("First")));
     const std::optional<qint64> second = m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Second")));
     QVERIFY(first && second && *first != *second);
@@ -327,7 +337,7 @@ void RecipeStoresTest::searchFoldsCaseAndAccents_data()
     };
     for (const QString &kind : StoreBackend::kinds()) {
         for (const auto &[tag, term, found] : cases)
-            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind << term << found;
+            newKindRow(kind, tag) << term << found;
     }
 }
 
@@ -335,7 +345,7 @@ void RecipeStoresTest::searchFoldsCaseAndAccents()
 {
     QFETCH(QString, term);
     QFETCH(QList<qint64>, found);
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_backend->exec(
         QStringLiteral("INSERT INTO Items(id,%1) VALUES "
                        "(1,'Non-Alcoholic','Crème brûlée','1','Cream\nSugar','Torch the top.'),"
@@ -365,7 +375,7 @@ void RecipeStoresTest::searchFoldsCaseAndAccents()
 
 void RecipeStoresTest::listAllReadsEveryCategory()
 {
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(
         m_backend->exec(QStringLiteral("INSERT INTO Items(id,%1) VALUES (1,'Alcoholic','Zombie','1','Rum','Shake.'),"
                                        "(2,NULL,'Nothing',NULL,NULL,NULL),(3,'Tea','Chai','4','Tea','Brew.'),"
@@ -393,7 +403,7 @@ void RecipeStoresTest::listAllReadsEveryCategory()
 
 void RecipeStoresTest::replacePutsBackTheExactRow()
 {
-    openStore();
+    QVERIFY(openStore());
     const QString odd = QStringLiteral("Tom's \"Special\" \\ ☕\n🍹 ");
     QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,date,%1) VALUES "
                                            "(7,'2024-01-02',NULL,'NULL','','Tom''s \"Special\" \\ ☕\n🍹 ',NULL),"
@@ -437,14 +447,14 @@ void RecipeStoresTest::replaceRefusesWhatChangedElsewhere_data()
     };
     for (const QString &kind : StoreBackend::kinds()) {
         for (const auto &[tag, sql] : cases)
-            QTest::newRow(qPrintable(kind + QStringLiteral(": ") + QLatin1String(tag))) << kind << sql;
+            newKindRow(kind, tag) << sql;
     }
 }
 
 void RecipeStoresTest::replaceRefusesWhatChangedElsewhere()
 {
     QFETCH(QString, elsewhere);
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_backend->exec(
         QStringLiteral("INSERT INTO Items(id,date,%1) VALUES (5,'2024-01-02','Alcoholic',NULL,'','Rum','Stir.')")
             .arg(Fields)));
@@ -463,7 +473,7 @@ void RecipeStoresTest::replaceRefusesWhatChangedElsewhere()
 
 void RecipeStoresTest::importSkipsTwins()
 {
-    openStore();
+    QVERIFY(openStore());
     QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(%1) VALUES ('Alcoholic','Zombie','1','Rum','Shake.'),"
                                            "('Alcoholic','Empty',NULL,NULL,NULL)")
                                 .arg(Fields)));

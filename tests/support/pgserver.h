@@ -33,6 +33,8 @@ public:
 
     // A new, empty database; its URI, or an empty string on failure.
     QString createDatabase(const QString &name);
+    // A name no database of this server has been given by it yet.
+    QString unusedDatabaseName() { return QStringLiteral("book%1").arg(++m_databasesNamed); }
     // Runs statements as the superuser, outside the code under test; false, with a warning, on failure.
     bool exec(const QString &database, const QString &sql);
     // Every row of the query, NULL as a null QString; none, with a warning, on failure.
@@ -57,4 +59,5 @@ private:
     int m_port = 0;
     bool m_running = false;
     QString m_error;
+    int m_databasesNamed = 0;
 };

@@ -41,8 +41,7 @@ class PostgresBackend : public StoreBackend
 public:
     explicit PostgresBackend(PgServer &server) : m_server(server)
     {
-        static int made = 0;
-        m_database = QStringLiteral("book%1").arg(++made);
+        m_database = m_server.unusedDatabaseName();
         m_uri = m_server.createDatabase(m_database);
     }
     std::unique_ptr<RecipeStore> open() override
