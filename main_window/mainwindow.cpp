@@ -34,6 +34,13 @@ using Controls::label;
 using Controls::menuAction;
 using Controls::place;
 
+namespace {
+
+// When a backup was taken, as the questions about restoring it name it.
+const QString BackupTakenFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+} // namespace
+
 MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups, QWidget *parent)
     : QMainWindow(parent), m_store(store), m_desktop(desktop), m_backups(backups)
 {
@@ -252,7 +259,7 @@ void MainWindow::reportDamage(const QString &message)
     }
     if (m_desktop.question(damaged
                            + tr("\n\nRestore the newest verified backup, of %1 with %2 recipes?")
-                                 .arg(newest->taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                 .arg(newest->taken.toString(BackupTakenFormat))
                                  .arg(newest->recipes)))
         restoreBackup(newest->file);
 }
@@ -270,7 +277,7 @@ void MainWindow::restoreFromBackup()
     if (m_desktop.question(tr("Replace all recipes with the %1 recipes of the backup of %2? The recipes as they are "
                               "now are backed up first.")
                                .arg(backup->recipes)
-                               .arg(backup->taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))))
+                               .arg(backup->taken.toString(BackupTakenFormat))))
         restoreBackup(backup->file);
 }
 
