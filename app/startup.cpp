@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "main_window/mainwindow.h"
+#include "main_window/recipebookdialog.h"
 #include "platform/qtdesktop.h"
 #include "platform/resourcefolder.h"
 #include "store/bookchoice.h"
@@ -51,7 +52,7 @@ bool openWithPassword(Desktop &desktop, PostgresRecipeStore &shared, const QStri
 {
     if (const std::optional<QString> kept = desktop.keyringPassword(book); kept && shared.open(book, *kept))
         return true;
-    const std::optional<QString> password = desktop.password(QStringLiteral("Password for the shared recipe book:"));
+    const std::optional<QString> password = desktop.password(RecipeBookDialog::passwordPrompt());
     if (!password || !shared.open(book, *password))
         return false;
     const int keep = desktop.choose(QStringLiteral("Keep this password in the desktop's keyring?"),

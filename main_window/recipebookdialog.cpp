@@ -105,12 +105,17 @@ QString RecipeBookDialog::book() const
     return m_sharedServerButton->isChecked() ? serverUri() : QString();
 }
 
+QString RecipeBookDialog::passwordPrompt()
+{
+    return tr("Password for the shared recipe book:");
+}
+
 void RecipeBookDialog::testConnection()
 {
     PgConnection connection;
     bool connected = connection.open(serverUri());
     if (!connected && connection.needsPassword()) {
-        if (const std::optional<QString> password = m_desktop.password(tr("Password for the shared recipe book:")))
+        if (const std::optional<QString> password = m_desktop.password(passwordPrompt()))
             connected = connection.open(serverUri(), *password);
     }
     m_desktop.message(connected ? tr("The shared book can be reached.")

@@ -22,6 +22,8 @@ public:
     QString book() const;
     // Tries the shared server as the fields give it and says what works or what failed.
     void testConnection();
+    // What the user is asked when the shared server wants a password, here and at start-up.
+    static QString passwordPrompt();
 
     QRadioButton *thisComputerButton() const { return m_thisComputerButton; }
     QRadioButton *sharedServerButton() const { return m_sharedServerButton; }
