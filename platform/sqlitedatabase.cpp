@@ -199,8 +199,19 @@ bool SqliteDatabase::open(const QString &file, int busyTimeoutMs, const char *vf
 
 bool SqliteDatabase::openReadOnly(const QString &file, int busyTimeoutMs)
 {
+    return openExisting(QFile::encodeName(file), SQLITE_OPEN_READONLY, busyTimeoutMs);
+}
+
+bool SqliteDatabase::openImmutable(const QString &file)
+{
+    const QByteArray uri = "file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1";
+    return openExisting(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 0);
+}
+
+bool SqliteDatabase::openExisting(const QByteArray &name, int flags, int busyTimeoutMs)
+{
     close();
-    int code = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    int code = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, busyTimeoutMs);
@@ -293,15 +304,15 @@ bool SqliteDatabase::backup(sqlite3 *target, sqlite3 *source)
 
 bool SqliteDatabase::copyTo(const QString &file)
 {
-    if (!copyUnsynced(file))
+    if (!copyUnsynced(file, {}))
         return false;
     const int error = syncFile(file);
     return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
 }
 
-bool SqliteDatabase::copyAndCheck(const QString &file)
+bool SqliteDatabase::copyAndCheck(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend)
 {
-    if (!copyUnsynced(file))
+    if (!copyUnsynced(file, amend))
         return false;
     // The check reads the copy from memory while the disk takes it in: neither waits for the other.
     std::future<int> synced = std::async(std::launch::async, [file] { return syncFile(file); });
@@ -313,18 +324,23 @@ bool SqliteDatabase::copyAndCheck(const QString &file)
     return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
 }
 
-bool SqliteDatabase::copyUnsynced(const QString &file)
+bool SqliteDatabase::copyUnsynced(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend)
 {
     SqliteDatabase target;
     // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page.
-    // Written front to back, its pages are best gathered.
+    // Written front to back, its pages are best gathered. Held alone, it needs no shared memory
+    // while it is in WAL mode, which the gathering VFS does not offer.
     if (!target.open(file, 0, GatheringVfs::name())
-        || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"))
+        || !target.execute("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"))
         return takeFailure(target);
     // Pages read through a memory map are handed over without being copied once more.
     execute("PRAGMA mmap_size=1073741824");
     if (!backup(target.m_db, m_db))
         return false;
+    // The copy of a database in WAL mode comes in WAL mode too, and whoever reads it would leave
+    // its -wal and -shm files beside it; leaving WAL mode marks the file as one without.
+    if (!target.execute("PRAGMA journal_mode=OFF") || (amend && !amend(target)))
+        return takeFailure(target);
     const int flushed = GatheringVfs::flush(target.m_db);
     return flushed == SQLITE_OK || failWith(flushed, QString::fromUtf8(sqlite3_errstr(flushed)));
 }

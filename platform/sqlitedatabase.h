@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -89,6 +90,9 @@ public:
     bool open(const QString &file, int busyTimeoutMs, const char *vfs = nullptr);
     // Opens an existing file only, read-only; for looking into copies.
     bool openReadOnly(const QString &file, int busyTimeoutMs = 0);
+    // The same for a file that nothing changes while it is open: no lock is taken, and no journal
+    // or WAL file is looked for or left beside it.
+    bool openImmutable(const QString &file);
     bool isOpen() const { return m_db != nullptr; }
     void close();
 
@@ -108,11 +112,12 @@ public:
     void rollback();
 
     // Writes a copy of the whole database into a new file with SQLite's online backup API; the
-    // copy holds one consistent state even while other connections write. Fails when file exists.
+    // copy holds one consistent state even while other connections write, and is a single file in
+    // rollback-journal mode whatever the mode of this database. Fails when file exists.
     bool copyTo(const QString &file);
-    // The same, and PRAGMA quick_check of the copy: false, with the check's findings, when the copy
-    // is damaged.
-    bool copyAndCheck(const QString &file);
+    // The same, then amend, when given, changes the copy, and PRAGMA quick_check of the copy: false,
+    // with the check's findings, when the copy is damaged.
+    bool copyAndCheck(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend = {});
     // Replaces the whole content of this database with that of file, in one transaction.
     bool replaceWith(const QString &file);
     // For a file too damaged to open, which no transaction can replace: keeps the file and its
@@ -133,7 +138,8 @@ private:
     bool takeFailure(const SqliteDatabase &other);
     // Copies the file and its journals to keptAs, then removes the journals.
     bool setAside(const QString &file, const QString &keptAs);
-    bool copyUnsynced(const QString &file);
+    bool openExisting(const QByteArray &name, int flags, int busyTimeoutMs);
+    bool copyUnsynced(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend);
     // fsync of a file or folder: 0, or the errno of the failure.
     static int syncFile(const QString &file);
     // Pages from source to target until done, waiting out other connections' locks.

@@ -11,31 +11,152 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
-const QString NameFormat = QStringLiteral("'coffee-'yyyy-MM-dd-HHmmss-zzz'.rsd'");
-const QString NamePattern = QStringLiteral("coffee-*.rsd");
+// Before backups recorded their book, only the default book had any, named in local time.
+const QString OldNameFormat = QStringLiteral("'coffee-'yyyy-MM-dd-HHmmss-zzz'.rsd'");
+// After the book's name, the moment in UTC: names sort as the moments do, in any time zone.
+const QString TimeFormat = QStringLiteral("yyyy-MM-dd-HHmmss-zzz'Z.rsd'");
+const qsizetype TimeLength = QStringLiteral("2026-03-31-140509-250Z.rsd").size();
 // A copy is written under this suffix and gets its name only once it has passed its check, so
 // that a copy cut short never looks like a backup.
 const QString PartialSuffix = QStringLiteral(".partial");
 
-// The backups in the folder by their names, newest first, with the times the names give.
-QList<std::pair<QString, QDateTime>> backupFiles(const QDir &folder)
+QString canonicalPath(const QString &file)
 {
-    QList<std::pair<QString, QDateTime>> files;
-    const QStringList names = folder.entryList({NamePattern}, QDir::Files, QDir::Name | QDir::Reversed);
-    for (const QString &name : names) {
-        const QDateTime taken = QDateTime::fromString(name, NameFormat);
-        if (taken.isValid())
-            files.append({folder.filePath(name), taken});
-    }
-    return files;
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-void removePartialCopies(const QDir &folder)
+// A book inside Brewlio's data folder by its path in there, so that it keeps its backups when the
+// whole folder moves, to a new home or another computer; any other book by its absolute path.
+QString bookName(const QString &databaseFile)
 {
-    for (const QString &name : folder.entryList({QLatin1Char('*') + PartialSuffix + QLatin1Char('*')}, QDir::Files))
-        QFile::remove(folder.filePath(name));
+    const QString path = canonicalPath(databaseFile);
+    const QString dataFolder
+        = canonicalPath(QDir::cleanPath(SqliteRecipeStore::defaultFile() + QStringLiteral("/../..")));
+    return path.startsWith(dataFolder + QLatin1Char('/')) ? path.mid(dataFolder.size() + 1) : path;
+}
+
+// A book as its backups know it: by the name each records, and by the names of their files.
+struct Book
+{
+    explicit Book(const QString &databaseFile)
+        : name(bookName(databaseFile)),
+          prefix(QFileInfo(databaseFile).completeBaseName() + QLatin1Char('-')),
+          isDefault(name == bookName(SqliteRecipeStore::defaultFile()))
+    {
+    }
+
+    // When a backup of the default book from before the records was taken, as its name says.
+    QDateTime takenByOldName(const QString &fileName) const
+    {
+        return isDefault ? QDateTime::fromString(fileName, OldNameFormat) : QDateTime();
+    }
+    // Invalid when the name is none of the book's backups' names.
+    QDateTime takenByName(const QString &fileName) const
+    {
+        const QDateTime old = takenByOldName(fileName);
+        if (old.isValid() || !fileName.startsWith(prefix) || fileName.size() != prefix.size() + TimeLength)
+            return old;
+        const QDateTime utc = QDateTime::fromString(fileName.mid(prefix.size()), TimeFormat);
+        return utc.isValid() ? QDateTime(utc.date(), utc.time(), Qt::UTC).toLocalTime() : utc;
+    }
+
+    QString name;
+    QString prefix;
+    bool isDefault;
+};
+
+// Steps to the statement's first row; a failure stays with the database, which tells damage apart.
+bool firstRow(SqliteDatabase &db, SqliteStatement &statement)
+{
+    if (!statement.isValid())
+        return false;
+    const int code = statement.step();
+    db.succeeded(code);
+    return code == SQLITE_ROW;
+}
+
+// What a file in the backups folder says of the book it was taken of.
+struct Record
+{
+    enum Kind { Recorded, Unrecorded, Unreadable } kind = Unreadable;
+    QString book;
+    QDateTime taken;
+};
+
+// Read as a file that nothing changes, which leaves nothing beside it.
+Record recordIn(SqliteDatabase &db, const QString &file)
+{
+    if (!db.openImmutable(file))
+        return {};
+    SqliteStatement record = db.prepare("SELECT book, taken FROM BackupOf");
+    if (firstRow(db, record) && record.type(1) == SQLITE_INTEGER)
+        return {Record::Recorded, record.text(0), QDateTime::fromMSecsSinceEpoch(record.integer(1))};
+    return {db.isDamaged() ? Record::Unreadable : Record::Unrecorded, {}, {}};
+}
+
+// Written into the copy before its check, which then covers it too.
+bool recordBook(SqliteDatabase &copy, const QString &book, const QDateTime &taken)
+{
+    // A restored book brings along the record of the backup it came from.
+    if (!copy.execute("DROP TABLE IF EXISTS BackupOf;"
+                      "CREATE TABLE BackupOf(book TEXT NOT NULL, taken INTEGER NOT NULL)"))
+        return false;
+    SqliteStatement insert = copy.prepare("INSERT INTO BackupOf(book, taken) VALUES(?, ?)");
+    insert.bind(1, book);
+    insert.bind(2, taken.toMSecsSinceEpoch());
+    return copy.run(insert);
+}
+
+void sortNewestFirst(QList<RecipeBackups::Backup> &backups)
+{
+    std::sort(backups.begin(), backups.end(), [](const RecipeBackups::Backup &a, const RecipeBackups::Backup &b) {
+        return a.taken != b.taken ? a.taken > b.taken : a.file > b.file;
+    });
+}
+
+// The book's backups, newest first: the files that record it, and of those that record nothing,
+// the ones its name claims that cannot be read, or that are from before the records. Counted, with
+// each one's recipes and state; else each is Usable.
+QList<RecipeBackups::Backup> backupsOf(const Book &book, const QDir &folder, bool counted)
+{
+    QList<RecipeBackups::Backup> backups;
+    for (const QString &name : folder.entryList({QStringLiteral("*.rsd")}, QDir::Files)) {
+        RecipeBackups::Backup backup{folder.filePath(name), {}, RecipeBackups::State::Usable, 0};
+        SqliteDatabase db;
+        const Record record = recordIn(db, backup.file);
+        if (record.kind == Record::Recorded && record.book != book.name)
+            continue;
+        backup.taken = record.kind == Record::Recorded ? record.taken
+            : record.kind == Record::Unreadable        ? book.takenByName(name)
+                                                       : book.takenByOldName(name);
+        if (!backup.taken.isValid())
+            continue;
+        SqliteStatement count;
+        if (counted && db.isOpen())
+            count = db.prepare("SELECT count(*) FROM Items");
+        if (firstRow(db, count))
+            backup.recipes = count.integer(0);
+        else if (counted)
+            backup.state
+                = db.isOpen() && !db.isDamaged() ? RecipeBackups::State::NotBrewlio : RecipeBackups::State::Damaged;
+        backups << backup;
+    }
+    sortNewestFirst(backups);
+    return backups;
+}
+
+void removePartialCopies(const QDir &folder, const Book &book)
+{
+    for (const QString &name : folder.entryList({QLatin1Char('*') + PartialSuffix + QLatin1Char('*')}, QDir::Files)) {
+        if (book.takenByName(name.left(name.lastIndexOf(PartialSuffix))).isValid())
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 // When the database last changed, as its files tell; a backup carries it as its own time.
@@ -46,16 +167,16 @@ QDateTime lastChange(const QString &databaseFile)
     return log.isValid() && log > file ? log : file;
 }
 
-void thinOut(const QDir &folder, const QDate &today)
+void thinOut(QList<RecipeBackups::Backup> backups, const QDate &today)
 {
-    const auto files = backupFiles(folder);
+    sortNewestFirst(backups);
     QList<QDateTime> times;
-    for (const auto &file : files)
-        times << file.second;
+    for (const RecipeBackups::Backup &backup : std::as_const(backups))
+        times << backup.taken;
     const QList<bool> keep = RecipeBackups::kept(times, today);
-    for (qsizetype index = 0; index < files.size(); ++index) {
+    for (qsizetype index = 0; index < backups.size(); ++index) {
         if (!keep[index])
-            QFile::remove(files[index].first);
+            QFile::remove(backups[index].file);
     }
 }
 
@@ -131,19 +252,20 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
     if (!QDir().mkpath(folder.path()) || !QFileInfo(folder.path()).isWritable())
         return {Outcome::Failed,
                 QStringLiteral("%1 is not a folder that can be written to").arg(folder.absolutePath())};
-    removePartialCopies(folder);
+    const Book book(databaseFile);
+    removePartialCopies(folder, book);
     const QDateTime changed = lastChange(databaseFile);
-    const auto existing = backupFiles(folder);
-    if (!existing.isEmpty() && QFileInfo(existing.first().first).lastModified() == changed)
+    QList<Backup> backups = backupsOf(book, folder, false);
+    if (!backups.isEmpty() && QFileInfo(backups.first().file).lastModified() == changed)
         return {Outcome::Unchanged, {}};
 
     SqliteDatabase source;
     if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
-    const QString file = folder.filePath(now.toString(NameFormat));
+    const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
     const QString partial = file + PartialSuffix;
-    if (!source.copyAndCheck(partial)) {
-        removePartialCopies(folder);
+    if (!source.copyAndCheck(partial, [&](SqliteDatabase &copy) { return recordBook(copy, book.name, now); })) {
+        removePartialCopies(folder, book);
         const Outcome failed = damagedOrFailed(source);
         // The copy holds the database's pages as they are: damage in it is most often the
         // database's own, unless the database passes the same check.
@@ -154,16 +276,18 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
     QFile verified(partial);
     if (!verified.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
         || !verified.setFileTime(changed, QFileDevice::FileModificationTime)) {
-        removePartialCopies(folder);
+        removePartialCopies(folder, book);
         return {Outcome::Failed, verified.errorString()};
     }
     verified.close();
     if (!verified.rename(file)) {
-        removePartialCopies(folder);
+        removePartialCopies(folder, book);
         return {Outcome::Failed, verified.errorString()};
     }
-    if (prune)
-        thinOut(folder, now.date());
+    if (prune) {
+        backups.append({file, now.toLocalTime(), State::Usable, 0});
+        thinOut(backups, now.toLocalTime().date());
+    }
     return {Outcome::Written, file};
 }
 
@@ -188,20 +312,7 @@ QList<RecipeBackups::Backup> RecipeBackups::list() const
 
 QList<RecipeBackups::Backup> RecipeBackups::listFor(const QString &databaseFile)
 {
-    QList<Backup> backups;
-    for (const auto &[file, taken] : backupFiles(QDir(folderFor(databaseFile)))) {
-        Backup backup{file, taken, State::Usable, 0};
-        SqliteDatabase db;
-        SqliteStatement count;
-        if (db.openReadOnly(file))
-            count = db.prepare("SELECT count(*) FROM Items");
-        if (count.isValid() && count.step() == SQLITE_ROW)
-            backup.recipes = count.integer(0);
-        else
-            backup.state = db.isOpen() && !db.isDamaged() ? State::NotBrewlio : State::Damaged;
-        backups << backup;
-    }
-    return backups;
+    return backupsOf(Book(databaseFile), QDir(folderFor(databaseFile)), true);
 }
 
 std::optional<RecipeBackups::Backup> RecipeBackups::newestUsable(const QList<Backup> &newestFirst)

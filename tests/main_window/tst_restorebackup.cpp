@@ -156,22 +156,30 @@ void RestoreBackupTest::restoreChosenBackup()
 
 void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup_data()
 {
-    QTest::addColumn<bool>("backedUp");
+    QTest::addColumn<QString>("backup"); // of this book, of another book in the same folder, or none
     QTest::addColumn<bool>("confirmed");
-    QTest::newRow("restored") << true << true;
-    QTest::newRow("declined") << true << false;
-    QTest::newRow("no backup") << false << false;
+    QTest::newRow("restored") << "own" << true;
+    QTest::newRow("declined") << "own" << false;
+    QTest::newRow("no backup") << "none" << false;
+    QTest::newRow("only another book's backup") << "other" << false;
 }
 
 // Never a part of the list as if it were all of it, and nothing written to the damaged file.
 void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
 {
-    QFETCH(bool, backedUp);
+    QFETCH(QString, backup);
     QFETCH(bool, confirmed);
     BackupsFixture fixture;
     QVERIFY(fixture.makeDatabase(MainWindowFixture::createItemsTable() + QLatin1Char(';') + Latte));
+    const bool backedUp = backup == QLatin1String("own");
     if (backedUp)
         QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    if (backup == QLatin1String("other")) {
+        const QString other = QFileInfo(fixture.file()).dir().filePath(QStringLiteral("north.rsd"));
+        QVERIFY(SqliteFixture::exec(other, MainWindowFixture::createItemsTable() + QLatin1Char(';') + Mocha));
+        QCOMPARE(RecipeBackups::write(other, QDateTime::currentDateTime(), false).kind,
+                 RecipeBackups::Outcome::Written);
+    }
     QVERIFY(QFile::remove(fixture.file()));
     QVERIFY(makeDamagedDatabase(fixture.file()));
     const QByteArray damaged = fileBytes(fixture.file());

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <time.h>
+
 // Backups of the recipe database: written, checked, skipped, thinned out, listed and restored.
 class RecipeBackupsTest : public QObject
 {
@@ -24,6 +26,13 @@ private slots:
     void cleanup();
     void retention_data();
     void retention();
+    void newestBackupStaysAcrossATimeZoneChange();
+    void backupsBelongToTheirBook_data();
+    void backupsBelongToTheirBook();
+    void eachBookIsThinnedOnItsOwn();
+    void defaultBookKeepsItsBackupsWhenTheDataFolderMoves();
+    void nothingIsLeftBesideABackup_data();
+    void nothingIsLeftBesideABackup();
     void backupIsAVerifiedCopy();
     void noBackupWithoutAChange();
     void backupRunsOffTheCallersThread();
@@ -53,6 +62,15 @@ private:
         QTest::qWait(10);
         QVERIFY(SqliteFixture::exec(m_home->databaseFile(), sql));
     }
+    // A book beside the default one, by its path in the test's home.
+    QString book(const QString &path) const { return QDir(m_home->path()).filePath(path); }
+    QString makeBook(const QString &path) const
+    {
+        const QString file = book(path);
+        QTest::qVerify(QDir().mkpath(QFileInfo(file).path()) && SqliteFixture::exec(file, OddRecipes::sql()),
+                       "makeBook", qPrintable(file), __FILE__, __LINE__);
+        return file;
+    }
 
     std::unique_ptr<TestDataHome> m_home;
     std::unique_ptr<SqliteRecipeStore> m_store;
@@ -70,6 +88,36 @@ bool integrityOk(const QString &file)
     return SqliteFixture::rows(file, QStringLiteral("PRAGMA integrity_check"))
         == QList<QVariantList>{{QStringLiteral("ok")}};
 }
+
+// A new time on the file counts as a change: the next backup writes a whole copy.
+bool markChanged(const QString &file, int step)
+{
+    QFile database(file);
+    return database.open(QIODevice::ReadWrite)
+        && database.setFileTime(QDateTime::currentDateTime().addSecs(step), QFileDevice::FileModificationTime);
+}
+
+// The process's local time zone, as TZ sets it for a new process, while this lives.
+class LocalTimeZone
+{
+public:
+    explicit LocalTimeZone(const QByteArray &zone) : m_previous(qgetenv("TZ")) { set(zone); }
+    ~LocalTimeZone() { set(m_previous); }
+    LocalTimeZone(const LocalTimeZone &) = delete;
+    LocalTimeZone &operator=(const LocalTimeZone &) = delete;
+
+private:
+    static void set(const QByteArray &zone)
+    {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    }
+
+    QByteArray m_previous;
+};
 
 } // namespace
 
@@ -120,11 +168,170 @@ void RecipeBackupsTest::retention()
     QCOMPARE(actual, kept);
 }
 
+// Ten backups under a clock three hours ahead of UTC, then one under UTC: the last is the newest,
+// though its local time reads earlier.
+void RecipeBackupsTest::newestBackupStaysAcrossATimeZoneChange()
+{
+    const QDate day(2026, 3, 31);
+    {
+        const LocalTimeZone ahead("Etc/GMT-3");
+        for (int minute = 0; minute < 10; ++minute) {
+            QVERIFY(markChanged(m_home->databaseFile(), minute));
+            QCOMPARE(writeBackup(QDateTime(day, QTime(12, minute))).kind, RecipeBackups::Outcome::Written);
+        }
+    }
+    QString newest;
+    {
+        const LocalTimeZone utc("UTC");
+        QVERIFY(markChanged(m_home->databaseFile(), 10));
+        const RecipeBackups::Outcome outcome = writeBackup(QDateTime(day, QTime(9, 30)));
+        QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+        newest = outcome.message;
+        QVERIFY(QFile::exists(newest));
+    }
+    const LocalTimeZone ahead("Etc/GMT-3");
+    const QList<RecipeBackups::Backup> listed = RecipeBackups(*m_store).list();
+    // The oldest made way for it.
+    QCOMPARE(listed.size(), 10);
+    QCOMPARE(listed.first().file, newest);
+    // Shown in the local time of the listing, whatever the clock read when each was taken.
+    QCOMPARE(listed.first().taken.toString(QStringLiteral("HH:mm")), QStringLiteral("12:30"));
+    QCOMPARE(listed.last().taken.toString(QStringLiteral("HH:mm")), QStringLiteral("12:01"));
+}
+
+void RecipeBackupsTest::backupsBelongToTheirBook_data()
+{
+    // Books by their paths in the home: the default book shares its backups folder with
+    // brewlio/db/north.rsd, and the three in bar/books share bar/backups.
+    QTest::addColumn<QString>("takenOf"); // a book; "old copy": of the default book, as before backups named theirs
+    QTest::addColumn<QString>("placedAs"); // moved or renamed by hand; empty: where it was written
+    QTest::addColumn<QStringList>("listedFor");
+    const QString north = QStringLiteral("bar/books/north.rsd");
+    const QString south = QStringLiteral("bar/books/south.rsd");
+    const QString coffee = QStringLiteral("brewlio/db/coffee.rsd");
+    const QString dataNorth = QStringLiteral("brewlio/db/north.rsd");
+    QTest::newRow("a book's own") << north << QString() << QStringList{north};
+    QTest::newRow("another book's in the default book's folder") << dataNorth << QString() << QStringList{dataNorth};
+    QTest::newRow("renamed by hand") << north << "bar/backups/my copy.rsd" << QStringList{north};
+    QTest::newRow("renamed as another book's")
+        << south << "bar/backups/north-2026-03-31-120000-000Z.rsd" << QStringList{south};
+    QTest::newRow("moved beside a book of the same name")
+        << north << "brewlio/backups/north-2026-03-31-120000-000Z.rsd" << QStringList();
+    QTest::newRow("the default book's, moved beside another coffee.rsd")
+        << coffee << "bar/backups/coffee-2026-03-31-120000-000Z.rsd" << QStringList();
+    QTest::newRow("old copy of the default book")
+        << "old copy"
+        << "brewlio/backups/coffee-2026-03-31-120000-000.rsd" << QStringList{coffee};
+    QTest::newRow("old copy beside another coffee.rsd")
+        << "old copy"
+        << "bar/backups/coffee-2026-03-31-120000-000.rsd" << QStringList();
+    QTest::newRow("damaged, named as a book's") << "damaged"
+                                                << "bar/backups/north-2026-03-31-120000-000Z.rsd" << QStringList{north};
+}
+
+// Listed, and so offered for restore, only for the book it was taken of.
+void RecipeBackupsTest::backupsBelongToTheirBook()
+{
+    QFETCH(QString, takenOf);
+    QFETCH(QString, placedAs);
+    QFETCH(QStringList, listedFor);
+    const QStringList books{QStringLiteral("brewlio/db/coffee.rsd"), QStringLiteral("brewlio/db/north.rsd"),
+                            QStringLiteral("bar/books/north.rsd"), QStringLiteral("bar/books/south.rsd"),
+                            QStringLiteral("bar/books/coffee.rsd")};
+    for (const QString &path : books.mid(1))
+        makeBook(path);
+    QString file = book(placedAs);
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    if (takenOf == QLatin1String("old copy")) {
+        QVERIFY(QFile::copy(m_home->databaseFile(), file));
+    } else if (takenOf == QLatin1String("damaged")) {
+        QVERIFY(writeFileBytes(file, "Not SQLite at all"));
+    } else {
+        const RecipeBackups::Outcome outcome
+            = RecipeBackups::write(book(takenOf), QDateTime(QDate(2026, 3, 31), QTime(9, 0)), true);
+        QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+        if (placedAs.isEmpty())
+            file = outcome.message;
+        else
+            QVERIFY(QFile::rename(outcome.message, file));
+    }
+
+    QStringList listing;
+    for (const QString &path : books) {
+        for (const RecipeBackups::Backup &backup : RecipeBackups::listFor(book(path))) {
+            if (backup.file == file)
+                listing << path;
+        }
+    }
+    QCOMPARE(listing, listedFor);
+}
+
+// The ten newest of one book are not pushed out by the backups of another in the same folder.
+void RecipeBackupsTest::eachBookIsThinnedOnItsOwn()
+{
+    const QString north = makeBook(QStringLiteral("bar/books/north.rsd"));
+    const QString south = makeBook(QStringLiteral("bar/books/south.rsd"));
+    const QDateTime noon(QDate(2026, 3, 31), QTime(12, 0));
+    for (int step = 0; step < 13; ++step) {
+        const QString &file = step < 10 ? north : south;
+        QVERIFY(markChanged(file, step));
+        QCOMPARE(RecipeBackups::write(file, noon.addSecs(step * 60), true).kind, RecipeBackups::Outcome::Written);
+    }
+    QCOMPARE(RecipeBackups::listFor(north).size(), 10);
+    QCOMPARE(RecipeBackups::listFor(south).size(), 3);
+}
+
+// A new home, or a copy of the data folder on another computer: the default book is still the same.
+void RecipeBackupsTest::defaultBookKeepsItsBackupsWhenTheDataFolderMoves()
+{
+    QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Written);
+    m_store.reset();
+    const TestDataHome moved;
+    QVERIFY(QDir().rename(QDir(m_home->path()).filePath(QStringLiteral("brewlio")),
+                          QDir(moved.path()).filePath(QStringLiteral("brewlio"))));
+    const auto backups = RecipeBackups::listFor(moved.databaseFile());
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(backups.first().state, RecipeBackups::State::Usable);
+}
+
+void RecipeBackupsTest::nothingIsLeftBesideABackup_data()
+{
+    QTest::addColumn<bool>("written"); // by this program; else an older backup in WAL mode
+    QTest::newRow("backup of a book in WAL mode") << true;
+    QTest::newRow("older backup in WAL mode") << false;
+}
+
+// Another program put the book in WAL mode; a backup is one file all the same, and looking at the
+// backups leaves nothing beside them.
+void RecipeBackupsTest::nothingIsLeftBesideABackup()
+{
+    QFETCH(bool, written);
+    QVERIFY(SqliteFixture::exec(m_home->databaseFile(), QStringLiteral("PRAGMA journal_mode=WAL")));
+    QString file;
+    if (written) {
+        const RecipeBackups::Outcome outcome = writeBackup();
+        QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+        file = outcome.message;
+        // Bytes 18 and 19 of the header: 1 for a rollback journal, 2 for WAL.
+        QCOMPARE(fileBytes(file).mid(18, 2), QByteArray("\x01\x01"));
+    } else {
+        file = QDir(backupsFolder()).filePath(QStringLiteral("coffee-2026-03-31-090000-000.rsd"));
+        QVERIFY(QDir().mkpath(backupsFolder()));
+        QVERIFY(SqliteFixture::exec(file, QStringLiteral("PRAGMA journal_mode=WAL;") + OddRecipes::sql()));
+    }
+    QCOMPARE(backupFolderEntries(), QStringList{QFileInfo(file).fileName()});
+    const QList<RecipeBackups::Backup> listed = RecipeBackups(*m_store).list();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().recipes, qint64(OddRecipes::recipes().size()));
+    QCOMPARE(backupFolderEntries(), QStringList{QFileInfo(file).fileName()});
+}
+
 void RecipeBackupsTest::backupIsAVerifiedCopy()
 {
-    const RecipeBackups::Outcome outcome = writeBackup(QDateTime(QDate(2026, 3, 31), QTime(14, 5, 9, 250)));
+    const RecipeBackups::Outcome outcome
+        = writeBackup(QDateTime(QDate(2026, 3, 31), QTime(14, 5, 9, 250), Qt::UTC).toLocalTime());
     QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
-    QCOMPARE(backupFolderEntries(), QStringList{QStringLiteral("coffee-2026-03-31-140509-250.rsd")});
+    QCOMPARE(backupFolderEntries(), QStringList{QStringLiteral("coffee-2026-03-31-140509-250Z.rsd")});
     const QString backup = QDir(backupsFolder()).filePath(backupFolderEntries().first());
     QCOMPARE(outcome.message, backup);
     QCOMPARE(exactRows(backup), exactRows(m_home->databaseFile()));
