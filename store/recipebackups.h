@@ -13,8 +13,10 @@ class QThread;
 class SqliteRecipeStore;
 
 // Copies of the recipe database in "backups" beside its folder, each checked before it counts and
-// thinned out as it ages. Automatic copies are written on a thread of their own with a connection
-// of their own, so that the window never waits for one.
+// thinned out as it ages. Books in one folder share that folder, and each copy records the book
+// and the moment it was taken of, so that each book sees only its own. Automatic copies are
+// written on a thread of their own with a connection of their own, so that the window never waits
+// for one.
 class RecipeBackups : public QObject
 {
     Q_OBJECT
@@ -56,7 +58,8 @@ public:
     // Waits for the backup being written, if any, and reports how it went.
     void waitForFinished();
 
-    // Newest first; a file that is damaged or not a recipe database is listed as such.
+    // This book's backups, newest first by the moment each was taken, in local time; a file of its
+    // that is damaged or not a recipe database is listed as such.
     QList<Backup> list() const;
     static QList<Backup> listFor(const QString &databaseFile);
     static std::optional<Backup> newestUsable(const QList<Backup> &newestFirst);
