@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <fontconfig/fontconfig.h>
@@ -67,8 +68,17 @@ bool openWithPassword(Desktop &desktop, PostgresRecipeStore &shared, const QStri
 
 std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &book, int busyTimeoutMs)
 {
+    if (BookChoice::isOtherUri(book)) {
+        desktop.message(QStringLiteral("Could not connect\n\n")
+                        + QCoreApplication::translate("Startup",
+                                                      "%1 is neither a file nor a PostgreSQL connection URI "
+                                                      "(postgresql://... or postgres://...).")
+                              .arg(book));
+        return nullptr;
+    }
+    // The store and its backups name the book by this path; resolved once, they agree on its folder.
     if (!BookChoice::isServer(book))
-        return openRecipeStore(desktop, busyTimeoutMs, book);
+        return openRecipeStore(desktop, busyTimeoutMs, book.isEmpty() ? book : QFileInfo(book).absoluteFilePath());
     auto shared = std::make_unique<PostgresRecipeStore>();
     bool opened = shared->open(book);
     if (!opened && shared->passwordNeeded())

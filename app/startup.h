@@ -33,6 +33,8 @@ QString chosenRecipeBook(const QStringList &arguments);
 // Opens the book. A server that wants a password that no ~/.pgpass or PGPASSWORD gave is asked
 // for one, once; a server that cannot be reached says "Could not connect" and offers this
 // computer's book instead. Declining keeps the shared book, which connects at the next command.
+// A URI of any other scheme says "Could not connect" and why, and opens and creates nothing; a
+// relative file name is taken from the working directory.
 std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &book, int busyTimeoutMs);
 
 // Backups of this computer's store, started, and the main window over the store, shown. A null

@@ -9,11 +9,23 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace {
 
 const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
+
+// Writes what the file holds in its buffer. When the disk takes only part of it Qt gives no
+// reason; asked once more for the rest, the system gives one.
+bool flushed(QFileDevice &file)
+{
+    if (file.flush())
+        return true;
+    file.flush();
+    return false;
+}
 
 } // namespace
 
@@ -74,11 +86,32 @@ void RecipeExchange::exportRecipeBook()
     const std::optional<QList<Recipe>> recipes = readAllRecipes();
     if (!recipes)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*file);
-    if (!printRecipeBook(printer, *recipes))
-        m_desktop.message(tr("The recipe book could not be written to ") + *file);
+    // Written beside the file and put in its place only once whole, so that a full disk leaves an
+    // earlier book there as it was.
+    QSaveFile out(*file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        tellBookNotWritten(*file, out.errorString());
+        return;
+    }
+    QPdfWriter pdf(&out);
+    // The paper a print dialog would offer.
+    QPrinter paper;
+    paper.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageLayout(paper.pageLayout());
+    // Unless committed, the written file goes with `out`.
+    if (!printRecipeBook(pdf, *recipes)) {
+        tellBookNotWritten(
+            *file, out.error() == QFileDevice::NoError ? tr("its pages could not be painted") : out.errorString());
+        return;
+    }
+    // commit() would not notice the last buffered bytes failing to reach the disk.
+    if (!flushed(out) || !out.commit())
+        tellBookNotWritten(*file, out.errorString());
+}
+
+void RecipeExchange::tellBookNotWritten(const QString &file, const QString &reason)
+{
+    m_desktop.message(tr("The recipe book could not be written to %1: %2").arg(file, reason));
 }
 
 void RecipeExchange::copyLocalRecipesToSharedBook()

@@ -32,6 +32,7 @@ signals:
 private:
     // Every recipe, category by category and by name; nothing, after telling the user, on failure.
     std::optional<QList<Recipe>> readAllRecipes();
+    void tellBookNotWritten(const QString &file, const QString &reason);
 
     RecipeStore &m_store;
     Desktop &m_desktop;

@@ -1,5 +1,6 @@
 #include "store/bookchoice.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -24,6 +25,12 @@ void save(const QString &book)
 bool isServer(const QString &book)
 {
     return book.startsWith(QLatin1String("postgresql://")) || book.startsWith(QLatin1String("postgres://"));
+}
+
+bool isOtherUri(const QString &book)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return !isServer(book) && scheme.match(book).hasMatch();
 }
 
 } // namespace BookChoice

@@ -11,5 +11,8 @@ QString saved();
 void save(const QString &book);
 // A connection URI ("postgresql://..." or "postgres://..."); anything else names a file.
 bool isServer(const QString &book);
+// A URI of any other scheme ("file:///...", "http://...", a mistyped "postgresq://..."): neither a
+// server nor a file anyone means to name.
+bool isOtherUri(const QString &book);
 
 } // namespace BookChoice

@@ -92,6 +92,12 @@ Reading read(const QByteArray &bytes)
             if (!value.isString())
                 return failed(tr("Recipe %1: the field \"%2\" is not a string.").arg(number).arg(field.key));
             recipe.*field.member = value.toString();
+            // A \u escape may name half of a surrogate pair; the store would keep it as "?".
+            if (!(recipe.*field.member).isValidUtf16())
+                return failed(tr("Recipe %1: the field \"%2\" holds half of a surrogate pair (a lone \\u escape), "
+                                 "which is no character.")
+                                  .arg(number)
+                                  .arg(field.key));
         }
         reading.recipes.append(recipe);
     }

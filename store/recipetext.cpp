@@ -3,8 +3,11 @@
 #include "platform/atomicfile.h"
 #include "store/recipe.h"
 
+#include <QFontMetricsF>
 #include <QList>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -20,6 +23,8 @@ constexpr qreal WrapWidth = 450;
 constexpr qreal FontSize = 10;
 // Device units are points, so the font is exactly 10 pt and a Courier character exactly 6 pt wide.
 constexpr int PointsPerInch = 72;
+constexpr qreal CharacterWidth = 6;
+constexpr qreal ContentsIndent = 2 * CharacterWidth;
 
 QFont courier()
 {
@@ -44,15 +49,19 @@ class PageWriter
 public:
     enum class Mode { Print, Count };
 
-    PageWriter(QPrinter &printer, Mode mode)
-        : m_printer(printer), m_font(courier(), &printer), m_bottom(printer.pageRect(QPrinter::DevicePixel).height())
+    PageWriter(QPagedPaintDevice &device, Mode mode)
+        : m_device(device),
+          m_font(courier(), &device),
+          m_bottom(device.pageLayout().paintRectPixels(device.logicalDpiY()).height())
     {
         if (mode == Mode::Print)
-            m_painter.emplace(&printer);
+            m_painter.emplace(&device);
     }
 
     bool active() const { return !m_painter || m_painter->isActive(); }
     int pages() const { return m_pages; }
+    // False when the painter could not finish the pages.
+    bool finish() { return !m_painter || m_painter->end(); }
 
     void write(const QString &text)
     {
@@ -60,7 +69,7 @@ public:
         // Between words where possible; a word longer than the line is broken rather than cut off.
         wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         for (const QString &paragraph : paragraphs(text)) {
-            QTextLayout layout(paragraph, m_font, &m_printer);
+            QTextLayout layout(paragraph, m_font, &m_device);
             layout.setTextOption(wrapping);
             layout.beginLayout();
             for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
@@ -71,26 +80,73 @@ public:
         }
     }
 
+    // A contents line: the name in its own direction, cut short where it would reach the page
+    // number at the right margin, and dots between them.
+    void writeEntry(const QString &name, const QString &page)
+    {
+        const QFontMetricsF metrics(m_font, &m_device);
+        const QString leaderEnd = QLatin1Char(' ') + page;
+        // Room is left for a space and at least one dot.
+        const qreal nameWidth = WrapWidth - ContentsIndent - metrics.horizontalAdvance(leaderEnd) - 2 * CharacterWidth;
+        QTextLayout nameLayout(metrics.elidedText(name, Qt::ElideRight, nameWidth), m_font, &m_device);
+        const QTextLine nameLine = singleLine(nameLayout);
+        const int dots = int((WrapWidth - ContentsIndent - nameLine.naturalTextWidth()) / CharacterWidth) - 1
+            - int(leaderEnd.size());
+        QTextLayout leaderLayout(QString(std::max(1, dots), QLatin1Char('.')) + leaderEnd, m_font, &m_device);
+        const QTextLine leaderLine = singleLine(leaderLayout);
+        const qreal ascent = std::max(nameLine.ascent(), leaderLine.ascent());
+        const qreal top = nextTop(ascent, ascent + std::max(nameLine.descent(), leaderLine.descent()));
+        if (!m_painter)
+            return;
+        nameLine.draw(&*m_painter,
+                      QPointF(Left + ContentsIndent - nameLine.x(), top + ascent - nameLine.ascent() - nameLine.y()));
+        leaderLine.draw(&*m_painter,
+                        QPointF(Left + WrapWidth - leaderLine.naturalTextWidth() - leaderLine.x(),
+                                top + ascent - leaderLine.ascent() - leaderLine.y()));
+    }
+
     void startPage()
     {
         if (m_painter)
-            m_printer.newPage();
+            m_device.newPage();
         m_top.reset();
         ++m_pages;
     }
 
 private:
-    void write(const QTextLine &line)
+    // The text on one line, laid out in its own direction from the line's left end.
+    QTextLine singleLine(QTextLayout &layout) const
     {
-        if (m_top && *m_top + line.height() > m_bottom)
-            startPage();
-        const qreal top = m_top.value_or(FirstBaseline - line.ascent());
-        if (m_painter)
-            line.draw(&*m_painter, QPointF(Left - line.x(), top - line.y()));
-        m_top = top + line.height();
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(layout.text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(WrapWidth);
+        layout.endLayout();
+        return line;
     }
 
-    QPrinter &m_printer;
+    void write(const QTextLine &line)
+    {
+        const qreal top = nextTop(line.ascent(), line.height());
+        if (m_painter)
+            line.draw(&*m_painter, QPointF(Left - line.x(), top - line.y()));
+    }
+
+    // The top of a line of this height: below the one before, or on a new page when it would
+    // pass the bottom of the printable area.
+    qreal nextTop(qreal ascent, qreal height)
+    {
+        if (m_top && *m_top + height > m_bottom)
+            startPage();
+        const qreal top = m_top.value_or(FirstBaseline - ascent);
+        m_top = top + height;
+        return top;
+    }
+
+    QPagedPaintDevice &m_device;
     const QFont m_font;
     std::optional<QPainter> m_painter;
     qreal m_bottom = 0;
@@ -98,32 +154,22 @@ private:
     int m_pages = 1;
 };
 
-int pagesOf(QPrinter &printer, const QString &text)
+int pagesOf(QPagedPaintDevice &device, const QString &text)
 {
-    PageWriter counter(printer, PageWriter::Mode::Count);
+    PageWriter counter(device, PageWriter::Mode::Count);
     counter.write(text);
     return counter.pages();
 }
 
-// One line per recipe, its name and, at the right margin, the page it starts on.
-QString contentsText(const QList<Recipe> &recipes, const QList<int> &firstPages)
+// A heading per category and a line per recipe with the page it starts on.
+void writeContents(PageWriter &pages, const QList<Recipe> &recipes, const QList<int> &firstPages)
 {
-    constexpr int LineLength = int(WrapWidth / 6); // characters of Courier 10 pt
-    constexpr int NameLength = LineLength - 12;
-    const QString lineEnd = QStringLiteral("\n");
-    QString text = QStringLiteral("Contents");
+    pages.write(QStringLiteral("Contents"));
     for (int i = 0; i < recipes.size(); ++i) {
         if (i == 0 || recipes[i].category != recipes[i - 1].category)
-            text += lineEnd + lineEnd + recipes[i].category + lineEnd;
-        QString name = recipes[i].name.simplified();
-        if (name.size() > NameLength)
-            name = name.left(NameLength - 3) + QStringLiteral("...");
-        const QString page = QString::number(firstPages[i]);
-        text += lineEnd + QStringLiteral("  ") + name + QLatin1Char(' ')
-            + QString(std::max(1, LineLength - 4 - int(name.size()) - int(page.size())), QLatin1Char('.'))
-            + QLatin1Char(' ') + page;
+            pages.write(QLatin1Char('\n') + recipes[i].category + QLatin1Char('\n'));
+        pages.writeEntry(recipes[i].name.simplified(), QString::number(firstPages[i]));
     }
-    return text;
 }
 
 } // namespace
@@ -149,17 +195,16 @@ void printRecipeText(QPrinter &printer, const QString &text)
         pages.write(text);
 }
 
-bool printRecipeBook(QPrinter &printer, const QList<Recipe> &recipes)
+bool printRecipeBook(QPdfWriter &writer, const QList<Recipe> &recipes)
 {
-    printer.setResolution(PointsPerInch);
+    writer.setResolution(PointsPerInch);
     QList<int> recipePages;
     recipePages.reserve(recipes.size());
     for (const Recipe &recipe : recipes)
-        recipePages.append(pagesOf(printer, recipeText(recipe)));
+        recipePages.append(pagesOf(writer, recipeText(recipe)));
     // Where the recipes start depends on how long the contents are, and their page numbers can
     // make the contents longer: count again until the contents' length holds.
     QList<int> firstPages(recipes.size());
-    QString contents;
     for (int contentsPages = 1, counted = 0; counted != contentsPages;) {
         contentsPages = std::max(contentsPages, counted);
         int next = contentsPages + 1;
@@ -167,16 +212,17 @@ bool printRecipeBook(QPrinter &printer, const QList<Recipe> &recipes)
             firstPages[i] = next;
             next += recipePages[i];
         }
-        contents = contentsText(recipes, firstPages);
-        counted = pagesOf(printer, contents);
+        PageWriter counter(writer, PageWriter::Mode::Count);
+        writeContents(counter, recipes, firstPages);
+        counted = counter.pages();
     }
-    PageWriter pages(printer, PageWriter::Mode::Print);
+    PageWriter pages(writer, PageWriter::Mode::Print);
     if (!pages.active())
         return false;
-    pages.write(contents);
+    writeContents(pages, recipes, firstPages);
     for (const Recipe &recipe : recipes) {
         pages.startPage();
         pages.write(recipeText(recipe));
     }
-    return true;
+    return pages.finish();
 }

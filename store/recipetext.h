@@ -4,6 +4,7 @@
 #include <QString>
 
 struct Recipe;
+class QPdfWriter;
 class QPrinter;
 
 // The plain-text form of a recipe that saving and printing share: the name, "yield: " and the
@@ -18,6 +19,8 @@ bool saveRecipeText(const QString &file, const QString &text);
 void printRecipeText(QPrinter &printer, const QString &text);
 
 // Every recipe in that layout, each starting on a new page, after a contents page that lists them
-// by category with the pages they start on. The recipes come in the order they are to appear.
-// False when the printer cannot be written to.
-bool printRecipeBook(QPrinter &printer, const QList<Recipe> &recipes);
+// by category with the pages they start on, each name on one line in its own direction, cut short
+// with "…" where it would reach its page number. The recipes come in the order they are to appear.
+// False when the pages could not be painted; whether they reached the writer's file is the file's
+// to tell.
+bool printRecipeBook(QPdfWriter &writer, const QList<Recipe> &recipes);

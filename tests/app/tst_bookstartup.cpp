@@ -7,6 +7,8 @@
 #include "support/shortbusytimeout.h"
 #include "support/testdatahome.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@ private slots:
     void chosenBook();
     void sharedBookOpens();
     void fileGivenOnTheCommandLine();
+    void databaseValue_data();
+    void databaseValue();
     void unreachableServer_data();
     void unreachableServer();
     void passwordAskedOnce_data();
@@ -99,6 +103,51 @@ void BookStartupTest::fileGivenOnTheCommandLine()
     QVERIFY(dynamic_cast<SqliteRecipeStore *>(store.get()));
     QVERIFY(QFile::exists(file));
     QVERIFY(!QFile::exists(home.databaseFile()));
+}
+
+void BookStartupTest::databaseValue_data()
+{
+    QTest::addColumn<QString>("value"); // "%1" stands for the working directory
+    QTest::addColumn<QString>("opened"); // the file opened, in the working directory; empty: refused
+    QTest::newRow("relative path") << QStringLiteral("books/north.rsd") << QStringLiteral("books/north.rsd");
+    QTest::newRow("colon in a file name") << QStringLiteral("bar:north.rsd") << QStringLiteral("bar:north.rsd");
+    QTest::newRow("mistyped scheme") << QStringLiteral("postgresq://localhost/recipes") << QString();
+    QTest::newRow("file URI") << QStringLiteral("file://%1/x.rsd") << QString();
+    QTest::newRow("web address") << QStringLiteral("http://x") << QString();
+    QTest::newRow("scheme in capitals") << QStringLiteral("POSTGRES://localhost/recipes") << QString();
+}
+
+void BookStartupTest::databaseValue()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, opened);
+    TestDataHome home;
+    QTemporaryDir workingDir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDir.path()));
+    FakeDesktop desktop;
+    const QString book = value.contains(QLatin1String("%1")) ? value.arg(workingDir.path()) : value;
+    const std::unique_ptr<RecipeStore> store = openRecipeBook(desktop, book, ShortBusyTimeoutMs);
+    QDir::setCurrent(previous);
+    QStringList created;
+    for (QDirIterator it(workingDir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        created << QDir(workingDir.path()).relativeFilePath(it.next());
+    QVERIFY(!QFile::exists(home.databaseFile()));
+    if (opened.isEmpty()) {
+        QCOMPARE(store.get(), nullptr);
+        QCOMPARE(created, QStringList());
+        QCOMPARE(desktop.messages.size(), 1);
+        QVERIFY2(desktop.messages[0].startsWith(QStringLiteral("Could not connect\n\n")),
+                 qPrintable(desktop.messages[0]));
+        QVERIFY2(desktop.messages[0].contains(book), qPrintable(desktop.messages[0]));
+        return;
+    }
+    const auto *file = dynamic_cast<SqliteRecipeStore *>(store.get());
+    QVERIFY(file);
+    QCOMPARE(file->file(), QDir(workingDir.path()).filePath(opened));
+    QVERIFY(created.contains(opened));
 }
 
 void BookStartupTest::unreachableServer_data()

@@ -3,11 +3,13 @@
 #include "main_window/findwindow.h"
 #include "support/editdialog.h"
 #include "support/filebytes.h"
+#include "support/filesizelimit.h"
 #include "support/keyboardaccess.h"
 #include "support/modaldriver.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +37,8 @@ private slots:
     void exportAndImportTheRecipes();
     void importOfABadFileChangesNothing();
     void exportsTheRecipeBook();
+    void bookOnAFullDiskKeepsTheEarlierFile_data();
+    void bookOnAFullDiskKeepsTheEarlierFile();
 
 private:
     FindWindow *openFindWindow();
@@ -307,7 +311,39 @@ void FindExportTest::exportsTheRecipeBook()
     const QString nowhere = f->home.path() + QStringLiteral("/missing/folder/book.pdf");
     f->desktop.saveAnswers << nowhere;
     action("FileExportBook")->trigger();
-    QCOMPARE(f->desktop.messages, QStringList{"The recipe book could not be written to " + nowhere});
+    QCOMPARE(f->desktop.messages,
+             QStringList{"The recipe book could not be written to " + nowhere + ": No such file or directory"});
+}
+
+void FindExportTest::bookOnAFullDiskKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<int>("added"); // recipes added to the three
+    QTest::newRow("disk full at the last bytes") << 0;
+    QTest::newRow("disk full while the pages are painted") << 300;
+}
+
+void FindExportTest::bookOnAFullDiskKeepsTheEarlierFile()
+{
+    QFETCH(int, added);
+    QVERIFY(SqliteFixture::exec(f->file(),
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                               " WHERE i < %1) INSERT INTO Items(category,name,yield,"
+                                               "ingredients,preparation) SELECT 'Alcoholic','Punch '||i,"
+                                               "'1','Rum','Stir' FROM n WHERE %1 > 0")
+                                    .arg(added)));
+    const QString folder = f->home.path() + QStringLiteral("/exports");
+    const QString pdf = folder + QStringLiteral("/book.pdf");
+    const QByteArray earlier("%PDF-1.4 the book as it was\n%%EOF\n");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFileBytes(pdf, earlier));
+    f->desktop.saveAnswers << pdf;
+    {
+        const FileSizeLimit fullDisk(4096);
+        action("FileExportBook")->trigger();
+    }
+    QCOMPARE(f->desktop.messages, QStringList{"The recipe book could not be written to " + pdf + ": File too large"});
+    QCOMPARE(fileBytes(pdf), earlier);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"book.pdf"});
 }
 
 QTEST_MAIN(FindExportTest)

@@ -2,16 +2,19 @@
 #include "store/recipetext.h"
 
 #include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
-// Printing a recipe, checked in the PDF file the printer sends the job to, as a print dialog
-// that prints to a file leaves it.
+// Printing a recipe and the recipe book, checked in the PDF file the printer sends the job to, as
+// a print dialog that prints to a file leaves it.
 class PrintingTest : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,8 @@ private slots:
     void printedLines();
     void placeAndFont();
     void longRecipeGoesOnToFurtherPages();
+    void bookContentsLineHoldsItsName_data();
+    void bookContentsLineHoldsItsName();
 
 private:
     QString pdf() const { return m_dir->filePath(QStringLiteral("printed.pdf")); }
@@ -241,6 +246,56 @@ void PrintingTest::longRecipeGoesOnToFurtherPages()
         if (firstOnItsPage) // each page starts like the first
             QCOMPARE(word.box.topLeft(), words.first().box.topLeft());
     }
+}
+
+void PrintingTest::bookContentsLineHoldsItsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("shown"); // the printed characters, spaces left out, in reading order
+    QTest::newRow("right to left") << QStringLiteral("קפה הפוך") << true << QStringLiteral("^קפההפוך$");
+    QTest::newRow("too long for the line") << QStringLiteral("☕").repeated(70) << false << QStringLiteral("^☕+…$");
+}
+
+void PrintingTest::bookContentsLineHoldsItsName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, shown);
+    QRectF area;
+    {
+        QPdfWriter writer(pdf());
+        area = writer.pageLayout().paintRectPoints();
+        QVERIFY(printRecipeBook(writer,
+                                {Recipe{1, QStringLiteral("Alcoholic"), name, {}, {}, {}},
+                                 Recipe{2, QStringLiteral("Alcoholic"), QStringLiteral("Latte"), {}, {}, {}}}));
+    }
+    QList<Word> contents;
+    for (const Word &word : printedWords(pdf()))
+        if (word.page == 1)
+            contents << word;
+    const auto ofName = [&name](const Word &word) { return word.text.contains(name.front()); };
+    const auto first = std::find_if(contents.cbegin(), contents.cend(), ofName);
+    QVERIFY(first != contents.cend());
+    const auto onItsLine = [&first](const Word &word) {
+        return qAbs(word.box.center().y() - first->box.center().y()) < lineHeight() / 2;
+    };
+    QList<Word> line;
+    std::copy_if(contents.cbegin(), contents.cend(), std::back_inserter(line), onItsLine);
+    std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+    QVERIFY(std::all_of(contents.cbegin(), contents.cend(),
+                        [&](const Word &word) { return !ofName(word) || onItsLine(word); }));
+
+    // The page it starts on ends the line at the right margin, dots lead to it.
+    QCOMPARE(line.last().text, QStringLiteral("2"));
+    QCOMPARE(line.last().box.right(), area.left() + 50 + 450);
+    line.removeLast();
+    QVERIFY(line.last().text.contains(QRegularExpression(QStringLiteral("^\\.+$"))));
+    QString read;
+    for (const Word &word : line)
+        if (!word.text.startsWith(QLatin1Char('.')))
+            read = rightToLeft ? word.text + read : read + word.text;
+    QVERIFY2(read.contains(QRegularExpression(shown)), qPrintable(read));
 }
 
 QTEST_MAIN(PrintingTest)

@@ -3,7 +3,7 @@
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -46,11 +46,11 @@ void RecipeBookTest::initTestCase()
 QStringList RecipeBookTest::printedPages(const QList<Recipe> &recipes)
 {
     const QString pdf = m_dir.filePath(QStringLiteral("book.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    if (!printRecipeBook(printer, recipes))
-        return {QStringLiteral("not printed")};
+    {
+        QPdfWriter writer(pdf);
+        if (!printRecipeBook(writer, recipes))
+            return {QStringLiteral("not printed")};
+    }
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
                     {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});

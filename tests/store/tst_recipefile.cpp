@@ -113,6 +113,17 @@ void RecipeFileTest::refusesBadFiles_data()
     QTest::newRow("list") << fileWith(R"({"category": ["Alcoholic"], "name": "Rum", "yield": "2",
                                           "ingredients": "", "preparation": ""})")
                           << "Recipe 1: the field \"category\" is not a string.";
+    // JSON escapes can name half of a UTF-16 pair, which is no character at all.
+    const auto withName = [](const QByteArray &name) {
+        return fileWith(Espresso + R"(, {"category": "Alcoholic", "name": ")" + name
+                        + R"(", "yield": "1", "ingredients": "", "preparation": ""})");
+    };
+    const QString halfPair = QStringLiteral("Recipe 2: the field \"name\" holds half of a surrogate pair");
+    QTest::newRow("lone high surrogate") << withName(R"(Odd \ud800 one)") << halfPair;
+    QTest::newRow("lone low surrogate") << withName(R"(Odd \udc00 one)") << halfPair;
+    QTest::newRow("high surrogate before a letter") << withName(R"(Odd \uD83D\u0041 one)") << halfPair;
+    QTest::newRow("high surrogate at the end") << withName(R"(Odd \ud83d)") << halfPair;
+    QTest::newRow("pair the wrong way round") << withName(R"(Odd \ude00\ud83d one)") << halfPair;
 }
 
 void RecipeFileTest::refusesBadFiles()
