@@ -33,7 +33,7 @@ public:
     bool pageSetup(QPrinter &) override { return false; }
     bool printDialog(QPrinter &) override { return false; }
     bool question(const QString &) override { return false; }
-    int choose(const QString &, const QStringList &) override { return -1; }
+    int choose(const QString &, const QStringList &, int) override { return -1; }
     std::optional<QString> password(const QString &) override { return std::nullopt; }
     std::optional<QString> keyringPassword(const QString &) override { return std::nullopt; }
     bool keepInKeyring(const QString &, const QString &) override { return false; }

@@ -16,6 +16,12 @@ using Controls::label;
 using Controls::lineField;
 using Controls::place;
 
+namespace {
+
+constexpr char NameCategorySeparator[] = " \xE2\x80\x94 "; // an em dash
+
+} // namespace
+
 FindWindow::FindWindow(RecipeStore &store, Desktop &desktop, QWidget *parent)
     : QWidget(parent, Qt::Window), m_store(store), m_desktop(desktop)
 {
@@ -65,7 +71,7 @@ void FindWindow::search()
         searched = m_store.search(m_searchField->text(), [&](QByteArrayView name, QByteArrayView category, qint64 id) {
             shown.resize(0);
             shown.append(name);
-            shown.append(" \xE2\x80\x94 "); // an em dash between name and category
+            shown.append(NameCategorySeparator);
             shown.append(category);
             rows.append(shown, id);
         });
@@ -87,5 +93,10 @@ void FindWindow::chooseResultAt(const QModelIndex &result)
 {
     const qint64 id = m_resultModel->id(result.row());
     if (id != 0)
-        emit recipeChosen(id);
+        emit recipeChosen(id, m_resultModel->name(result.row()));
+}
+
+QString FindWindow::resultText(const Recipe &recipe)
+{
+    return recipe.name + QString::fromUtf8(NameCategorySeparator) + recipe.category;
 }

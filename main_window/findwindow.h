@@ -8,6 +8,7 @@ class QLineEdit;
 class QTreeView;
 class RecipeListModel;
 class RecipeStore;
+struct Recipe;
 
 // A small window beside the main one: recipes of both categories whose texts hold what the user
 // types, found as the user types.
@@ -22,6 +23,8 @@ public:
     // Offers the current result, or the given one, to whoever shows recipes.
     void chooseResult();
     void chooseResultAt(const QModelIndex &result);
+    // How a result shows the recipe.
+    static QString resultText(const Recipe &recipe);
 
     QLineEdit *searchField() const { return m_searchField; }
     QTreeView *resultList() const { return m_resultList; }
@@ -29,7 +32,8 @@ public:
     QLabel *nothingFoundLabel() const { return m_nothingFoundLabel; }
 
 signals:
-    void recipeChosen(qint64 id);
+    // shown is the result's text, so that a result leads only to the recipe it showed.
+    void recipeChosen(qint64 id, const QString &shown);
 
 private:
     void createControls();

@@ -175,16 +175,15 @@ void MainWindow::createMenus()
 
     QAction *add = menuAction(m_recipeMenu, "RecipeNew", tr("&New..."), QKeySequence::New);
     connect(add, &QAction::triggered, this, &MainWindow::addRecipe);
-    QAction *edit = menuAction(m_recipeMenu, "RecipeEdit", tr("&Edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(edit, &QAction::triggered, this, &MainWindow::editRecipe);
-    QAction *view = menuAction(m_recipeMenu, "RecipeView", tr("&View"), QKeySequence::Open);
-    connect(view, &QAction::triggered, this, &MainWindow::viewRecipe);
+    // Unlike the buttons, the menu offers only what a selection makes possible.
+    m_editAction = menuAction(m_recipeMenu, "RecipeEdit", tr("&Edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_editAction, &QAction::triggered, this, &MainWindow::editRecipe);
+    m_viewAction = menuAction(m_recipeMenu, "RecipeView", tr("&View"), QKeySequence::Open);
+    connect(m_viewAction, &QAction::triggered, this, &MainWindow::viewRecipe);
     m_duplicateAction
         = menuAction(m_recipeMenu, "RecipeDuplicate", tr("D&uplicate"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    m_duplicateAction->setEnabled(false);
     connect(m_duplicateAction, &QAction::triggered, this, &MainWindow::duplicateRecipe);
     m_deleteAction = menuAction(m_recipeMenu, "RecipeDelete", tr("&Delete"), QKeySequence::Delete);
-    m_deleteAction->setEnabled(false);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);
@@ -332,8 +331,8 @@ void MainWindow::updateSelectionCommands()
 {
     const bool selected = m_recipeList->selectionModel()->hasSelection();
     m_deleteButton->setEnabled(selected);
-    m_deleteAction->setEnabled(selected);
-    m_duplicateAction->setEnabled(selected);
+    for (QAction *action : {m_editAction, m_viewAction, m_duplicateAction, m_deleteAction})
+        action->setEnabled(selected);
 }
 
 void MainWindow::chooseRecipeBook()
@@ -401,20 +400,23 @@ void MainWindow::editRecipe()
     bool stored = false;
     RecipeEditDialog dialog(original->recipe, this);
     dialog.setSaver(
-        [this, &original, &stored](const Recipe &changed) { return storeChangedRecipe(original, changed, stored); });
+        [this, &original, &stored](const Recipe &changed) { return storeChangedRecipe(*original, changed, stored); });
     dialog.exec();
     if (stored)
         reloadRecipeList();
 }
 
-bool MainWindow::storeChangedRecipe(std::shared_ptr<const StoredRecipe> &original, const Recipe &changed, bool &stored)
+bool MainWindow::storeChangedRecipe(const StoredRecipe &opened, const Recipe &changed, bool &stored)
 {
-    while (!m_store->update(original->recipe, changed)) {
+    Recipe from = opened.recipe;
+    Recipe to = changed;
+    std::shared_ptr<const StoredRecipe> before;
+    while (!(before = m_store->update(from, to))) {
         if (m_store->lastFailure() != RecipeStore::Failure::Conflict) {
             reportFailure(tr("The recipe could not be edited: "));
             return m_store->lastFailure() != RecipeStore::Failure::Unreachable;
         }
-        std::shared_ptr<const StoredRecipe> current = m_store->snapshot(original->recipe.id);
+        const std::shared_ptr<const StoredRecipe> current = m_store->snapshot(opened.recipe.id);
         if (!current && m_store->lastFailure() != RecipeStore::Failure::NotFound) {
             reportFailure(tr("The recipe could not be edited: "));
             return false;
@@ -424,18 +426,43 @@ bool MainWindow::storeChangedRecipe(std::shared_ptr<const StoredRecipe> &origina
                                  "Nothing was stored."));
             return true;
         }
-        const int answer = m_desktop.choose(tr("The recipe was changed by another program since you opened it."),
-                                            {tr("Keep My Version"), tr("Take the Stored Version")});
-        // Closing the question goes back to the dialog, with everything typed in it.
-        if (answer != 0)
-            return answer == 1;
-        // Mine over whatever is stored now: only what I changed against it is written.
-        original = std::move(current);
+        const RecipeMerge merge(opened.recipe, changed, current->recipe);
+        // What both changed may have changed back since the store refused: then nothing is asked.
+        if (!merge.conflicts.isEmpty()) {
+            const int answer
+                = m_desktop.choose(conflictQuestion(merge, opened.recipe, current->recipe, changed),
+                                   {tr("Keep My Version"), tr("Take the Stored Version"), tr("Save as New Recipe")}, 1);
+            if (answer == 2)
+                return storeNewRecipe(changed, stored);
+            if (answer != 0)
+                return true;
+        }
+        from = current->recipe;
+        to = merge.merged;
     }
     stored = true;
-    if (!changed.sameFields(original->recipe))
-        m_history->remember(tr("Edit \"%1\"").arg(changed.name), original, m_store->snapshot(original->recipe.id));
+    std::shared_ptr<const StoredRecipe> after = m_store->snapshot(opened.recipe.id);
+    if (!after || !after->recipe.sameFields(before->recipe))
+        m_history->remember(tr("Edit \"%1\"").arg(changed.name), before, std::move(after));
     return true;
+}
+
+QString MainWindow::conflictQuestion(const RecipeMerge &merge, const Recipe &opened, const Recipe &stored,
+                                     const Recipe &changed) const
+{
+    const QString labels[]{tr("Category"), tr("Name"), tr("Serves"), tr("Ingredients"), tr("Directions")};
+    const auto shown = [this](const QString &text) { return text.isEmpty() ? tr("(empty)") : text; };
+    QString question = tr("The recipe was changed by another program since you opened it.");
+    // Another recipe may have taken the id of one that was deleted: its name says so.
+    if (changed.name == opened.name && stored.name != opened.name)
+        question += QLatin1Char(' ') + tr("It is stored now under the name \"%1\".").arg(stored.name);
+    for (int field : merge.conflicts) {
+        question
+            += QStringLiteral("\n\n") + tr("%1 stored now:\n%2").arg(labels[field], shown(stored.*RecipeFields[field]));
+        question
+            += QStringLiteral("\n\n") + tr("%1 you typed:\n%2").arg(labels[field], shown(changed.*RecipeFields[field]));
+    }
+    return question;
 }
 
 void MainWindow::viewRecipe()
@@ -478,6 +505,8 @@ void MainWindow::showFindWindow()
     if (!m_findWindow) {
         m_findWindow = new FindWindow(*m_store, m_desktop, this);
         connect(m_findWindow, &FindWindow::recipeChosen, this, &MainWindow::showFoundRecipe);
+        // Over the main window, as the dialogs open; a window of its own is otherwise placed in a corner.
+        m_findWindow->move(frameGeometry().center() - m_findWindow->rect().center());
     }
     m_findWindow->show();
     m_findWindow->raise();
@@ -486,11 +515,21 @@ void MainWindow::showFindWindow()
     m_findWindow->searchField()->selectAll();
 }
 
-void MainWindow::showFoundRecipe(qint64 id)
+void MainWindow::showFoundRecipe(qint64 id, const QString &shown)
 {
     const std::optional<Recipe> recipe = m_store->find(id);
-    if (!recipe) {
+    const bool gone
+        = !recipe && m_store->lastFailure() == RecipeStore::Failure::NotFound && m_store->lastError().isEmpty();
+    if (!recipe && !gone) {
         reportFailure(tr("The recipe could not be shown: "));
+        return;
+    }
+    if (gone || FindWindow::resultText(*recipe) != shown) {
+        m_desktop.message(gone ? tr("The recipe could not be shown: another program deleted it since it was found.")
+                               : tr("The recipe could not be shown: another program changed or replaced it since it "
+                                    "was found."));
+        // The results as the recipes are now.
+        m_findWindow->search();
         return;
     }
     if (!showRecipe(*recipe)) {

@@ -19,6 +19,7 @@ class RecipeListModel;
 class RecipeStore;
 class StoredRecipe;
 struct Recipe;
+struct RecipeMerge;
 
 // The window the user works from: the recipes of one category, and the commands on them.
 class MainWindow : public QMainWindow
@@ -42,8 +43,9 @@ public:
     void restoreFromBackup();
     void showAbout();
     void showFindWindow();
-    // Shows the recipe's category and selects the recipe in it.
-    void showFoundRecipe(qint64 id);
+    // Shows the recipe's category and selects the recipe in it, while it is the recipe the Find
+    // window showed.
+    void showFoundRecipe(qint64 id, const QString &shown);
     // "Recipe Book...": the book to open at the next start.
     void chooseRecipeBook();
 
@@ -86,7 +88,10 @@ private:
     // Whether the edit dialog may close: false keeps it open with what the user typed. stored
     // tells whether the recipe was stored.
     bool storeNewRecipe(const Recipe &recipe, bool &stored);
-    bool storeChangedRecipe(std::shared_ptr<const StoredRecipe> &original, const Recipe &changed, bool &stored);
+    // Carries the edit onto what another program stored meanwhile; asks only about the fields both changed.
+    bool storeChangedRecipe(const StoredRecipe &opened, const Recipe &changed, bool &stored);
+    QString conflictQuestion(const RecipeMerge &merge, const Recipe &opened, const Recipe &stored,
+                             const Recipe &changed) const;
 
     RecipeStore *m_store = nullptr;
     Desktop &m_desktop;
@@ -101,6 +106,8 @@ private:
     QMenu *m_fileMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QMenu *m_recipeMenu = nullptr;
+    QAction *m_editAction = nullptr;
+    QAction *m_viewAction = nullptr;
     QAction *m_deleteAction = nullptr;
     QAction *m_duplicateAction = nullptr;
     FindWindow *m_findWindow = nullptr;

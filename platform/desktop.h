@@ -24,9 +24,10 @@ public:
     virtual std::optional<QString> openFileName(const QString &filter) = 0;
     virtual bool pageSetup(QPrinter &printer) = 0;
     virtual bool printDialog(QPrinter &printer) = 0;
-    // A modal question answered with one of the answers, the first being the default; the index
-    // of the chosen answer, or -1 when the user closed the question.
-    virtual int choose(const QString &text, const QStringList &answers) = 0;
+    // A modal question answered with one of the answers; the index of the chosen answer. The safe
+    // answer, when given, is the one Return, Escape and the close box choose, so that a hurried way
+    // out loses nothing; without one, the first answer is the default and closing gives -1.
+    virtual int choose(const QString &text, const QStringList &answers, int safeAnswer = -1) = 0;
     // Asks for a password, shown as dots; nullopt when the user cancels.
     virtual std::optional<QString> password(const QString &prompt) = 0;
     // The desktop's keyring (Secret Service, KWallet): a password kept under key, and keeping one

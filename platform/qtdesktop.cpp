@@ -12,6 +12,8 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString KeyringService = QStringLiteral("Brewlio");
@@ -84,7 +86,7 @@ bool QtDesktop::printDialog(QPrinter &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-int QtDesktop::choose(const QString &text, const QStringList &answers)
+int QtDesktop::choose(const QString &text, const QStringList &answers, int safeAnswer)
 {
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
@@ -94,7 +96,10 @@ int QtDesktop::choose(const QString &text, const QStringList &answers)
     for (const QString &answer : answers)
         buttons << box.addButton(answer, QMessageBox::AcceptRole);
     if (!buttons.isEmpty())
-        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.value(std::max(safeAnswer, 0))));
+    // The escape button is also what the close box clicks.
+    if (safeAnswer >= 0)
+        box.setEscapeButton(buttons.value(safeAnswer));
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
 }

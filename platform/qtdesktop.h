@@ -12,7 +12,7 @@ public:
     std::optional<QString> openFileName(const QString &filter) override;
     bool pageSetup(QPrinter &printer) override;
     bool printDialog(QPrinter &printer) override;
-    int choose(const QString &text, const QStringList &answers) override;
+    int choose(const QString &text, const QStringList &answers, int safeAnswer) override;
     std::optional<QString> password(const QString &prompt) override;
     std::optional<QString> keyringPassword(const QString &key) override;
     bool keepInKeyring(const QString &key, const QString &password) override;

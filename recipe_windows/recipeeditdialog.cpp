@@ -23,6 +23,8 @@ RecipeEditDialog::RecipeEditDialog(const Recipe &recipe, QWidget *parent) : Reci
     createControls();
     m_categoryCombo->setCurrentIndex(std::max(0, int(RecipeCategories.indexOf(recipe.category))));
     showFields(recipe);
+    // What the user types first goes into the name, not past it onto OK.
+    m_nameField->setFocus();
 }
 
 void RecipeEditDialog::createControls()

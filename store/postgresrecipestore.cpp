@@ -11,15 +11,8 @@ namespace {
 // The five fields in the order of the statements below.
 const char *const FieldColumns[] = {"category", "name", "yield", "ingredients", "preparation"};
 
-QString Recipe::*const RecipeFields[]
-    = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients, &Recipe::preparation};
-
 constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=$1";
-constexpr char SelectRecipeForUpdate[]
-    = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=$1 FOR UPDATE";
 constexpr char Listen[] = "LISTEN brewlio_items";
-
-constexpr int FieldCount = int(std::size(RecipeFields));
 
 QByteArray idText(qint64 id)
 {
@@ -38,7 +31,7 @@ QByteArrayList fieldValues(const Recipe &recipe)
 // The five fields from a row whose columns hold them in order from the first one given.
 void readFields(const PgResult &records, int row, int firstColumn, Recipe &recipe)
 {
-    for (int field = 0; field < FieldCount; ++field)
+    for (int field = 0; field < RecipeFieldCount; ++field)
         recipe.*RecipeFields[field] = records.text(row, firstColumn + field);
 }
 
@@ -72,6 +65,10 @@ bool PostgresRecipeStore::ensureItemsTable()
                           "AS $$BEGIN PERFORM pg_notify('brewlio_items', ''); RETURN NULL; END$$")
             || !m_db.execute("CREATE TRIGGER brewlio_items_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE "
                              "ON Items FOR EACH STATEMENT EXECUTE FUNCTION brewlio_items_changed()")))
+        return serverFailed();
+    // A table another program made without one of our columns is refused now, with the column
+    // named, rather than at the first command that needs it.
+    if (!m_db.execute("SELECT id,date,category,name,preparation,ingredients,yield FROM Items LIMIT 0"))
         return serverFailed();
     return m_db.execute("COMMIT") || serverFailed();
 }
@@ -144,36 +141,6 @@ std::optional<qint64> PostgresRecipeStore::add(const Recipe &recipe)
     return inserted->integer(0, 0);
 }
 
-bool PostgresRecipeStore::update(const Recipe &original, const Recipe &changed)
-{
-    if (!connected())
-        return false;
-    QByteArray assignments;
-    QByteArrayList values;
-    for (int column = 0; column < FieldCount; ++column) {
-        if (original.*RecipeFields[column] == changed.*RecipeFields[column])
-            continue;
-        values << (changed.*RecipeFields[column]).toUtf8();
-        assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[column] + "=$"
-            + QByteArray::number(values.size());
-    }
-    if (!m_db.execute("BEGIN"))
-        return serverFailed();
-    const std::optional<Recipe> stored = read(SelectRecipeForUpdate, original.id);
-    if (!stored || !stored->sameFields(original)) {
-        m_db.rollback();
-        // A recipe that is gone was removed by someone else, as much a conflict as a changed one.
-        return stored || lastFailure() == Failure::NotFound ? fail(Failure::Conflict, QString()) : false;
-    }
-    if (!assignments.isEmpty()) {
-        values << idText(original.id);
-        const QByteArray sql = "UPDATE Items SET " + assignments + " WHERE id=$" + QByteArray::number(values.size());
-        if (!m_db.execute(sql.constData(), values))
-            return serverFailed();
-    }
-    return m_db.execute("COMMIT") ? succeed() : serverFailed();
-}
-
 bool PostgresRecipeStore::remove(qint64 id)
 {
     if (!connected())
@@ -218,6 +185,11 @@ std::shared_ptr<const StoredRecipe> PostgresRecipeStore::snapshot(qint64 id)
     if (!connected())
         return nullptr;
     // FOR UPDATE outside a transaction reads the row as it is committed, as any select does.
+    return readStored(id);
+}
+
+std::shared_ptr<const StoredRecipe> PostgresRecipeStore::readStored(qint64 id)
+{
     const std::optional<PgResult> records = m_db.run(SelectStoredRow, {idText(id)});
     if (!records) {
         serverFailed();
@@ -229,6 +201,49 @@ std::shared_ptr<const StoredRecipe> PostgresRecipeStore::snapshot(qint64 id)
     }
     succeed();
     return storedRow(*records, id);
+}
+
+std::shared_ptr<const StoredRecipe> PostgresRecipeStore::update(const Recipe &original, const Recipe &changed)
+{
+    if (!connected())
+        return nullptr;
+    if (!m_db.execute("BEGIN")) {
+        serverFailed();
+        return nullptr;
+    }
+    std::shared_ptr<const StoredRecipe> stored = readStored(original.id);
+    if (!stored) {
+        m_db.rollback();
+        // A recipe that is gone was removed by someone else, as much a conflict as a changed one.
+        if (lastFailure() == Failure::NotFound)
+            fail(Failure::Conflict, QString());
+        return nullptr;
+    }
+    const RecipeMerge merge(original, changed, stored->recipe);
+    if (!merge.conflicts.isEmpty()) {
+        m_db.rollback();
+        fail(Failure::Conflict, QString());
+        return nullptr;
+    }
+    bool written = true;
+    if (!merge.changes.isEmpty()) {
+        QByteArray assignments;
+        QByteArrayList values;
+        for (int field : merge.changes) {
+            values << (merge.merged.*RecipeFields[field]).toUtf8();
+            assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[field] + "=$"
+                + QByteArray::number(values.size());
+        }
+        values << idText(original.id);
+        const QByteArray sql = "UPDATE Items SET " + assignments + " WHERE id=$" + QByteArray::number(values.size());
+        written = m_db.execute(sql.constData(), values);
+    }
+    if (!written || !m_db.execute("COMMIT")) {
+        serverFailed();
+        return nullptr;
+    }
+    succeed();
+    return stored;
 }
 
 bool PostgresRecipeStore::replace(const StoredRecipe *current, const StoredRecipe *wanted)

@@ -21,7 +21,7 @@ public:
     bool list(const QString &category, const ListRow &row) override;
     std::optional<Recipe> find(qint64 id) override;
     std::optional<qint64> add(const Recipe &recipe) override;
-    bool update(const Recipe &original, const Recipe &changed) override;
+    std::shared_ptr<const StoredRecipe> update(const Recipe &original, const Recipe &changed) override;
     bool remove(qint64 id) override;
     std::shared_ptr<const StoredRecipe> snapshot(qint64 id) override;
     bool replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
@@ -39,6 +39,8 @@ private:
     bool connected();
     bool serverFailed();
     std::optional<Recipe> read(const char *sql, qint64 id);
+    // The row as it is now, locked until the transaction that reads it ends.
+    std::shared_ptr<const StoredRecipe> readStored(qint64 id);
 
     PgConnection m_db;
     int m_preparedConnection = 0; // the connection on which prepare() last ran

@@ -50,10 +50,12 @@ public:
     virtual std::optional<Recipe> find(qint64 id) = 0;
     // The new recipe's id.
     virtual std::optional<qint64> add(const Recipe &recipe) = 0;
-    // Writes the fields in which changed differs from original, and only while the stored recipe
-    // still holds original: what another program wrote meanwhile is never overwritten unseen, and
-    // a field the user left alone keeps its stored value and type.
-    virtual bool update(const Recipe &original, const Recipe &changed) = 0;
+    // Carries the edit from original to changed onto the recipe as stored now, in one transaction
+    // (RecipeMerge): a field the user left alone keeps its stored value and type, also when another
+    // program changed it meanwhile. Refused with Conflict when the recipe is gone or another program
+    // changed a field the user changed too: what it wrote is never overwritten unseen. The row as it
+    // was just before the write, so that the edit can be taken back; nullptr after a failure.
+    virtual std::shared_ptr<const StoredRecipe> update(const Recipe &original, const Recipe &changed) = 0;
     virtual bool remove(qint64 id) = 0;
     // The recipe's row as it is now; nullptr when it is gone or cannot be read.
     virtual std::shared_ptr<const StoredRecipe> snapshot(qint64 id) = 0;

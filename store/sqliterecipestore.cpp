@@ -15,9 +15,6 @@ namespace {
 // The five fields in the order of the statements below.
 const char *const FieldColumns[] = {"category", "name", "yield", "ingredients", "preparation"};
 
-QString Recipe::*const RecipeFields[]
-    = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients, &Recipe::preparation};
-
 constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=?";
 constexpr char InsertRecipe[] = "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES(?,?,?,?,?)";
 
@@ -182,32 +179,42 @@ std::optional<qint64> SqliteRecipeStore::add(const Recipe &recipe)
     return m_db.lastInsertId();
 }
 
-bool SqliteRecipeStore::update(const Recipe &original, const Recipe &changed)
+std::shared_ptr<const StoredRecipe> SqliteRecipeStore::update(const Recipe &original, const Recipe &changed)
 {
-    QByteArray assignments;
-    for (int column = 0; column < 5; ++column) {
-        if (original.*RecipeFields[column] != changed.*RecipeFields[column])
-            assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[column] + "=?";
-    }
     if (!beginWrite())
-        return false;
-    const std::optional<Recipe> stored = read(original.id);
-    if (!stored || !stored->sameFields(original)) {
+        return nullptr;
+    std::shared_ptr<const StoredRecipe> stored = snapshot(original.id);
+    if (!stored) {
         m_db.rollback();
         // A recipe that is gone was removed by someone else, as much a conflict as a changed one.
-        return stored || lastError().isEmpty() ? fail(Failure::Conflict, QString())
-                                               : fail(Failure::Database, lastError());
+        if (lastFailure() == Failure::NotFound)
+            fail(lastError().isEmpty() ? Failure::Conflict : Failure::Database, lastError());
+        return nullptr;
     }
-    if (assignments.isEmpty())
-        return commit() ? succeed() : databaseFailed();
-    SqliteStatement update = m_db.prepare("UPDATE Items SET " + assignments + " WHERE id=?");
-    int index = 1;
-    for (int column = 0; column < 5; ++column) {
-        if (original.*RecipeFields[column] != changed.*RecipeFields[column])
-            update.bind(index++, changed.*RecipeFields[column]);
+    const RecipeMerge merge(original, changed, stored->recipe);
+    if (!merge.conflicts.isEmpty()) {
+        m_db.rollback();
+        fail(Failure::Conflict, QString());
+        return nullptr;
     }
-    update.bind(index, original.id);
-    return m_db.run(update) && commit() ? succeed() : databaseFailed();
+    bool written = true;
+    if (!merge.changes.isEmpty()) {
+        QByteArray assignments;
+        for (int field : merge.changes)
+            assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[field] + "=?";
+        SqliteStatement update = m_db.prepare("UPDATE Items SET " + assignments + " WHERE id=?");
+        int index = 1;
+        for (int field : merge.changes)
+            update.bind(index++, merge.merged.*RecipeFields[field]);
+        update.bind(index, original.id);
+        written = m_db.run(update);
+    }
+    if (!written || !commit()) {
+        databaseFailed();
+        return nullptr;
+    }
+    succeed();
+    return stored;
 }
 
 bool SqliteRecipeStore::remove(qint64 id)

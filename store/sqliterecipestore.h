@@ -30,7 +30,7 @@ public:
     bool list(const QString &category, const ListRow &row) override;
     std::optional<Recipe> find(qint64 id) override;
     std::optional<qint64> add(const Recipe &recipe) override;
-    bool update(const Recipe &original, const Recipe &changed) override;
+    std::shared_ptr<const StoredRecipe> update(const Recipe &original, const Recipe &changed) override;
     bool remove(qint64 id) override;
     bool search(const QString &term, const FoundRow &row) override;
     bool listAll(const RecipeRow &recipe) override;

@@ -4,6 +4,7 @@
 #include "support/editdialog.h"
 #include "support/modaldriver.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,10 @@ private slots:
     void idBeyond2To53EditsThatRecipe();
     void othersWriteWhileTheEditDialogIsOpen_data();
     void othersWriteWhileTheEditDialogIsOpen();
+    void bothChangedAFieldAsksWhatToKeep_data();
+    void bothChangedAFieldAsksWhatToKeep();
+    void keyboardTypesIntoTheName_data();
+    void keyboardTypesIntoTheName();
     void refusedWritesAreReportedAndNotListed_data();
     void refusedWritesAreReportedAndNotListed();
     void withoutDatabaseNothingOpens_data();
@@ -361,8 +366,9 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen_data()
     QTest::newRow("adds a recipe") << add << false << false << QStringList{"Twin|1", "Twin Royal|2", "Meanwhile|3"};
     QTest::newRow("changes another recipe") << QStringLiteral("UPDATE Items SET yield='9' WHERE id=1") << false << false
                                             << QStringList{"Twin|1", "Twin Royal|2"};
-    QTest::newRow("changes the recipe being edited")
-        << QStringLiteral("UPDATE Items SET yield='9' WHERE id=2") << true << true << unchanged;
+    // Another field than the one the user changed: both changes are kept, without a question.
+    QTest::newRow("changes the recipe being edited") << QStringLiteral("UPDATE Items SET yield='9' WHERE id=2") << false
+                                                     << false << QStringList{"Twin|1", "Twin Royal|2"};
     QTest::newRow("deletes the recipe being edited")
         << QStringLiteral("DELETE FROM Items WHERE id=2") << true << false << unchanged;
     // SQLite gives a new row the largest id plus one, which is the deleted recipe's again.
@@ -399,7 +405,7 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
     QCOMPARE(fixture.listed(), listed);
     if (conflict) {
         const QString changed = QStringLiteral("The recipe was changed by another program since you opened it.");
-        QCOMPARE(fixture.desktop.choices.value(0), asked ? changed : QString());
+        QCOMPARE(fixture.desktop.choices.value(0).left(changed.size()), asked ? changed : QString());
         QCOMPARE(fixture.desktop.messages,
                  asked ? QStringList()
                        : QStringList{"The recipe was changed or deleted by another program since you opened it. "
@@ -411,6 +417,103 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
     auto expected = afterMeanwhile;
     expected[1][3] = QStringLiteral("Twin Royal");
     QCOMPARE(fixture.items(), expected);
+}
+
+void AddEditTest::bothChangedAFieldAsksWhatToKeep_data()
+{
+    QTest::addColumn<QList<int>>("answers"); // none: the question is closed
+    QTest::addColumn<Texts>("edited"); // the recipe of the edited id afterwards
+    QTest::addColumn<Texts>("added"); // a recipe added besides, if any
+    const Texts irishCoffee{"Alcoholic", "Irish Coffee", "1", "Whiskey\nCoffee", "Pour."};
+    QTest::newRow("Keep My Version") << QList<int>{0}
+                                     << Texts{"Alcoholic", "Irish Coffee", "1", "Whiskey\nCoffee", "Stir slowly."}
+                                     << Texts();
+    QTest::newRow("Take the Stored Version") << QList<int>{1} << irishCoffee << Texts();
+    QTest::newRow("question closed") << QList<int>() << irishCoffee << Texts();
+    QTest::newRow("Save as New Recipe") << QList<int>{2} << irishCoffee
+                                        << Texts{"Non-Alcoholic", "Old Mocha", "2", "Coffee\nCocoa", "Stir slowly."};
+}
+
+// Another program deleted the recipe being edited, and a new one took its id; the user changed
+// only the directions.
+void AddEditTest::bothChangedAFieldAsksWhatToKeep()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(Texts, edited);
+    QFETCH(Texts, added);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(MainWindowFixture::createItemsTable()
+                          + QStringLiteral("; INSERT INTO Items(id,category,name,yield,ingredients,preparation) "
+                                           "VALUES (2,'Non-Alcoholic','Old Mocha','2','Coffee\nCocoa','Stir.')")));
+    fixture.desktop.chooseAnswers = answers;
+    QVERIFY(fixture.clickRow(0));
+    QList<QVariantList> afterMeanwhile;
+    bool stayedOpen = false;
+    QCOMPARE(press(fixture.window->editButton(),
+                   [&](RecipeEditDialog &dialog) {
+                       QVERIFY(SqliteFixture::exec(
+                           fixture.file(),
+                           QStringLiteral("DELETE FROM Items WHERE id=2; INSERT INTO "
+                                          "Items(id,category,name,yield,ingredients,preparation) VALUES "
+                                          "(2,'Alcoholic','Irish Coffee','1','Whiskey\nCoffee','Pour.')")));
+                       afterMeanwhile = fixture.items();
+                       dialog.preparationField()->setText(QStringLiteral("Stir slowly."));
+                       leave(dialog, Ending::Ok);
+                       stayedOpen = dialog.isVisible();
+                       if (stayedOpen)
+                           dialog.reject();
+                   }),
+             1);
+    QVERIFY(!stayedOpen);
+    QCOMPARE(fixture.desktop.choices,
+             (QStringList{"The recipe was changed by another program since you opened it. It is stored now under "
+                          "the name \"Irish Coffee\".\n\nDirections stored now:\nPour.\n\nDirections you "
+                          "typed:\nStir slowly.",
+                          "Keep My Version", "Take the Stored Version", "Save as New Recipe"}));
+    QCOMPARE(fixture.desktop.safeAnswers, QList<int>{1});
+    QCOMPARE(stored(fixture, 2), edited);
+    QCOMPARE(stored(fixture, 3), added);
+    QCOMPARE(fixture.desktop.messages, QStringList());
+
+    // Undo takes back only what this window wrote.
+    fixture.window->undoAction()->trigger();
+    QCOMPARE(fixture.items(), afterMeanwhile);
+}
+
+void AddEditTest::keyboardTypesIntoTheName_data()
+{
+    QTest::addColumn<int>("key"); // with Ctrl
+    QTest::newRow("New") << int(Qt::Key_N);
+    QTest::newRow("Edit") << int(Qt::Key_E);
+    QTest::newRow("Duplicate") << int(Qt::Key_D);
+}
+
+// Ctrl+N, a name, Return: the recipe is stored with that name, the fields in their order.
+void AddEditTest::keyboardTypesIntoTheName()
+{
+    QFETCH(int, key);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(twins()));
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+    QVERIFY(fixture.clickRow(1));
+    QApplication::setActiveWindow(fixture.window.get());
+    QWidget *focused = nullptr;
+    ModalDriver<RecipeEditDialog> driver([&](RecipeEditDialog &dialog) {
+        // As a window manager would; the offscreen platform leaves the active window as it was.
+        QApplication::setActiveWindow(&dialog);
+        focused = dialog.focusWidget();
+        if (focused) {
+            QTest::keyClicks(focused, QStringLiteral("Mocha"));
+            QTest::keyClick(focused, Qt::Key_Return);
+        }
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    QTest::keyClick(fixture.window.get(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(driver.met(), 1);
+    QCOMPARE(focused ? focused->objectName() : QString(), QStringLiteral("NameField"));
+    QCOMPARE(SqliteFixture::rows(fixture.file(), QStringLiteral("SELECT count(*) FROM Items WHERE name LIKE '%Mocha'")),
+             QList<QVariantList>{{qint64(1)}});
 }
 
 void AddEditTest::refusedWritesAreReportedAndNotListed_data()

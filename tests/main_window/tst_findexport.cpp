@@ -31,9 +31,12 @@ private slots:
     void findSaysWhenNothingIsFound();
     void findWindowKeyboardAccess();
     void findOfACategoryNotShownBeeps();
+    void findResultLeadsOnlyToTheRecipeItShowed_data();
+    void findResultLeadsOnlyToTheRecipeItShowed();
+    void findWindowOpensOverTheMainWindow();
     void duplicateStoresACopy_data();
     void duplicateStoresACopy();
-    void duplicateNeedsASelection();
+    void recipeMenuCommandsNeedASelection();
     void exportAndImportTheRecipes();
     void importOfABadFileChangesNothing();
     void exportsTheRecipeBook();
@@ -202,6 +205,46 @@ void FindExportTest::findOfACategoryNotShownBeeps()
     QCOMPARE(f->window->selectedRecipeId(), qint64(0));
 }
 
+void FindExportTest::findResultLeadsOnlyToTheRecipeItShowed_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what another program does after the search
+    QTest::addColumn<QString>("message");
+    QTest::newRow("deleted") << QStringLiteral("DELETE FROM Items WHERE id=1")
+                             << QStringLiteral("The recipe could not be shown: another program deleted it since it "
+                                               "was found.");
+    QTest::newRow("its id given to another recipe")
+        << QStringLiteral("DELETE FROM Items WHERE id=1; "
+                          "INSERT INTO Items(id,category,name) VALUES (1,'Non-Alcoholic','Mocha')")
+        << QStringLiteral("The recipe could not be shown: another program changed or replaced it since it was "
+                          "found.");
+}
+
+void FindExportTest::findResultLeadsOnlyToTheRecipeItShowed()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    FindWindow *find = openFindWindow();
+    QVERIFY(find);
+    QTest::keyClicks(find->searchField(), QStringLiteral("latte"));
+    QCOMPARE(results(find), QStringList{"Latte — Non-Alcoholic"});
+    QVERIFY(SqliteFixture::exec(f->file(), meanwhile));
+    QTest::keyClick(find->searchField(), Qt::Key_Return);
+    QCOMPARE(f->desktop.messages, QStringList{message});
+    QCOMPARE(f->window->selectedRecipeId(), qint64(0));
+    // The results are searched again, so the stale one is gone.
+    QCOMPARE(results(find), QStringList());
+}
+
+void FindExportTest::findWindowOpensOverTheMainWindow()
+{
+    FindWindow *find = openFindWindow();
+    QVERIFY(find);
+    const QPoint offCentre = find->frameGeometry().center() - f->window->frameGeometry().center();
+    // Up to a pixel each way, from halving odd sizes.
+    QVERIFY2(qAbs(offCentre.x()) <= 2 && qAbs(offCentre.y()) <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
 void FindExportTest::duplicateStoresACopy_data()
 {
     addEndingRows();
@@ -227,14 +270,23 @@ void FindExportTest::duplicateStoresACopy()
     QCOMPARE(f->items().size(), confirms(ending) ? 4 : 3);
 }
 
-void FindExportTest::duplicateNeedsASelection()
+void FindExportTest::recipeMenuCommandsNeedASelection()
 {
-    QAction *duplicate = action("RecipeDuplicate");
-    QVERIFY(!duplicate->isEnabled());
-    f->clickRow(1);
-    QVERIFY(duplicate->isEnabled());
+    const auto enabled = [this] {
+        QList<bool> states;
+        for (const char *name : {"RecipeEdit", "RecipeView", "RecipeDuplicate", "RecipeDelete"})
+            states << action(name)->isEnabled();
+        return states;
+    };
+    const QList<bool> none{false, false, false, false};
+    QCOMPARE(enabled(), none);
+    QVERIFY(f->clickRow(1));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true}));
     f->window->reloadRecipeList();
-    QVERIFY(!duplicate->isEnabled());
+    QCOMPARE(enabled(), none);
+    // The buttons keep their own rules: Edit and View always answer, with a message when nothing is selected.
+    QVERIFY(f->window->editButton()->isEnabled());
+    QVERIFY(f->window->viewButton()->isEnabled());
 }
 
 void FindExportTest::exportAndImportTheRecipes()

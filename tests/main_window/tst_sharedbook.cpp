@@ -200,32 +200,44 @@ QList<QStringList> SharedBookTest::zombie() const
 
 void SharedBookTest::editChangedElsewhere_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("answer"); // -1: the question is closed
     QTest::addColumn<QStringList>("stored");
-    QTest::addColumn<bool>("stayedOpen");
+    QTest::addColumn<bool>("copied"); // stored as a new recipe
     QTest::newRow("keep mine") << 0 << QStringList{"Mine", "4"} << false;
     QTest::newRow("take theirs") << 1 << QStringList{"Theirs", "3"} << false;
-    QTest::newRow("question closed") << -1 << QStringList{"Theirs", "3"} << true;
+    QTest::newRow("question closed") << -1 << QStringList{"Theirs", "3"} << false;
+    QTest::newRow("save as new") << 2 << QStringList{"Theirs", "3"} << true;
 }
 
 void SharedBookTest::editChangedElsewhere()
 {
     QFETCH(int, answer);
     QFETCH(QStringList, stored);
-    QFETCH(bool, stayedOpen);
-    m_desktop.chooseAnswers = {answer};
+    QFETCH(bool, copied);
+    if (answer >= 0)
+        m_desktop.chooseAnswers = {answer};
     const bool open = editZombie([this](RecipeEditDialog &dialog) {
         dialog.nameField()->setText(QStringLiteral("Mine"));
-        QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET name='Theirs', yield='3' WHERE id=2")));
+        QVERIFY(m_server->exec(m_database,
+                               QStringLiteral("UPDATE Items SET name='Theirs', yield='3', ingredients='Rum' "
+                                              "WHERE id=2")));
         // Theirs changed the yield too; mine is the whole of what I saw when I pressed OK.
         dialog.yieldField()->setText(QStringLiteral("4"));
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    QCOMPARE(open, stayedOpen);
+    QVERIFY(!open);
     QCOMPARE(m_desktop.choices,
-             (QStringList{QStringLiteral("The recipe was changed by another program since you opened it."),
-                          QStringLiteral("Keep My Version"), QStringLiteral("Take the Stored Version")}));
-    QCOMPARE(zombie(), QList<QStringList>{stored});
+             (QStringList{QStringLiteral("The recipe was changed by another program since you opened it.\n\nName "
+                                         "stored now:\nTheirs\n\nName you typed:\nMine\n\nServes stored "
+                                         "now:\n3\n\nServes you typed:\n4"),
+                          QStringLiteral("Keep My Version"), QStringLiteral("Take the Stored Version"),
+                          QStringLiteral("Save as New Recipe")}));
+    QCOMPARE(m_desktop.safeAnswers, QList<int>{1});
+    // The ingredients only the other bar changed stay as it wrote them, whatever the answer.
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT name,yield,ingredients FROM Items WHERE id=2")),
+             QList<QStringList>{stored + QStringList{QStringLiteral("Rum")}});
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items WHERE name='Mine' AND id<>2")),
+             QList<QStringList>{{copied ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 void SharedBookTest::editDeletedElsewhere()

@@ -13,6 +13,8 @@ class QtDesktopTest : public QObject
 
 private slots:
     void messageShowsItsTextAsWritten();
+    void hurriedWaysOutOfAChoiceTakeTheSafeAnswer_data();
+    void hurriedWaysOutOfAChoiceTakeTheSafeAnswer();
 };
 
 // Messages carry text from outside, such as a database's error or a recipe's name: markup in it is
@@ -35,6 +37,30 @@ void QtDesktopTest::messageShowsItsTextAsWritten()
     QCOMPARE(driver.met(), 1);
     QCOMPARE(shown, text);
     QCOMPARE(shownLines, 2);
+}
+
+void QtDesktopTest::hurriedWaysOutOfAChoiceTakeTheSafeAnswer_data()
+{
+    QTest::addColumn<int>("key"); // 0: the close box
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("close box") << 0;
+}
+
+void QtDesktopTest::hurriedWaysOutOfAChoiceTakeTheSafeAnswer()
+{
+    QFETCH(int, key);
+    ModalDriver<QMessageBox> driver([key](QMessageBox &box) {
+        if (key)
+            QTest::keyClick(&box, Qt::Key(key));
+        else
+            box.close();
+    });
+    QtDesktop desktop;
+    QCOMPARE(desktop.choose(QStringLiteral("Which one?"),
+                            {QStringLiteral("Overwrite"), QStringLiteral("Keep"), QStringLiteral("Copy")}, 1),
+             1);
+    QCOMPARE(driver.met(), 1);
 }
 
 QTEST_MAIN(QtDesktopTest)

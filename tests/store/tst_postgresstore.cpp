@@ -124,37 +124,41 @@ void PostgresStoreTest::passwordOverTcp()
 void PostgresStoreTest::foreignItemsTable_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("listReason");
-    QTest::addColumn<QString>("addReason");
+    QTest::addColumn<QString>("reason"); // why opening or, when it opens, adding is refused
+    QTest::addColumn<bool>("opens");
     QTest::newRow("other columns") << QStringLiteral("CREATE TABLE Items(title text, price real)")
-                                   << QStringLiteral("column \"name\" does not exist")
-                                   << QStringLiteral("column \"category\" of relation \"items\" does not exist");
+                                   << QStringLiteral("column \"id\" does not exist") << false;
+    QTest::newRow("without date") << QStringLiteral(
+        "CREATE TABLE Items(id bigserial PRIMARY KEY, category text, name text, yield text, "
+        "ingredients text, preparation text)")
+                                  << QStringLiteral("column \"date\" does not exist") << false;
     QTest::newRow("a column we do not fill")
-        << QStringLiteral("CREATE TABLE Items(id bigserial PRIMARY KEY, category text, name text, yield text, "
-                          "ingredients text, preparation text, price real NOT NULL)")
-        << QString() << QStringLiteral("null value in column \"price\"");
+        << QStringLiteral("CREATE TABLE Items(id bigserial PRIMARY KEY, date date, category text, name text, "
+                          "yield text, ingredients text, preparation text, price real NOT NULL)")
+        << QStringLiteral("null value in column \"price\"") << true;
 }
 
 void PostgresStoreTest::foreignItemsTable()
 {
     QFETCH(QString, table);
-    QFETCH(QString, listReason);
-    QFETCH(QString, addReason);
+    QFETCH(QString, reason);
+    QFETCH(bool, opens);
     QVERIFY(m_server->exec(m_database, table));
     const QList<QStringList> columnsBefore = m_server->rows(
         m_database, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name='items'"));
 
     PostgresRecipeStore store;
-    QVERIFY2(store.open(m_uri), qPrintable(store.lastError()));
-    const bool listed = store.list(QStringLiteral("Alcoholic"), [](QByteArrayView, qint64) {});
-    QCOMPARE(listed, listReason.isEmpty());
-    if (!listed) {
-        QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
-        QVERIFY2(store.lastError().contains(listReason), qPrintable(store.lastError()));
+    QCOMPARE(store.open(m_uri), opens);
+    if (opens) {
+        QVERIFY2(store.list(QStringLiteral("Alcoholic"), [](QByteArrayView, qint64) {}), qPrintable(store.lastError()));
+        QVERIFY(!store.add(IrishCoffee));
+    } else {
+        // Refused when connecting, with the column named, and again by every command after it.
+        QVERIFY2(store.lastError().contains(reason), qPrintable(store.lastError()));
+        QVERIFY(!store.remove(1));
     }
-    QVERIFY(!store.add(IrishCoffee));
     QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
-    QVERIFY2(store.lastError().contains(addReason), qPrintable(store.lastError()));
+    QVERIFY2(store.lastError().contains(reason), qPrintable(store.lastError()));
 
     QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
              QList<QStringList>{{QStringLiteral("0")}});

@@ -134,7 +134,7 @@ bool perform(RecipeStore &store, const QString &operation)
     if (operation == QLatin1String("add"))
         return store.add(royal).has_value();
     if (operation == QLatin1String("update"))
-        return store.update(Mocha, royal);
+        return store.update(Mocha, royal) != nullptr;
     return store.remove(Mocha.id);
 }
 
@@ -343,10 +343,7 @@ void RecipeStoreTest::updateRefusesWhatChangedMeanwhile_data()
     QTest::addColumn<QString>("storedAs2"); // the name then stored under Mocha's id
     QTest::newRow("renamed") << "UPDATE Items SET name='Mocha Latte' WHERE id=2"
                              << "Mocha Latte";
-    QTest::newRow("a field the user did not touch") << "UPDATE Items SET yield='4' WHERE id=2"
-                                                    << "Mocha";
-    QTest::newRow("moved to another category") << "UPDATE Items SET category='Non-Alcoholic' WHERE id=2"
-                                               << "Mocha";
+    // A change to a field the user did not touch is merged: the stores' shared table shows it.
     QTest::newRow("removed") << "DELETE FROM Items WHERE id=2" << QString();
     QTest::newRow("removed, and its id given to a new recipe")
         << "DELETE FROM Items WHERE id=3; DELETE FROM Items WHERE id=2;"

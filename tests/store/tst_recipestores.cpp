@@ -30,8 +30,8 @@ private slots:
     void missingRecipe();
     void updateWritesOnlyChangedFields_data();
     void updateWritesOnlyChangedFields();
-    void updateRefusesWhatChangedElsewhere_data();
-    void updateRefusesWhatChangedElsewhere();
+    void updateMergesWhatChangedElsewhere_data();
+    void updateMergesWhatChangedElsewhere();
     void removeTakesOnlyThatRecipe_data() { addStoreKinds(); }
     void removeTakesOnlyThatRecipe();
     void searchFoldsCaseAndAccents_data();
@@ -263,26 +263,48 @@ void RecipeStoresTest::updateWritesOnlyChangedFields()
                                   QStringLiteral("Rum"), QStringLiteral("Stir."), QString()}}));
 }
 
-void RecipeStoresTest::updateRefusesWhatChangedElsewhere_data()
+void RecipeStoresTest::updateMergesWhatChangedElsewhere_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("elsewhere"); // what another program did after the recipe was read
-    const QList<QPair<const char *, QString>> cases{
-        {"same field changed", QStringLiteral("UPDATE Items SET name='Theirs' WHERE id=5")},
-        {"other field changed", QStringLiteral("UPDATE Items SET ingredients='Theirs' WHERE id=5")},
-        {"category changed", QStringLiteral("UPDATE Items SET category='Non-Alcoholic' WHERE id=5")},
-        {"set to NULL", QStringLiteral("UPDATE Items SET yield=NULL WHERE id=5")},
-        {"deleted", QStringLiteral("DELETE FROM Items WHERE id=5")},
+    QTest::addColumn<QStringList>("merged"); // the stored fields after the edit; empty when it is refused
+    const QStringList refused;
+    const struct
+    {
+        const char *tag;
+        QString sql;
+        QStringList merged;
+    } cases[]{
+        {"same field changed", QStringLiteral("UPDATE Items SET preparation='Theirs' WHERE id=5"), refused},
+        {"same field changed alike",
+         QStringLiteral("UPDATE Items SET preparation='Mine' WHERE id=5"),
+         {"Alcoholic", "Irish Coffee", "1", "Whiskey", "Mine"}},
+        {"other field changed",
+         QStringLiteral("UPDATE Items SET ingredients='Theirs' WHERE id=5"),
+         {"Alcoholic", "Irish Coffee", "1", "Theirs", "Mine"}},
+        {"category and name changed",
+         QStringLiteral("UPDATE Items SET category='Non-Alcoholic', name='Theirs' WHERE id=5"),
+         {"Non-Alcoholic", "Theirs", "1", "Whiskey", "Mine"}},
+        {"set to NULL",
+         QStringLiteral("UPDATE Items SET yield=NULL WHERE id=5"),
+         {"Alcoholic", "Irish Coffee", "NULL", "Whiskey", "Mine"}},
+        {"deleted", QStringLiteral("DELETE FROM Items WHERE id=5"), refused},
+        {"deleted, and its id given to another recipe",
+         QStringLiteral("DELETE FROM Items WHERE id=5; INSERT INTO Items(id,%1) VALUES "
+                        "(5,'Alcoholic','Old Mocha','2','Coffee','Stir.')")
+             .arg(Fields),
+         refused},
     };
     for (const QString &kind : StoreBackend::kinds()) {
-        for (const auto &[tag, sql] : cases)
-            newKindRow(kind, tag) << sql;
+        for (const auto &[tag, sql, merged] : cases)
+            newKindRow(kind, tag) << sql << merged;
     }
 }
 
-void RecipeStoresTest::updateRefusesWhatChangedElsewhere()
+void RecipeStoresTest::updateMergesWhatChangedElsewhere()
 {
     QFETCH(QString, elsewhere);
+    QFETCH(QStringList, merged);
     QVERIFY(openStore());
     QVERIFY(m_backend->exec(
         QStringLiteral("INSERT INTO Items(id,%1) VALUES (5,'Alcoholic','Irish Coffee','1','Whiskey','Pour.')")
@@ -290,13 +312,24 @@ void RecipeStoresTest::updateRefusesWhatChangedElsewhere()
     const std::optional<Recipe> original = m_store->find(5);
     QVERIFY(original);
     QVERIFY(m_backend->exec(elsewhere));
-    const QList<QStringList> theirs = m_backend->rows(QStringLiteral("SELECT %1 FROM Items").arg(Fields));
+    const QString read
+        = QStringLiteral("SELECT category,name,coalesce(yield,'NULL'),ingredients,preparation FROM Items");
+    const QList<QStringList> theirs = m_backend->rows(read);
+    const std::optional<Recipe> theirsRead = m_store->find(5);
 
     Recipe changed = *original;
-    changed.name = QStringLiteral("Mine");
-    QVERIFY(!m_store->update(*original, changed));
-    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
-    QCOMPARE(m_backend->rows(QStringLiteral("SELECT %1 FROM Items").arg(Fields)), theirs);
+    changed.preparation = QStringLiteral("Mine");
+    const std::shared_ptr<const StoredRecipe> before = m_store->update(*original, changed);
+    if (merged.isEmpty()) {
+        QVERIFY(!before);
+        QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+        QCOMPARE(m_backend->rows(read), theirs);
+    } else {
+        QVERIFY2(before, qPrintable(m_store->lastError()));
+        QCOMPARE(m_backend->rows(read), QList<QStringList>{merged});
+        // Taking the edit back puts back what the other program wrote, not what this one read.
+        QVERIFY(theirsRead && before->recipe.sameFields(*theirsRead));
+    }
     // The store is ready for the next command, not stuck in the refused transaction.
     QVERIFY2(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Next"))),
              qPrintable(m_store->lastError()));

@@ -149,7 +149,7 @@ void StoredRecipesTest::damagedDatabaseIsNeverWritten()
     changed.name = QStringLiteral("Changed");
     const QList<std::function<bool()>> writes{
         [&] { return m_store->add(recipe).has_value(); },
-        [&] { return m_store->update(recipe, changed); },
+        [&] { return m_store->update(recipe, changed) != nullptr; },
         [&] { return m_store->remove(recipe.id); },
         [&] { return m_store->replace(stored.get(), nullptr); },
     };

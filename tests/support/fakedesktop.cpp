@@ -53,10 +53,11 @@ bool FakeDesktop::printDialog(QPrinter &printer)
     return printDialogAnswer;
 }
 
-int FakeDesktop::choose(const QString &text, const QStringList &answers)
+int FakeDesktop::choose(const QString &text, const QStringList &answers, int safeAnswer)
 {
     choices << text << answers;
-    return chooseAnswers.isEmpty() ? -1 : chooseAnswers.takeFirst();
+    safeAnswers << safeAnswer;
+    return chooseAnswers.isEmpty() ? safeAnswer : chooseAnswers.takeFirst();
 }
 
 std::optional<QString> FakeDesktop::password(const QString &prompt)

@@ -17,7 +17,7 @@ public:
     std::optional<QString> openFileName(const QString &filter) override;
     bool pageSetup(QPrinter &printer) override;
     bool printDialog(QPrinter &printer) override;
-    int choose(const QString &text, const QStringList &answers) override;
+    int choose(const QString &text, const QStringList &answers, int safeAnswer) override;
     std::optional<QString> password(const QString &prompt) override;
     std::optional<QString> keyringPassword(const QString &key) override;
     bool keepInKeyring(const QString &key, const QString &password) override;
@@ -43,9 +43,10 @@ public:
     int pageSetups = 0;
     int printDialogs = 0;
 
-    // Choices: each asked text with its answers after it, answered from the front of
-    // chooseAnswers; an empty list closes the question (-1).
+    // Choices: each asked text with its answers after it, and its safe answer, answered from the
+    // front of chooseAnswers; an empty list closes the question (the safe answer, else -1).
     QStringList choices;
+    QList<int> safeAnswers;
     QList<int> chooseAnswers;
 
     // Password prompts: answered from the front of passwordAnswers; an empty list cancels.
