@@ -39,9 +39,8 @@ bool isOtherUri(const QString &book)
 QString absoluteFile(const QString &book)
 {
     // As a shell would, since "--database=~/x.rsd" reaches the program as typed.
-    if (book.startsWith(QLatin1String("~/")))
-        return QDir::home().absoluteFilePath(book.mid(2));
-    return QFileInfo(book).absoluteFilePath();
+    const bool inHome = book.startsWith(QLatin1String("~/"));
+    return QFileInfo(inHome ? QDir::home() : QDir::current(), inHome ? book.mid(2) : book).absoluteFilePath();
 }
 
 } // namespace BookChoice
