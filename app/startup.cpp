@@ -2,6 +2,7 @@
 
 #include "main_window/mainwindow.h"
 #include "main_window/recipebookdialog.h"
+#include "platform/pgconnection.h"
 #include "platform/qtdesktop.h"
 #include "platform/resourcefolder.h"
 #include "store/bookchoice.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QIcon>
 
 #include <fontconfig/fontconfig.h>
@@ -73,12 +73,12 @@ std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &boo
                         + QCoreApplication::translate("Startup",
                                                       "%1 is neither a file nor a PostgreSQL connection URI "
                                                       "(postgresql://... or postgres://...).")
-                              .arg(book));
+                              .arg(PgConnection::withoutPassword(book)));
         return nullptr;
     }
     // The store and its backups name the book by this path; resolved once, they agree on its folder.
     if (!BookChoice::isServer(book))
-        return openRecipeStore(desktop, busyTimeoutMs, book.isEmpty() ? book : QFileInfo(book).absoluteFilePath());
+        return openRecipeStore(desktop, busyTimeoutMs, book.isEmpty() ? book : BookChoice::absoluteFile(book));
     auto shared = std::make_unique<PostgresRecipeStore>();
     bool opened = shared->open(book);
     if (!opened && shared->passwordNeeded())

@@ -17,16 +17,6 @@ namespace {
 
 const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
 
-// Writes what the file holds in its buffer. When the disk takes only part of it Qt gives no
-// reason; asked once more for the rest, the system gives one.
-bool flushed(QFileDevice &file)
-{
-    if (file.flush())
-        return true;
-    file.flush();
-    return false;
-}
-
 } // namespace
 
 RecipeExchange::RecipeExchange(RecipeStore &store, Desktop &desktop, QObject *parent)
@@ -104,8 +94,7 @@ void RecipeExchange::exportRecipeBook()
             *file, out.error() == QFileDevice::NoError ? tr("its pages could not be painted") : out.errorString());
         return;
     }
-    // commit() would not notice the last buffered bytes failing to reach the disk.
-    if (!flushed(out) || !out.commit())
+    if (!commitWhole(out))
         tellBookNotWritten(*file, out.errorString());
 }
 

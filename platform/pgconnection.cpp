@@ -1,12 +1,61 @@
 #include "platform/pgconnection.h"
 
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
 
 #include <libpq-fe.h>
 
 #include <utility>
 #include <vector>
+
+namespace {
+
+const QString HiddenPassword = QStringLiteral("*****");
+
+// What libpq takes for a password: between the user's name and the first "@" before any "/", and
+// the value of each password parameter.
+const QRegularExpression &passwordPattern()
+{
+    static const QRegularExpression password(
+        QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^@/:]*:([^@/]+)@|[?&]password=([^&]+)"));
+    return password;
+}
+
+int passwordGroup(const QRegularExpressionMatch &password)
+{
+    return password.hasCaptured(1) ? 1 : 2;
+}
+
+// libpq quotes the URI, or the part of it that it could not read, in its reason; the password may
+// be written there as typed or unescaped.
+QString hidePasswords(QString reason, const QString &connectionUri)
+{
+    reason.replace(connectionUri, PgConnection::withoutPassword(connectionUri));
+    for (auto match = passwordPattern().globalMatch(connectionUri); match.hasNext();) {
+        const QRegularExpressionMatch password = match.next();
+        const QString typed = password.captured(passwordGroup(password));
+        reason.replace(typed, HiddenPassword).replace(QUrl::fromPercentEncoding(typed.toUtf8()), HiddenPassword);
+    }
+    return reason;
+}
+
+} // namespace
+
+QString PgConnection::withoutPassword(const QString &connectionUri)
+{
+    QString shown = connectionUri;
+    // From the end, so that the positions of the earlier ones still hold.
+    QList<QRegularExpressionMatch> passwords;
+    for (auto match = passwordPattern().globalMatch(connectionUri); match.hasNext();)
+        passwords.prepend(match.next());
+    for (const QRegularExpressionMatch &password : passwords) {
+        const int group = passwordGroup(password);
+        shown.replace(password.capturedStart(group), password.capturedLength(group), HiddenPassword);
+    }
+    return shown;
+}
 
 PgResult::~PgResult()
 {
@@ -185,7 +234,8 @@ bool PgConnection::isConnected() const
 bool PgConnection::connectionFailed()
 {
     m_connectionLost = true;
-    m_errorMessage = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    m_errorMessage
+        = hidePasswords(QString::fromUtf8(PQerrorMessage(m_connection)).trimmed(), QString::fromUtf8(m_connectionUri));
     return false;
 }
 

@@ -51,6 +51,10 @@ public:
     // How often a watched connection that went away is tried again in the background.
     static constexpr int RetryIntervalMs = 1000;
 
+    // The URI as it may be shown: any password in it, after the user's name or as a parameter,
+    // stands hidden.
+    static QString withoutPassword(const QString &connectionUri);
+
     PgConnection();
     ~PgConnection();
     PgConnection(const PgConnection &) = delete;

@@ -1,5 +1,7 @@
 #include "store/bookchoice.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -29,8 +31,16 @@ bool isServer(const QString &book)
 
 bool isOtherUri(const QString &book)
 {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*:/|postgres(ql)?:)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     return !isServer(book) && scheme.match(book).hasMatch();
+}
+
+QString absoluteFile(const QString &book)
+{
+    // As a shell would, since "--database=~/x.rsd" reaches the program as typed.
+    const bool inHome = book.startsWith(QLatin1String("~/"));
+    return QFileInfo(inHome ? QDir::home() : QDir::current(), inHome ? book.mid(2) : book).absoluteFilePath();
 }
 
 } // namespace BookChoice

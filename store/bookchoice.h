@@ -11,8 +11,11 @@ QString saved();
 void save(const QString &book);
 // A connection URI ("postgresql://..." or "postgres://..."); anything else names a file.
 bool isServer(const QString &book);
-// A URI of any other scheme ("file:///...", "http://...", a mistyped "postgresq://..."): neither a
-// server nor a file anyone means to name.
+// A URI of any other scheme ("file:///...", "file:/...", "http://...", a mistyped "postgresq://..." or
+// "postgresql:/..."): neither a server nor a file anyone means to name. A folder whose name ends in
+// ":" is named as "./name:/...".
 bool isOtherUri(const QString &book);
+// The file a book names: "~/..." in the home folder, any other relative path in the working one.
+QString absoluteFile(const QString &book);
 
 } // namespace BookChoice

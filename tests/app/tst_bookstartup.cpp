@@ -30,6 +30,8 @@ private slots:
     void fileGivenOnTheCommandLine();
     void databaseValue_data();
     void databaseValue();
+    void serverErrorHidesThePassword_data();
+    void serverErrorHidesThePassword();
     void unreachableServer_data();
     void unreachableServer();
     void passwordAskedOnce_data();
@@ -107,27 +109,50 @@ void BookStartupTest::fileGivenOnTheCommandLine()
 
 void BookStartupTest::databaseValue_data()
 {
-    QTest::addColumn<QString>("value"); // "%1" stands for the working directory
+    QTest::addColumn<QString>("value"); // "%1" stands for the working directory, with the home in it
     QTest::addColumn<QString>("opened"); // the file opened, in the working directory; empty: refused
-    QTest::newRow("relative path") << QStringLiteral("books/north.rsd") << QStringLiteral("books/north.rsd");
-    QTest::newRow("colon in a file name") << QStringLiteral("bar:north.rsd") << QStringLiteral("bar:north.rsd");
-    QTest::newRow("mistyped scheme") << QStringLiteral("postgresq://localhost/recipes") << QString();
-    QTest::newRow("file URI") << QStringLiteral("file://%1/x.rsd") << QString();
-    QTest::newRow("web address") << QStringLiteral("http://x") << QString();
-    QTest::newRow("scheme in capitals") << QStringLiteral("POSTGRES://localhost/recipes") << QString();
+    QTest::addColumn<QString>("named"); // in the refusal
+    QTest::newRow("relative path") << QStringLiteral("books/north.rsd") << QStringLiteral("books/north.rsd")
+                                   << QString();
+    QTest::newRow("colon in a file name")
+        << QStringLiteral("bar:north.rsd") << QStringLiteral("bar:north.rsd") << QString();
+    QTest::newRow("folder named like a scheme")
+        << QStringLiteral("./a://b/x.rsd") << QStringLiteral("a:/b/x.rsd") << QString();
+    QTest::newRow("in the home") << QStringLiteral("~/x.rsd") << QStringLiteral("home/x.rsd") << QString();
+    QTest::newRow("mistyped scheme") << QStringLiteral("postgresq://localhost/recipes") << QString()
+                                     << QStringLiteral("postgresq://localhost/recipes");
+    QTest::newRow("file URI") << QStringLiteral("file://%1/x.rsd") << QString() << QStringLiteral("file://%1/x.rsd");
+    QTest::newRow("file URI, one slash") << QStringLiteral("file:%1/x.rsd") << QString()
+                                         << QStringLiteral("file:%1/x.rsd");
+    QTest::newRow("web address") << QStringLiteral("http://x") << QString() << QStringLiteral("http://x");
+    QTest::newRow("scheme in capitals") << QStringLiteral("POSTGRES://localhost/recipes") << QString()
+                                        << QStringLiteral("POSTGRES://localhost/recipes");
+    QTest::newRow("scheme alone") << QStringLiteral("postgresql:") << QString() << QStringLiteral("postgresql:");
+    QTest::newRow("scheme, one slash") << QStringLiteral("postgresql:/localhost/recipes") << QString()
+                                       << QStringLiteral("postgresql:/localhost/recipes");
+    // A password in the value is not shown.
+    QTest::newRow("password after the user") << QStringLiteral("postgresq://bar:hunter2@localhost/recipes") << QString()
+                                             << QStringLiteral("postgresq://bar:*****@localhost/recipes");
+    QTest::newRow("password as a parameter")
+        << QStringLiteral("POSTGRES://localhost/recipes?password=hunter2&a=b") << QString()
+        << QStringLiteral("POSTGRES://localhost/recipes?password=*****&a=b");
 }
 
 void BookStartupTest::databaseValue()
 {
     QFETCH(QString, value);
     QFETCH(QString, opened);
+    QFETCH(QString, named);
     TestDataHome home;
     QTemporaryDir workingDir;
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(workingDir.path()));
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(workingDir.filePath(QStringLiteral("home"))));
     FakeDesktop desktop;
     const QString book = value.contains(QLatin1String("%1")) ? value.arg(workingDir.path()) : value;
     const std::unique_ptr<RecipeStore> store = openRecipeBook(desktop, book, ShortBusyTimeoutMs);
+    qputenv("HOME", previousHome);
     QDir::setCurrent(previous);
     QStringList created;
     for (QDirIterator it(workingDir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -141,13 +166,44 @@ void BookStartupTest::databaseValue()
         QCOMPARE(desktop.messages.size(), 1);
         QVERIFY2(desktop.messages[0].startsWith(QStringLiteral("Could not connect\n\n")),
                  qPrintable(desktop.messages[0]));
-        QVERIFY2(desktop.messages[0].contains(book), qPrintable(desktop.messages[0]));
+        QVERIFY2(desktop.messages[0].contains(named.arg(workingDir.path())), qPrintable(desktop.messages[0]));
+        QVERIFY2(!desktop.messages[0].contains(QStringLiteral("hunter2")), qPrintable(desktop.messages[0]));
         return;
     }
     const auto *file = dynamic_cast<SqliteRecipeStore *>(store.get());
     QVERIFY(file);
     QCOMPARE(file->file(), QDir(workingDir.path()).filePath(opened));
     QVERIFY(created.contains(opened));
+}
+
+void BookStartupTest::serverErrorHidesThePassword_data()
+{
+    QTest::addColumn<QString>("uri"); // libpq's reason quotes it, or a part of it
+    QTest::addColumn<QString>("named"); // in the reason
+    QTest::newRow("address not closed") << QStringLiteral("postgresql://bar:hunter2@[::1/recipes")
+                                        << QStringLiteral("postgresql://bar:*****@[::1/recipes");
+    QTest::newRow("bad escape in the password")
+        << QStringLiteral("postgresql://bar:hunter2%zz@localhost/recipes") << QStringLiteral("\"*****\"");
+    QTest::newRow("escaped password, address not closed") << QStringLiteral("postgres://bar:hunter%32@[::1/recipes")
+                                                          << QStringLiteral("postgres://bar:*****@[::1/recipes");
+    QTest::newRow("password parameter, address not closed")
+        << QStringLiteral("postgresql://[::1/recipes?password=hunter2")
+        << QStringLiteral("postgresql://[::1/recipes?password=*****");
+}
+
+void BookStartupTest::serverErrorHidesThePassword()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, named);
+    TestDataHome home;
+    FakeDesktop desktop;
+    const std::unique_ptr<RecipeStore> store = openRecipeBook(desktop, uri, ShortBusyTimeoutMs);
+    QCOMPARE(desktop.choices.size(), 3);
+    const QString reason = desktop.choices[0];
+    QVERIFY2(reason.startsWith(QStringLiteral("Could not connect\n\n")), qPrintable(reason));
+    QVERIFY2(reason.contains(named), qPrintable(reason));
+    QVERIFY2(!reason.contains(QStringLiteral("hunter")), qPrintable(reason));
+    QCOMPARE(desktop.passwordPrompts, QStringList());
 }
 
 void BookStartupTest::unreachableServer_data()

@@ -170,13 +170,17 @@ void RecipeTextTest::saveReplacesTheWholeFile()
 void RecipeTextTest::failedSaveLeavesTheFolderAsItWas_data()
 {
     QTest::addColumn<QString>("answer"); // the chosen file below the folder
-    QTest::addColumn<bool>("limitFileSize");
+    QTest::addColumn<bool>("limitFileSize"); // to 1,000 bytes
     QTest::addColumn<bool>("lockFolder");
-    QTest::newRow("a folder has the chosen name") << QStringLiteral("folder") << false << false;
-    QTest::newRow("the chosen folder is a file") << QStringLiteral("Untitled.txt/Untitled.txt") << false << false;
-    // The file is replaced whole or not at all.
-    QTest::newRow("writing stops halfway") << QStringLiteral("Untitled.txt") << true << false;
-    QTest::newRow("new file in a folder the user may not write") << QStringLiteral("New.txt") << false << true;
+    QTest::addColumn<int>("length"); // of the text
+    QTest::newRow("a folder has the chosen name") << QStringLiteral("folder") << false << false << 5000;
+    QTest::newRow("the chosen folder is a file")
+        << QStringLiteral("Untitled.txt/Untitled.txt") << false << false << 5000;
+    // The file is replaced whole or not at all, whether the last bytes wait in Qt's buffer or not.
+    QTest::newRow("writing stops halfway, small text") << QStringLiteral("Untitled.txt") << true << false << 5000;
+    QTest::newRow("writing stops halfway, large text") << QStringLiteral("Untitled.txt") << true << false << 20000;
+    QTest::newRow("writing stops halfway, new file") << QStringLiteral("New.txt") << true << false << 5000;
+    QTest::newRow("new file in a folder the user may not write") << QStringLiteral("New.txt") << false << true << 5000;
 }
 
 void RecipeTextTest::failedSaveLeavesTheFolderAsItWas()
@@ -184,9 +188,10 @@ void RecipeTextTest::failedSaveLeavesTheFolderAsItWas()
     QFETCH(QString, answer);
     QFETCH(bool, limitFileSize);
     QFETCH(bool, lockFolder);
+    QFETCH(int, length);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
     QVERIFY(writeFileBytes(path(QStringLiteral("Untitled.txt")), EspressoText));
-    const QString text = QStringLiteral("Latte\n\n") + QString(20000, QLatin1Char('s')); // more than the limit lets by
+    const QString text = QStringLiteral("Latte\n\n") + QString(length, QLatin1Char('s'));
     const auto before = snapshot(m_dir->path());
 
     {
