@@ -41,12 +41,25 @@ QString bookName(const QString &databaseFile)
     return path.startsWith(dataFolder + QLatin1Char('/')) ? path.mid(dataFolder.size() + 1) : path;
 }
 
+// What the names of a book's backups begin with: the book's own name, cut short where a file
+// name could not hold it. The longest name has the suffix of a copy being written, or SQLite's
+// "-journal" once the backup is opened as a book; most file systems take 255 bytes.
+QString namePrefix(const QString &databaseFile)
+{
+    constexpr qsizetype MaxNameBytes = 255;
+    const qsizetype room = MaxNameBytes - TimeLength - PartialSuffix.size() - 1;
+    QString base = QFileInfo(databaseFile).completeBaseName();
+    while (QFile::encodeName(base).size() > room)
+        base.chop(base.back().isLowSurrogate() ? 2 : 1);
+    return base + QLatin1Char('-');
+}
+
 // A book as its backups know it: by the name each records, and by the names of their files.
 struct Book
 {
     explicit Book(const QString &databaseFile)
         : name(bookName(databaseFile)),
-          prefix(QFileInfo(databaseFile).completeBaseName() + QLatin1Char('-')),
+          prefix(namePrefix(databaseFile)),
           isDefault(name == bookName(SqliteRecipeStore::defaultFile()))
     {
     }

@@ -31,6 +31,8 @@ private slots:
     void backupsBelongToTheirBook();
     void eachBookIsThinnedOnItsOwn();
     void defaultBookKeepsItsBackupsWhenTheDataFolderMoves();
+    void oddBookNames_data();
+    void oddBookNames();
     void nothingIsLeftBesideABackup_data();
     void nothingIsLeftBesideABackup();
     void backupIsAVerifiedCopy();
@@ -292,6 +294,37 @@ void RecipeBackupsTest::defaultBookKeepsItsBackupsWhenTheDataFolderMoves()
     const auto backups = RecipeBackups::listFor(moved.databaseFile());
     QCOMPARE(backups.size(), 1);
     QCOMPARE(backups.first().state, RecipeBackups::State::Usable);
+}
+
+void RecipeBackupsTest::oddBookNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("backupName"); // as the backup's name begins
+    QTest::newRow("spaces and signs a URI would take") << "North bar #2 ?%20 100%"
+                                                       << "North bar #2 ?%20 100%-";
+    QTest::newRow("unicode") << "Café Zürich ☕ قهوة"
+                             << "Café Zürich ☕ قهوة-";
+    QTest::newRow("a backup's time in it") << "coffee-2026-03-31-120000-000Z"
+                                           << "coffee-2026-03-31-120000-000Z-";
+    // 222 bytes: with the time and the suffix of a copy being written, more than a name can hold.
+    QTest::newRow("longest name") << QString(74, QChar(0x5496)) << QString(73, QChar(0x5496)) + QLatin1Char('-');
+}
+
+// Each book is backed up, and sees its backup, whatever its name.
+void RecipeBackupsTest::oddBookNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, backupName);
+    const QString file = makeBook(QStringLiteral("bar/books/%1.rsd").arg(name));
+    const RecipeBackups::Outcome outcome = RecipeBackups::write(file, QDateTime::currentDateTime(), true);
+    QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+    QVERIFY2(QFileInfo(outcome.message).fileName().startsWith(backupName), qPrintable(outcome.message));
+    const QList<RecipeBackups::Backup> listed = RecipeBackups::listFor(file);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().file, outcome.message);
+    QCOMPARE(listed.first().recipes, qint64(OddRecipes::recipes().size()));
+    QCOMPARE(QDir(RecipeBackups::folderFor(file)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QFileInfo(outcome.message).fileName()});
 }
 
 void RecipeBackupsTest::nothingIsLeftBesideABackup_data()
