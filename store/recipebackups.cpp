@@ -180,16 +180,18 @@ QDateTime lastChange(const QString &databaseFile)
     return log.isValid() && log > file ? log : file;
 }
 
-void thinOut(QList<RecipeBackups::Backup> backups, const QDate &today)
+// The backup just written ranks first: it holds the newest recipes, whatever time the others read
+// after the clock or the time zone changed.
+void thinOut(QList<RecipeBackups::Backup> newestFirst, const RecipeBackups::Backup &written)
 {
-    sortNewestFirst(backups);
+    newestFirst.prepend(written);
     QList<QDateTime> times;
-    for (const RecipeBackups::Backup &backup : std::as_const(backups))
+    for (const RecipeBackups::Backup &backup : std::as_const(newestFirst))
         times << backup.taken;
-    const QList<bool> keep = RecipeBackups::kept(times, today);
-    for (qsizetype index = 0; index < backups.size(); ++index) {
+    const QList<bool> keep = RecipeBackups::kept(times, written.taken.date());
+    for (qsizetype index = 0; index < newestFirst.size(); ++index) {
         if (!keep[index])
-            QFile::remove(backups[index].file);
+            QFile::remove(newestFirst[index].file);
     }
 }
 
@@ -297,10 +299,8 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
         removePartialCopies(folder, book);
         return {Outcome::Failed, verified.errorString()};
     }
-    if (prune) {
-        backups.append({file, now.toLocalTime(), State::Usable, 0});
-        thinOut(backups, now.toLocalTime().date());
-    }
+    if (prune)
+        thinOut(backups, {file, now.toLocalTime(), State::Usable, 0});
     return {Outcome::Written, file};
 }
 

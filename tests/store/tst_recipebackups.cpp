@@ -27,6 +27,8 @@ private slots:
     void retention_data();
     void retention();
     void newestBackupStaysAcrossATimeZoneChange();
+    void backupJustWrittenStays_data();
+    void backupJustWrittenStays();
     void backupsBelongToTheirBook_data();
     void backupsBelongToTheirBook();
     void eachBookIsThinnedOnItsOwn();
@@ -199,6 +201,40 @@ void RecipeBackupsTest::newestBackupStaysAcrossATimeZoneChange()
     // Shown in the local time of the listing, whatever the clock read when each was taken.
     QCOMPARE(listed.first().taken.toString(QStringLiteral("HH:mm")), QStringLiteral("12:30"));
     QCOMPARE(listed.last().taken.toString(QStringLiteral("HH:mm")), QStringLiteral("12:01"));
+}
+
+void RecipeBackupsTest::backupJustWrittenStays_data()
+{
+    QTest::addColumn<bool>("oldNames"); // the ten earlier ones named in local time, as before the records
+    QTest::newRow("the clock was set back") << false;
+    QTest::newRow("names from before the records, made in a zone further east") << true;
+}
+
+// Ten backups that read as later than the clock now says: the one written now holds the newest
+// recipes all the same.
+void RecipeBackupsTest::backupJustWrittenStays()
+{
+    QFETCH(bool, oldNames);
+    const LocalTimeZone utc("UTC");
+    const QDate day(2026, 3, 31);
+    QVERIFY(QDir().mkpath(backupsFolder()));
+    for (int minute = 0; minute < 10; ++minute) {
+        const QDateTime taken(day, QTime(12, minute));
+        if (oldNames) {
+            QVERIFY(QFile::copy(m_home->databaseFile(),
+                                QDir(backupsFolder())
+                                    .filePath(taken.toString(QStringLiteral("'coffee-'yyyy-MM-dd-HHmmss-zzz'.rsd'")))));
+        } else {
+            QVERIFY(markChanged(m_home->databaseFile(), minute));
+            QCOMPARE(writeBackup(taken).kind, RecipeBackups::Outcome::Written);
+        }
+    }
+    QVERIFY(markChanged(m_home->databaseFile(), 10));
+    const RecipeBackups::Outcome outcome = writeBackup(QDateTime(day, QTime(9, 30)));
+    QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+    QVERIFY(QFile::exists(outcome.message));
+    // The earliest of the ten made way for it.
+    QCOMPARE(RecipeBackups(*m_store).list().size(), RecipeBackups::NewestKept);
 }
 
 void RecipeBackupsTest::backupsBelongToTheirBook_data()
