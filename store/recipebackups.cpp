@@ -181,9 +181,12 @@ QDateTime lastChange(const QString &databaseFile)
 }
 
 // The backup just written ranks first: it holds the newest recipes, whatever time the others read
-// after the clock or the time zone changed.
-void thinOut(QList<RecipeBackups::Backup> newestFirst, const RecipeBackups::Backup &written)
+// after the clock or the time zone changed. A file the user named is the user's to remove.
+void thinOut(const Book &book, QList<RecipeBackups::Backup> newestFirst, const RecipeBackups::Backup &written)
 {
+    newestFirst.removeIf([&book](const RecipeBackups::Backup &backup) {
+        return !book.takenByName(QFileInfo(backup.file).fileName()).isValid();
+    });
     newestFirst.prepend(written);
     QList<QDateTime> times;
     for (const RecipeBackups::Backup &backup : std::as_const(newestFirst))
@@ -300,7 +303,7 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
         return {Outcome::Failed, verified.errorString()};
     }
     if (prune)
-        thinOut(backups, {file, now.toLocalTime(), State::Usable, 0});
+        thinOut(book, backups, {file, now.toLocalTime(), State::Usable, 0});
     return {Outcome::Written, file};
 }
 

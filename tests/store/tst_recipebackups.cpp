@@ -35,6 +35,7 @@ private slots:
     void defaultBookKeepsItsBackupsWhenTheDataFolderMoves();
     void oddBookNames_data();
     void oddBookNames();
+    void backupsNamedByHandAreNeverThinned();
     void nothingIsLeftBesideABackup_data();
     void nothingIsLeftBesideABackup();
     void backupIsAVerifiedCopy();
@@ -361,6 +362,25 @@ void RecipeBackupsTest::oddBookNames()
     QCOMPARE(listed.first().recipes, qint64(OddRecipes::recipes().size()));
     QCOMPARE(QDir(RecipeBackups::folderFor(file)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QFileInfo(outcome.message).fileName()});
+}
+
+// A copy the user named to keep it, among backups that are thinned out around it.
+void RecipeBackupsTest::backupsNamedByHandAreNeverThinned()
+{
+    const QDateTime monthAgo = QDateTime::currentDateTime().addDays(-40);
+    const RecipeBackups::Outcome old = writeBackup(monthAgo);
+    QCOMPARE(old.kind, RecipeBackups::Outcome::Written);
+    const QString kept = QDir(backupsFolder()).filePath(QStringLiteral("before the new menu.rsd"));
+    QVERIFY(QFile::copy(old.message, kept));
+    for (int step = 1; step <= RecipeBackups::NewestKept; ++step) {
+        QVERIFY(markChanged(m_home->databaseFile(), step));
+        QCOMPARE(writeBackup(QDateTime::currentDateTime().addSecs(step)).kind, RecipeBackups::Outcome::Written);
+    }
+    QVERIFY(!QFile::exists(old.message));
+    QVERIFY(QFile::exists(kept));
+    const QList<RecipeBackups::Backup> listed = RecipeBackups(*m_store).list();
+    QCOMPARE(listed.size(), RecipeBackups::NewestKept + 1);
+    QCOMPARE(listed.last().file, kept);
 }
 
 void RecipeBackupsTest::nothingIsLeftBesideABackup_data()
