@@ -58,7 +58,8 @@ QString namePrefix(const QString &databaseFile)
 struct Book
 {
     explicit Book(const QString &databaseFile)
-        : name(bookName(databaseFile)),
+        : file(canonicalPath(databaseFile)),
+          name(bookName(databaseFile)),
           prefix(namePrefix(databaseFile)),
           isDefault(name == bookName(SqliteRecipeStore::defaultFile()))
     {
@@ -79,6 +80,7 @@ struct Book
         return utc.isValid() ? QDateTime(utc.date(), utc.time(), Qt::UTC).toLocalTime() : utc;
     }
 
+    QString file;
     QString name;
     QString prefix;
     bool isDefault;
@@ -141,6 +143,10 @@ QList<RecipeBackups::Backup> backupsOf(const Book &book, const QDir &folder, boo
     QList<RecipeBackups::Backup> backups;
     for (const QString &name : folder.entryList({QStringLiteral("*.rsd")}, QDir::Files)) {
         RecipeBackups::Backup backup{folder.filePath(name), {}, RecipeBackups::State::Usable, 0};
+        // A book kept in a folder named backups lies among its own, and once restored it carries
+        // the record of the backup it came from.
+        if (canonicalPath(backup.file) == book.file)
+            continue;
         SqliteDatabase db;
         const Record record = recordIn(db, backup.file);
         if (record.kind == Record::Recorded && record.book != book.name)

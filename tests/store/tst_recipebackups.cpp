@@ -36,6 +36,7 @@ private slots:
     void oddBookNames_data();
     void oddBookNames();
     void backupsNamedByHandAreNeverThinned();
+    void bookInItsOwnBackupsFolderIsNoBackup();
     void nothingIsLeftBesideABackup_data();
     void nothingIsLeftBesideABackup();
     void backupIsAVerifiedCopy();
@@ -381,6 +382,25 @@ void RecipeBackupsTest::backupsNamedByHandAreNeverThinned()
     const QList<RecipeBackups::Backup> listed = RecipeBackups(*m_store).list();
     QCOMPARE(listed.size(), RecipeBackups::NewestKept + 1);
     QCOMPARE(listed.last().file, kept);
+}
+
+// A book kept in a folder named backups lies among its own backups; once restored, it carries the
+// record of the backup it came from.
+void RecipeBackupsTest::bookInItsOwnBackupsFolderIsNoBackup()
+{
+    const QString file = makeBook(QStringLiteral("usb/backups/bar.rsd"));
+    QCOMPARE(RecipeBackups::folderFor(file), QFileInfo(file).absolutePath());
+    const RecipeBackups::Outcome old = RecipeBackups::write(file, QDateTime::currentDateTime().addDays(-40), true);
+    QCOMPARE(old.kind, RecipeBackups::Outcome::Written);
+    QVERIFY(QFile::remove(file) && QFile::copy(old.message, file));
+    for (int step = 1; step <= RecipeBackups::NewestKept; ++step) {
+        QVERIFY(markChanged(file, step));
+        QCOMPARE(RecipeBackups::write(file, QDateTime::currentDateTime().addSecs(step), true).kind,
+                 RecipeBackups::Outcome::Written);
+    }
+    QVERIFY(QFile::exists(file));
+    for (const RecipeBackups::Backup &backup : RecipeBackups::listFor(file))
+        QVERIFY(backup.file != file);
 }
 
 void RecipeBackupsTest::nothingIsLeftBesideABackup_data()
