@@ -1,5 +1,6 @@
 #include "store/recipebackups.h"
 
+#include "platform/fileclaim.h"
 #include "platform/sqlitedatabase.h"
 #include "store/sqliterecipestore.h"
 
@@ -170,10 +171,13 @@ QList<RecipeBackups::Backup> backupsOf(const Book &book, const QDir &folder, boo
     return backups;
 }
 
-void removePartialCopies(const QDir &folder, const Book &book)
+// Copies of the book's that a crash cut short. One that another Brewlio is still writing, of this
+// book or of one of the same name that shares the folder, is held by its writer.
+void removeAbandonedCopies(const QDir &folder, const Book &book)
 {
     for (const QString &name : folder.entryList({QLatin1Char('*') + PartialSuffix + QLatin1Char('*')}, QDir::Files)) {
-        if (book.takenByName(name.left(name.lastIndexOf(PartialSuffix))).isValid())
+        const QString copy = name.left(name.lastIndexOf(PartialSuffix));
+        if (book.takenByName(copy).isValid() && FileClaim::isAbandoned(folder.filePath(copy + PartialSuffix)))
             QFile::remove(folder.filePath(name));
     }
 }
@@ -207,6 +211,32 @@ void thinOut(const Book &book, QList<RecipeBackups::Backup> newestFirst, const R
 RecipeBackups::Outcome damagedOrFailed(const SqliteDatabase &db)
 {
     return {db.isDamaged() ? RecipeBackups::Outcome::Damaged : RecipeBackups::Outcome::Failed, db.errorMessage()};
+}
+
+// Copies, checks and names one backup, holding the copy until it has its name.
+RecipeBackups::Outcome writeCopy(SqliteDatabase &source, const QString &file, const Book &book, const QDateTime &now,
+                                 const QDateTime &changed)
+{
+    const QString partial = file + PartialSuffix;
+    FileClaim claim;
+    if (!claim.create(partial))
+        return {RecipeBackups::Outcome::Failed, claim.errorString()};
+    if (!source.copyAndCheck(partial, [&](SqliteDatabase &copy) { return recordBook(copy, book.name, now); })) {
+        const RecipeBackups::Outcome failed = damagedOrFailed(source);
+        // The copy holds the database's pages as they are: damage in it is most often the
+        // database's own, unless the database passes the same check.
+        if (failed.kind == RecipeBackups::Outcome::Damaged && source.quickCheck())
+            return {RecipeBackups::Outcome::Failed, failed.message};
+        return failed;
+    }
+    QFile verified(partial);
+    if (!verified.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
+        || !verified.setFileTime(changed, QFileDevice::FileModificationTime))
+        return {RecipeBackups::Outcome::Failed, verified.errorString()};
+    verified.close();
+    if (!verified.rename(file))
+        return {RecipeBackups::Outcome::Failed, verified.errorString()};
+    return {RecipeBackups::Outcome::Written, file};
 }
 
 } // namespace
@@ -277,7 +307,7 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
         return {Outcome::Failed,
                 QStringLiteral("%1 is not a folder that can be written to").arg(folder.absolutePath())};
     const Book book(databaseFile);
-    removePartialCopies(folder, book);
+    removeAbandonedCopies(folder, book);
     const QDateTime changed = lastChange(databaseFile);
     QList<Backup> backups = backupsOf(book, folder, false);
     if (!backups.isEmpty() && QFileInfo(backups.first().file).lastModified() == changed)
@@ -287,30 +317,14 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
     if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
     const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
-    const QString partial = file + PartialSuffix;
-    if (!source.copyAndCheck(partial, [&](SqliteDatabase &copy) { return recordBook(copy, book.name, now); })) {
-        removePartialCopies(folder, book);
-        const Outcome failed = damagedOrFailed(source);
-        // The copy holds the database's pages as they are: damage in it is most often the
-        // database's own, unless the database passes the same check.
-        if (failed.kind == Outcome::Damaged && source.quickCheck())
-            return {Outcome::Failed, failed.message};
-        return failed;
-    }
-    QFile verified(partial);
-    if (!verified.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
-        || !verified.setFileTime(changed, QFileDevice::FileModificationTime)) {
-        removePartialCopies(folder, book);
-        return {Outcome::Failed, verified.errorString()};
-    }
-    verified.close();
-    if (!verified.rename(file)) {
-        removePartialCopies(folder, book);
-        return {Outcome::Failed, verified.errorString()};
+    const Outcome outcome = writeCopy(source, file, book, now, changed);
+    if (outcome.kind != Outcome::Written) {
+        removeAbandonedCopies(folder, book);
+        return outcome;
     }
     if (prune)
         thinOut(book, backups, {file, now.toLocalTime(), State::Usable, 0});
-    return {Outcome::Written, file};
+    return outcome;
 }
 
 QList<bool> RecipeBackups::kept(const QList<QDateTime> &newestFirst, const QDate &today)

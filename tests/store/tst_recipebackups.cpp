@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <time.h>
 
@@ -37,6 +38,8 @@ private slots:
     void oddBookNames();
     void backupsNamedByHandAreNeverThinned();
     void bookInItsOwnBackupsFolderIsNoBackup();
+    void twoWritersAtOnce_data();
+    void twoWritersAtOnce();
     void nothingIsLeftBesideABackup_data();
     void nothingIsLeftBesideABackup();
     void backupIsAVerifiedCopy();
@@ -401,6 +404,37 @@ void RecipeBackupsTest::bookInItsOwnBackupsFolderIsNoBackup()
     QVERIFY(QFile::exists(file));
     for (const RecipeBackups::Backup &backup : RecipeBackups::listFor(file))
         QVERIFY(backup.file != file);
+}
+
+void RecipeBackupsTest::twoWritersAtOnce_data()
+{
+    QTest::addColumn<QString>("other"); // the book of the second backup; empty: the same book
+    QTest::newRow("two windows on one book") << QString();
+    QTest::newRow("a book of the same name beside it") << "brewlio/other/coffee.rsd";
+}
+
+// A second Brewlio begins a backup while the first is still writing its copy: each leaves the
+// other's copy alone, and both are written.
+void RecipeBackupsTest::twoWritersAtOnce()
+{
+    QFETCH(QString, other);
+    // Large enough that the first copy takes a while.
+    change(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500) "
+                          "INSERT INTO Items(category, name, preparation) "
+                          "SELECT 'Alcoholic', 'Recipe '||i, hex(randomblob(20000)) FROM n"));
+    const QString second = other.isEmpty() ? m_home->databaseFile() : makeBook(other);
+    QCOMPARE(RecipeBackups::folderFor(second), backupsFolder());
+    const QDateTime now = QDateTime::currentDateTime();
+    RecipeBackups::Outcome first;
+    const std::unique_ptr<QThread> writer(
+        QThread::create([&] { first = RecipeBackups::write(m_home->databaseFile(), now, false); }));
+    writer->start();
+    const QDir folder(backupsFolder());
+    while (folder.entryList({QStringLiteral("*.partial")}, QDir::Files).isEmpty() && !writer->isFinished()) { }
+    const RecipeBackups::Outcome outcome = RecipeBackups::write(second, now.addMSecs(1), false);
+    writer->wait();
+    QVERIFY2(first.kind == RecipeBackups::Outcome::Written, qPrintable(first.message));
+    QVERIFY2(outcome.kind == RecipeBackups::Outcome::Written, qPrintable(outcome.message));
 }
 
 void RecipeBackupsTest::nothingIsLeftBesideABackup_data()
