@@ -1,5 +1,6 @@
 #include "store/recipebackups.h"
 
+#include "platform/fileclaim.h"
 #include "platform/sqlitedatabase.h"
 #include "store/sqliterecipestore.h"
 
@@ -41,12 +42,26 @@ QString bookName(const QString &databaseFile)
     return path.startsWith(dataFolder + QLatin1Char('/')) ? path.mid(dataFolder.size() + 1) : path;
 }
 
+// What the names of a book's backups begin with: the book's own name, cut short where a file
+// name could not hold it. The longest name has the suffix of a copy being written, or SQLite's
+// "-journal" once the backup is opened as a book; most file systems take 255 bytes.
+QString namePrefix(const QString &databaseFile)
+{
+    constexpr qsizetype MaxNameBytes = 255;
+    const qsizetype room = MaxNameBytes - TimeLength - PartialSuffix.size() - 1;
+    QString base = QFileInfo(databaseFile).completeBaseName();
+    while (QFile::encodeName(base).size() > room)
+        base.chop(base.back().isLowSurrogate() ? 2 : 1);
+    return base + QLatin1Char('-');
+}
+
 // A book as its backups know it: by the name each records, and by the names of their files.
 struct Book
 {
     explicit Book(const QString &databaseFile)
-        : name(bookName(databaseFile)),
-          prefix(QFileInfo(databaseFile).completeBaseName() + QLatin1Char('-')),
+        : file(canonicalPath(databaseFile)),
+          name(bookName(databaseFile)),
+          prefix(namePrefix(databaseFile)),
           isDefault(name == bookName(SqliteRecipeStore::defaultFile()))
     {
     }
@@ -66,6 +81,7 @@ struct Book
         return utc.isValid() ? QDateTime(utc.date(), utc.time(), Qt::UTC).toLocalTime() : utc;
     }
 
+    QString file;
     QString name;
     QString prefix;
     bool isDefault;
@@ -128,6 +144,10 @@ QList<RecipeBackups::Backup> backupsOf(const Book &book, const QDir &folder, boo
     QList<RecipeBackups::Backup> backups;
     for (const QString &name : folder.entryList({QStringLiteral("*.rsd")}, QDir::Files)) {
         RecipeBackups::Backup backup{folder.filePath(name), {}, RecipeBackups::State::Usable, 0};
+        // A book kept in a folder named backups lies among its own, and once restored it carries
+        // the record of the backup it came from.
+        if (canonicalPath(backup.file) == book.file)
+            continue;
         SqliteDatabase db;
         const Record record = recordIn(db, backup.file);
         if (record.kind == Record::Recorded && record.book != book.name)
@@ -151,10 +171,13 @@ QList<RecipeBackups::Backup> backupsOf(const Book &book, const QDir &folder, boo
     return backups;
 }
 
-void removePartialCopies(const QDir &folder, const Book &book)
+// Copies of the book's that a crash cut short. One that another Brewlio is still writing, of this
+// book or of one of the same name that shares the folder, is held by its writer.
+void removeAbandonedCopies(const QDir &folder, const Book &book)
 {
     for (const QString &name : folder.entryList({QLatin1Char('*') + PartialSuffix + QLatin1Char('*')}, QDir::Files)) {
-        if (book.takenByName(name.left(name.lastIndexOf(PartialSuffix))).isValid())
+        const QString copy = name.left(name.lastIndexOf(PartialSuffix));
+        if (book.takenByName(copy).isValid() && FileClaim::isAbandoned(folder.filePath(copy + PartialSuffix)))
             QFile::remove(folder.filePath(name));
     }
 }
@@ -167,22 +190,53 @@ QDateTime lastChange(const QString &databaseFile)
     return log.isValid() && log > file ? log : file;
 }
 
-void thinOut(QList<RecipeBackups::Backup> backups, const QDate &today)
+// The backup just written ranks first: it holds the newest recipes, whatever time the others read
+// after the clock or the time zone changed. A file the user named is the user's to remove.
+void thinOut(const Book &book, QList<RecipeBackups::Backup> newestFirst, const RecipeBackups::Backup &written)
 {
-    sortNewestFirst(backups);
+    newestFirst.removeIf([&book](const RecipeBackups::Backup &backup) {
+        return !book.takenByName(QFileInfo(backup.file).fileName()).isValid();
+    });
+    newestFirst.prepend(written);
     QList<QDateTime> times;
-    for (const RecipeBackups::Backup &backup : std::as_const(backups))
+    for (const RecipeBackups::Backup &backup : std::as_const(newestFirst))
         times << backup.taken;
-    const QList<bool> keep = RecipeBackups::kept(times, today);
-    for (qsizetype index = 0; index < backups.size(); ++index) {
+    const QList<bool> keep = RecipeBackups::kept(times, written.taken.date());
+    for (qsizetype index = 0; index < newestFirst.size(); ++index) {
         if (!keep[index])
-            QFile::remove(backups[index].file);
+            QFile::remove(newestFirst[index].file);
     }
 }
 
 RecipeBackups::Outcome damagedOrFailed(const SqliteDatabase &db)
 {
     return {db.isDamaged() ? RecipeBackups::Outcome::Damaged : RecipeBackups::Outcome::Failed, db.errorMessage()};
+}
+
+// Copies, checks and names one backup, holding the copy until it has its name.
+RecipeBackups::Outcome writeCopy(SqliteDatabase &source, const QString &file, const Book &book, const QDateTime &now,
+                                 const QDateTime &changed)
+{
+    const QString partial = file + PartialSuffix;
+    FileClaim claim;
+    if (!claim.create(partial))
+        return {RecipeBackups::Outcome::Failed, claim.errorString()};
+    if (!source.copyAndCheck(partial, [&](SqliteDatabase &copy) { return recordBook(copy, book.name, now); })) {
+        const RecipeBackups::Outcome failed = damagedOrFailed(source);
+        // The copy holds the database's pages as they are: damage in it is most often the
+        // database's own, unless the database passes the same check.
+        if (failed.kind == RecipeBackups::Outcome::Damaged && source.quickCheck())
+            return {RecipeBackups::Outcome::Failed, failed.message};
+        return failed;
+    }
+    QFile verified(partial);
+    if (!verified.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
+        || !verified.setFileTime(changed, QFileDevice::FileModificationTime))
+        return {RecipeBackups::Outcome::Failed, verified.errorString()};
+    verified.close();
+    if (!verified.rename(file))
+        return {RecipeBackups::Outcome::Failed, verified.errorString()};
+    return {RecipeBackups::Outcome::Written, file};
 }
 
 } // namespace
@@ -253,7 +307,7 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
         return {Outcome::Failed,
                 QStringLiteral("%1 is not a folder that can be written to").arg(folder.absolutePath())};
     const Book book(databaseFile);
-    removePartialCopies(folder, book);
+    removeAbandonedCopies(folder, book);
     const QDateTime changed = lastChange(databaseFile);
     QList<Backup> backups = backupsOf(book, folder, false);
     if (!backups.isEmpty() && QFileInfo(backups.first().file).lastModified() == changed)
@@ -263,32 +317,14 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
     if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
     const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
-    const QString partial = file + PartialSuffix;
-    if (!source.copyAndCheck(partial, [&](SqliteDatabase &copy) { return recordBook(copy, book.name, now); })) {
-        removePartialCopies(folder, book);
-        const Outcome failed = damagedOrFailed(source);
-        // The copy holds the database's pages as they are: damage in it is most often the
-        // database's own, unless the database passes the same check.
-        if (failed.kind == Outcome::Damaged && source.quickCheck())
-            return {Outcome::Failed, failed.message};
-        return failed;
+    const Outcome outcome = writeCopy(source, file, book, now, changed);
+    if (outcome.kind != Outcome::Written) {
+        removeAbandonedCopies(folder, book);
+        return outcome;
     }
-    QFile verified(partial);
-    if (!verified.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
-        || !verified.setFileTime(changed, QFileDevice::FileModificationTime)) {
-        removePartialCopies(folder, book);
-        return {Outcome::Failed, verified.errorString()};
-    }
-    verified.close();
-    if (!verified.rename(file)) {
-        removePartialCopies(folder, book);
-        return {Outcome::Failed, verified.errorString()};
-    }
-    if (prune) {
-        backups.append({file, now.toLocalTime(), State::Usable, 0});
-        thinOut(backups, now.toLocalTime().date());
-    }
-    return {Outcome::Written, file};
+    if (prune)
+        thinOut(book, backups, {file, now.toLocalTime(), State::Usable, 0});
+    return outcome;
 }
 
 QList<bool> RecipeBackups::kept(const QList<QDateTime> &newestFirst, const QDate &today)

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <time.h>
 
@@ -27,10 +28,18 @@ private slots:
     void retention_data();
     void retention();
     void newestBackupStaysAcrossATimeZoneChange();
+    void backupJustWrittenStays_data();
+    void backupJustWrittenStays();
     void backupsBelongToTheirBook_data();
     void backupsBelongToTheirBook();
     void eachBookIsThinnedOnItsOwn();
     void defaultBookKeepsItsBackupsWhenTheDataFolderMoves();
+    void oddBookNames_data();
+    void oddBookNames();
+    void backupsNamedByHandAreNeverThinned();
+    void bookInItsOwnBackupsFolderIsNoBackup();
+    void twoWritersAtOnce_data();
+    void twoWritersAtOnce();
     void nothingIsLeftBesideABackup_data();
     void nothingIsLeftBesideABackup();
     void backupIsAVerifiedCopy();
@@ -199,6 +208,40 @@ void RecipeBackupsTest::newestBackupStaysAcrossATimeZoneChange()
     QCOMPARE(listed.last().taken.toString(QStringLiteral("HH:mm")), QStringLiteral("12:01"));
 }
 
+void RecipeBackupsTest::backupJustWrittenStays_data()
+{
+    QTest::addColumn<bool>("oldNames"); // the ten earlier ones named in local time, as before the records
+    QTest::newRow("the clock was set back") << false;
+    QTest::newRow("names from before the records, made in a zone further east") << true;
+}
+
+// Ten backups that read as later than the clock now says: the one written now holds the newest
+// recipes all the same.
+void RecipeBackupsTest::backupJustWrittenStays()
+{
+    QFETCH(bool, oldNames);
+    const LocalTimeZone utc("UTC");
+    const QDate day(2026, 3, 31);
+    QVERIFY(QDir().mkpath(backupsFolder()));
+    for (int minute = 0; minute < 10; ++minute) {
+        const QDateTime taken(day, QTime(12, minute));
+        if (oldNames) {
+            QVERIFY(QFile::copy(m_home->databaseFile(),
+                                QDir(backupsFolder())
+                                    .filePath(taken.toString(QStringLiteral("'coffee-'yyyy-MM-dd-HHmmss-zzz'.rsd'")))));
+        } else {
+            QVERIFY(markChanged(m_home->databaseFile(), minute));
+            QCOMPARE(writeBackup(taken).kind, RecipeBackups::Outcome::Written);
+        }
+    }
+    QVERIFY(markChanged(m_home->databaseFile(), 10));
+    const RecipeBackups::Outcome outcome = writeBackup(QDateTime(day, QTime(9, 30)));
+    QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+    QVERIFY(QFile::exists(outcome.message));
+    // The earliest of the ten made way for it.
+    QCOMPARE(RecipeBackups(*m_store).list().size(), RecipeBackups::NewestKept);
+}
+
 void RecipeBackupsTest::backupsBelongToTheirBook_data()
 {
     // Books by their paths in the home: the default book shares its backups folder with
@@ -292,6 +335,106 @@ void RecipeBackupsTest::defaultBookKeepsItsBackupsWhenTheDataFolderMoves()
     const auto backups = RecipeBackups::listFor(moved.databaseFile());
     QCOMPARE(backups.size(), 1);
     QCOMPARE(backups.first().state, RecipeBackups::State::Usable);
+}
+
+void RecipeBackupsTest::oddBookNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("backupName"); // as the backup's name begins
+    QTest::newRow("spaces and signs a URI would take") << "North bar #2 ?%20 100%"
+                                                       << "North bar #2 ?%20 100%-";
+    QTest::newRow("unicode") << "Café Zürich ☕ قهوة"
+                             << "Café Zürich ☕ قهوة-";
+    QTest::newRow("a backup's time in it") << "coffee-2026-03-31-120000-000Z"
+                                           << "coffee-2026-03-31-120000-000Z-";
+    // 222 bytes: with the time and the suffix of a copy being written, more than a name can hold.
+    QTest::newRow("longest name") << QString(74, QChar(0x5496)) << QString(73, QChar(0x5496)) + QLatin1Char('-');
+}
+
+// Each book is backed up, and sees its backup, whatever its name.
+void RecipeBackupsTest::oddBookNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, backupName);
+    const QString file = makeBook(QStringLiteral("bar/books/%1.rsd").arg(name));
+    const RecipeBackups::Outcome outcome = RecipeBackups::write(file, QDateTime::currentDateTime(), true);
+    QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+    QVERIFY2(QFileInfo(outcome.message).fileName().startsWith(backupName), qPrintable(outcome.message));
+    const QList<RecipeBackups::Backup> listed = RecipeBackups::listFor(file);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().file, outcome.message);
+    QCOMPARE(listed.first().recipes, qint64(OddRecipes::recipes().size()));
+    QCOMPARE(QDir(RecipeBackups::folderFor(file)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QFileInfo(outcome.message).fileName()});
+}
+
+// A copy the user named to keep it, among backups that are thinned out around it.
+void RecipeBackupsTest::backupsNamedByHandAreNeverThinned()
+{
+    const QDateTime monthAgo = QDateTime::currentDateTime().addDays(-40);
+    const RecipeBackups::Outcome old = writeBackup(monthAgo);
+    QCOMPARE(old.kind, RecipeBackups::Outcome::Written);
+    const QString kept = QDir(backupsFolder()).filePath(QStringLiteral("before the new menu.rsd"));
+    QVERIFY(QFile::copy(old.message, kept));
+    for (int step = 1; step <= RecipeBackups::NewestKept; ++step) {
+        QVERIFY(markChanged(m_home->databaseFile(), step));
+        QCOMPARE(writeBackup(QDateTime::currentDateTime().addSecs(step)).kind, RecipeBackups::Outcome::Written);
+    }
+    QVERIFY(!QFile::exists(old.message));
+    QVERIFY(QFile::exists(kept));
+    const QList<RecipeBackups::Backup> listed = RecipeBackups(*m_store).list();
+    QCOMPARE(listed.size(), RecipeBackups::NewestKept + 1);
+    QCOMPARE(listed.last().file, kept);
+}
+
+// A book kept in a folder named backups lies among its own backups; once restored, it carries the
+// record of the backup it came from.
+void RecipeBackupsTest::bookInItsOwnBackupsFolderIsNoBackup()
+{
+    const QString file = makeBook(QStringLiteral("usb/backups/bar.rsd"));
+    QCOMPARE(RecipeBackups::folderFor(file), QFileInfo(file).absolutePath());
+    const RecipeBackups::Outcome old = RecipeBackups::write(file, QDateTime::currentDateTime().addDays(-40), true);
+    QCOMPARE(old.kind, RecipeBackups::Outcome::Written);
+    QVERIFY(QFile::remove(file) && QFile::copy(old.message, file));
+    for (int step = 1; step <= RecipeBackups::NewestKept; ++step) {
+        QVERIFY(markChanged(file, step));
+        QCOMPARE(RecipeBackups::write(file, QDateTime::currentDateTime().addSecs(step), true).kind,
+                 RecipeBackups::Outcome::Written);
+    }
+    QVERIFY(QFile::exists(file));
+    for (const RecipeBackups::Backup &backup : RecipeBackups::listFor(file))
+        QVERIFY(backup.file != file);
+}
+
+void RecipeBackupsTest::twoWritersAtOnce_data()
+{
+    QTest::addColumn<QString>("other"); // the book of the second backup; empty: the same book
+    QTest::newRow("two windows on one book") << QString();
+    QTest::newRow("a book of the same name beside it") << "brewlio/other/coffee.rsd";
+}
+
+// A second Brewlio begins a backup while the first is still writing its copy: each leaves the
+// other's copy alone, and both are written.
+void RecipeBackupsTest::twoWritersAtOnce()
+{
+    QFETCH(QString, other);
+    // Large enough that the first copy takes a while.
+    change(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500) "
+                          "INSERT INTO Items(category, name, preparation) "
+                          "SELECT 'Alcoholic', 'Recipe '||i, hex(randomblob(20000)) FROM n"));
+    const QString second = other.isEmpty() ? m_home->databaseFile() : makeBook(other);
+    QCOMPARE(RecipeBackups::folderFor(second), backupsFolder());
+    const QDateTime now = QDateTime::currentDateTime();
+    RecipeBackups::Outcome first;
+    const std::unique_ptr<QThread> writer(
+        QThread::create([&] { first = RecipeBackups::write(m_home->databaseFile(), now, false); }));
+    writer->start();
+    const QDir folder(backupsFolder());
+    while (folder.entryList({QStringLiteral("*.partial")}, QDir::Files).isEmpty() && !writer->isFinished()) { }
+    const RecipeBackups::Outcome outcome = RecipeBackups::write(second, now.addMSecs(1), false);
+    writer->wait();
+    QVERIFY2(first.kind == RecipeBackups::Outcome::Written, qPrintable(first.message));
+    QVERIFY2(outcome.kind == RecipeBackups::Outcome::Written, qPrintable(outcome.message));
 }
 
 void RecipeBackupsTest::nothingIsLeftBesideABackup_data()
