@@ -371,14 +371,43 @@ bool SqliteDatabase::openReplacing(const QString &file, const QString &source, c
     return open(file, busyTimeoutMs);
 }
 
+bool SqliteDatabase::keepCopy(const QString &file, const QString &keptAs)
+{
+    // Under the write lock no other program changes the file or its log while they are copied.
+    if (!execute("BEGIN IMMEDIATE") && !isDamaged())
+        return false;
+    const bool copied = copyWithJournals(file, keptAs);
+    rollback();
+    return copied;
+}
+
+bool SqliteDatabase::copyWithJournals(const QString &file, const QString &keptAs)
+{
+    const QString suffixes[] = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
+    const auto failCopy = [&](int code, const QString &message) {
+        for (const QString &suffix : suffixes)
+            QFile::remove(keptAs + suffix);
+        return failWith(code, message);
+    };
+    for (const QString &suffix : suffixes) {
+        QFile original(file + suffix);
+        if (!original.exists())
+            continue;
+        if (!original.copy(keptAs + suffix))
+            return failCopy(SQLITE_IOERR, original.errorString());
+        if (const int error = syncFile(keptAs + suffix))
+            return failCopy(SQLITE_IOERR_FSYNC, qt_error_string(error));
+    }
+    // The copy must outlast a crash right after the original is replaced.
+    const int error = syncFile(QFileInfo(keptAs).absolutePath());
+    return error == 0 || failCopy(SQLITE_IOERR_FSYNC, qt_error_string(error));
+}
+
 bool SqliteDatabase::setAside(const QString &file, const QString &keptAs)
 {
     // The file itself is only read: until the rename replaces it, it is what the user has.
-    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
-        QFile original(file + suffix);
-        if (original.exists() && !original.copy(keptAs + suffix))
-            return failWith(SQLITE_IOERR, original.errorString());
-    }
+    if (!copyWithJournals(file, keptAs))
+        return false;
     // A journal left beside the file would be played back into the copy that takes its place.
     for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         QFile journal(file + suffix);

@@ -115,6 +115,9 @@ public:
     bool copyAndCheck(const QString &file);
     // Replaces the whole content of this database with that of file, in one transaction.
     bool replaceWith(const QString &file);
+    // Copies file, this database's, and its journals byte for byte to keptAs, synced, under the
+    // write lock; a file too damaged for SQLite to take the lock is copied as it is.
+    bool keepCopy(const QString &file, const QString &keptAs);
     // For a file too damaged to open, which no transaction can replace: keeps the file and its
     // journals as keptAs, puts a copy of source in its place in one rename, and opens that.
     bool openReplacing(const QString &file, const QString &source, const QString &keptAs, int busyTimeoutMs);
@@ -133,6 +136,9 @@ private:
     bool takeFailure(const SqliteDatabase &other);
     // Copies the file and its journals to keptAs, then removes the journals.
     bool setAside(const QString &file, const QString &keptAs);
+    // The file and its journals copied byte for byte to keptAs and synced; nothing of the copy is
+    // left when it fails.
+    bool copyWithJournals(const QString &file, const QString &keptAs);
     bool copyUnsynced(const QString &file);
     // fsync of a file or folder: 0, or the errno of the failure.
     static int syncFile(const QString &file);

@@ -213,7 +213,7 @@ std::optional<RecipeBackups::Backup> RecipeBackups::newestUsable(const QList<Bac
     return std::nullopt;
 }
 
-bool RecipeBackups::restore(const QString &backupFile)
+std::optional<QString> RecipeBackups::restore(const QString &backupFile)
 {
     waitForFinished();
     SqliteDatabase backup;
@@ -222,21 +222,15 @@ bool RecipeBackups::restore(const QString &backupFile)
     if (!backup.prepare("SELECT count(*) FROM Items").isValid())
         return fail(QStringLiteral("%1 is not a recipe database").arg(backupFile));
     backup.close();
-    if (!m_store.isDamaged()) {
-        const Outcome before = write(m_store.file(), QDateTime::currentDateTime(), false);
-        if (before.kind == Outcome::Damaged)
-            m_store.markDamaged(before.message);
-        else if (before.kind == Outcome::Failed)
-            return fail(QStringLiteral("The recipes as they are could not be backed up first: ") + before.message);
-    }
-    if (!m_store.replaceWith(backupFile))
+    const std::optional<QString> kept = m_store.replaceWith(backupFile);
+    if (!kept)
         return fail(m_store.lastError());
     m_lastError.clear();
-    return true;
+    return kept;
 }
 
-bool RecipeBackups::fail(const QString &message)
+std::optional<QString> RecipeBackups::fail(const QString &message)
 {
     m_lastError = message;
-    return false;
+    return std::nullopt;
 }

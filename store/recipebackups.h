@@ -60,9 +60,9 @@ public:
     QList<Backup> list() const;
     static QList<Backup> listFor(const QString &databaseFile);
     static std::optional<Backup> newestUsable(const QList<Backup> &newestFirst);
-    // Backs up the database as it is, unless it is damaged, then gives it the backup's content in
-    // one step.
-    bool restore(const QString &backupFile);
+    // Gives the database the backup's content in one step, keeping what it replaces beside it:
+    // answers the file of that copy, or nullopt with lastError().
+    std::optional<QString> restore(const QString &backupFile);
     QString lastError() const { return m_lastError; }
 
     // The whole of one backup, on any thread: copy, check, name, and when prune, thin out.
@@ -79,7 +79,7 @@ signals:
 
 private:
     void finish();
-    bool fail(const QString &message);
+    std::optional<QString> fail(const QString &message);
 
     SqliteRecipeStore &m_store;
     std::unique_ptr<QThread> m_thread;

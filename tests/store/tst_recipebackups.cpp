@@ -33,7 +33,8 @@ private slots:
     void failuresAreReportedOncePerSession();
     void damagedDatabaseIsReported();
     void listShowsWhatEachFileIs();
-    void restoreBacksUpFirst();
+    void restoreKeepsWhatItReplaces_data();
+    void restoreKeepsWhatItReplaces();
     void restoreRefusesABadBackup_data();
     void restoreRefusesABadBackup();
 
@@ -267,23 +268,61 @@ void RecipeBackupsTest::listShowsWhatEachFileIs()
                           QStringLiteral("2026-03-30 09:00 0 %1").arg(OddRecipes::recipes().size())}));
 }
 
-void RecipeBackupsTest::restoreBacksUpFirst()
+void RecipeBackupsTest::restoreKeepsWhatItReplaces_data()
 {
-    QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Written);
-    const QString backup = QDir(backupsFolder()).filePath(backupFolderEntries().first());
-    const QList<QVariantList> old = exactRows(m_home->databaseFile());
-    change(QStringLiteral("DELETE FROM Items WHERE id<5; UPDATE Items SET name='Changed' WHERE id=5"));
-    const QList<QVariantList> changed = exactRows(m_home->databaseFile());
+    QTest::addColumn<QString>("state");
+    QTest::newRow("sound") << QStringLiteral("sound");
+    // SQLite still reads the recipes on either side of the damaged page.
+    QTest::newRow("one damaged page") << QStringLiteral("damaged");
+    // Another program's log holds the newest recipes: the file alone lacks them.
+    QTest::newRow("newest recipes in the log") << QStringLiteral("log");
+}
 
-    RecipeBackups backups(*m_store);
-    QVERIFY2(backups.restore(backup), qPrintable(backups.lastError()));
-    QCOMPARE(exactRows(m_home->databaseFile()), old);
-    QVERIFY(integrityOk(m_home->databaseFile()));
-    const QList<RecipeBackups::Backup> listed = backups.list();
-    QCOMPARE(listed.size(), 2);
-    QCOMPARE(exactRows(listed.first().file), changed);
+// The book as it was, byte for byte, beside it; the recipes newer than the backup read back from there.
+void RecipeBackupsTest::restoreKeepsWhatItReplaces()
+{
+    QFETCH(QString, state);
+    const QString database = QDir(m_home->path()).filePath(QStringLiteral("book/db/coffee.rsd"));
+    QVERIFY(QDir().mkpath(QFileInfo(database).path()));
+    QVERIFY(makeFortyRecipeDatabase(database));
+    if (state == QLatin1String("log"))
+        QVERIFY(SqliteFixture::exec(database, QStringLiteral("PRAGMA journal_mode=WAL")));
+    const RecipeBackups::Outcome backup = RecipeBackups::write(database, QDateTime::currentDateTime(), false);
+    QCOMPARE(backup.kind, RecipeBackups::Outcome::Written);
+    SqliteRecipeStore store(ShortBusyTimeoutMs);
+    QVERIFY(store.open(database));
+    const QString newer = QStringLiteral("SELECT name FROM Items WHERE id>40 ORDER BY id");
+    QVERIFY(SqliteFixture::exec(database,
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i+1 FROM n WHERE "
+                                               "i<50) INSERT INTO Items(id,category,name) SELECT i,'Alcoholic','New "
+                                               "'||i FROM n")));
+    const QList<QVariantList> newerRecipes = SqliteFixture::rows(database, newer);
+    QCOMPARE(newerRecipes.size(), 10);
+    if (state == QLatin1String("damaged"))
+        QVERIFY(damageMiddlePage(database));
+    const QString log = database + QStringLiteral("-wal");
+    QCOMPARE(QFileInfo(log).size() > 0, state == QLatin1String("log"));
+    const QByteArray fileBefore = fileBytes(database);
+    const QByteArray logBefore = fileBytes(log);
+
+    RecipeBackups backups(store);
+    const std::optional<QString> kept = backups.restore(backup.message);
+    QVERIFY2(kept, qPrintable(backups.lastError()));
+
+    QCOMPARE(exactRows(database), exactRows(backup.message));
+    QVERIFY(integrityOk(database));
+    QStringList keptFiles{QFileInfo(*kept).fileName()};
+    if (state == QLatin1String("log"))
+        keptFiles << keptFiles.first() + QStringLiteral("-wal");
+    QCOMPARE(QDir(QFileInfo(database).path()).entryList({QStringLiteral("coffee.rsd.damaged-*")}, QDir::Files),
+             keptFiles);
+    QCOMPARE(QFileInfo(*kept).dir(), QFileInfo(database).dir());
+    QCOMPARE(fileBytes(*kept), fileBefore);
+    QCOMPARE(fileBytes(*kept + QStringLiteral("-wal")), logBefore);
+    QCOMPARE(SqliteFixture::rows(*kept, newer), newerRecipes);
     // The store goes on working on the restored contents.
-    QCOMPARE(m_store->find(5)->name, OddRecipes::recipes()[6].texts[3]);
+    QCOMPARE(store.find(40)->name, QStringLiteral("Recipe 40"));
+    QVERIFY(!store.find(41));
 }
 
 void RecipeBackupsTest::restoreRefusesABadBackup_data()
@@ -302,7 +341,7 @@ void RecipeBackupsTest::restoreRefusesABadBackup()
     const QList<QVariantList> before = exactRows(m_home->databaseFile());
     RecipeBackups backups(*m_store);
     QCOMPARE(backups.list().first().state, RecipeBackups::State::Damaged);
-    QVERIFY(!backups.restore(backup));
+    QCOMPARE(backups.restore(backup), std::nullopt);
     QVERIFY2(backups.lastError().contains(QLatin1String("not a database")), qPrintable(backups.lastError()));
     QCOMPARE(exactRows(m_home->databaseFile()), before);
     QCOMPARE(fileBytes(backup), content);
