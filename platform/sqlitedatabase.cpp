@@ -445,6 +445,12 @@ bool SqliteDatabase::quickCheck()
     return findings == QStringList{QStringLiteral("ok")} || failWith(SQLITE_CORRUPT, findings.join(QLatin1Char('\n')));
 }
 
+bool SqliteDatabase::isBusy() const
+{
+    const int primary = m_errorCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool SqliteDatabase::isDamaged() const
 {
     const int primary = m_errorCode & 0xff;

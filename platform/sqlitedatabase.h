@@ -125,6 +125,8 @@ public:
     bool quickCheck();
     // The last failure was SQLite finding the file damaged or not a database.
     bool isDamaged() const;
+    // The last failure was another connection's lock, held longer than this one waited.
+    bool isBusy() const;
 
     QString errorMessage() const { return m_errorMessage; }
     int errorCode() const { return m_errorCode; }

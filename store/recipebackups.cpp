@@ -61,14 +61,23 @@ void thinOut(const QDir &folder, const QDate &today)
 
 RecipeBackups::Outcome damagedOrFailed(const SqliteDatabase &db)
 {
-    return {db.isDamaged() ? RecipeBackups::Outcome::Damaged : RecipeBackups::Outcome::Failed, db.errorMessage()};
+    const RecipeBackups::Outcome::Kind kind = db.isDamaged() ? RecipeBackups::Outcome::Damaged
+        : db.isBusy()                                        ? RecipeBackups::Outcome::Locked
+                                                             : RecipeBackups::Outcome::Failed;
+    return {kind, db.errorMessage()};
 }
 
 } // namespace
 
-RecipeBackups::RecipeBackups(SqliteRecipeStore &store, QObject *parent) : QObject(parent), m_store(store)
+RecipeBackups::RecipeBackups(SqliteRecipeStore &store, QObject *parent)
+    : QObject(parent), m_store(store), m_tryAgain(this)
 {
     connect(&m_hourly, &QTimer::timeout, this, &RecipeBackups::start);
+    m_tryAgain.setObjectName(QStringLiteral("tryAgain"));
+    m_tryAgain.setSingleShot(true);
+    m_tryAgain.setInterval(BackupFailures::TryAgainAfterMs);
+    connect(&m_tryAgain, &QTimer::timeout, this, &RecipeBackups::start);
+    m_clock.start();
 }
 
 RecipeBackups::~RecipeBackups()
@@ -93,6 +102,7 @@ void RecipeBackups::start()
     // A damaged database would give no copy that passes its check.
     if (m_thread || m_store.isDamaged())
         return;
+    m_tryAgain.stop();
     auto outcome = std::make_shared<Outcome>();
     m_outcome = outcome;
     const QString database = m_store.file();
@@ -118,9 +128,14 @@ void RecipeBackups::finish()
     if (outcome.kind == Outcome::Damaged) {
         m_store.markDamaged(outcome.message);
         emit damaged(outcome.message);
-    } else if (outcome.kind == Outcome::Failed && !m_failureReported) {
-        m_failureReported = true;
-        emit failed(outcome.message);
+    } else if (outcome.kind == Outcome::Written || outcome.kind == Outcome::Unchanged) {
+        m_failures.succeeded();
+    } else {
+        const BackupFailures::Verdict verdict = m_failures.failed(outcome.kind == Outcome::Locked, m_clock.elapsed());
+        if (verdict == BackupFailures::Verdict::TryAgain)
+            m_tryAgain.start();
+        else if (verdict == BackupFailures::Verdict::Tell)
+            emit failed(outcome.message);
     }
     emit finished();
 }

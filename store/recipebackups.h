@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/backupfailures.h"
+
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -27,10 +30,11 @@ public:
         State state = State::Usable;
         qint64 recipes = 0;
     };
-    // How one attempt to back up ended. Damaged means the database itself is damaged.
+    // How one attempt to back up ended. Damaged means the database itself is damaged, Locked that
+    // another program kept it locked for longer than the attempt waited.
     struct Outcome
     {
-        enum Kind { Written, Unchanged, Failed, Damaged };
+        enum Kind { Written, Unchanged, Failed, Damaged, Locked };
         Kind kind = Failed;
         QString message;
     };
@@ -71,7 +75,8 @@ public:
     static QList<bool> kept(const QList<QDateTime> &newestFirst, const QDate &today);
 
 signals:
-    // A backup could not be written; said once per session, however often it happens.
+    // A backup could not be written, and trying again soon did not help; said once until a backup
+    // succeeds again.
     void failed(const QString &message);
     // A backup found the database damaged; from then on nothing is written to it.
     void damaged(const QString &message);
@@ -85,6 +90,9 @@ private:
     std::unique_ptr<QThread> m_thread;
     std::shared_ptr<Outcome> m_outcome;
     QTimer m_hourly;
-    bool m_failureReported = false;
+    // Set off by a locked database; tests find it by its name.
+    QTimer m_tryAgain;
+    BackupFailures m_failures;
+    QElapsedTimer m_clock;
     QString m_lastError;
 };

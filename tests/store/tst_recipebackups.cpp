@@ -1,4 +1,5 @@
 #include "platform/sqlitedatabase.h"
+#include "store/backupfailures.h"
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
 #include "support/damageddatabase.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 // Backups of the recipe database: written, checked, skipped, thinned out, listed and restored.
 class RecipeBackupsTest : public QObject
@@ -30,7 +32,10 @@ private slots:
     void automaticBackupWaitsForStartUpToEnd();
     void backupThatCannotBeWritten_data();
     void backupThatCannotBeWritten();
-    void failuresAreReportedOncePerSession();
+    void failuresTold_data();
+    void failuresTold();
+    void failureIsToldAgainAfterASuccess();
+    void lockedDatabaseIsTriedAgainQuietly();
     void damagedDatabaseIsReported();
     void listShowsWhatEachFileIs();
     void restoreKeepsWhatItReplaces_data();
@@ -209,17 +214,92 @@ void RecipeBackupsTest::backupThatCannotBeWritten()
     QVERIFY(!m_store->isDamaged());
 }
 
-void RecipeBackupsTest::failuresAreReportedOncePerSession()
+void RecipeBackupsTest::failuresTold_data()
+{
+    QTest::addColumn<QString>("outcomes"); // ok, locked or failed, each at the second it came
+    QTest::addColumn<QString>("verdicts"); // one letter each: . quiet, r tried again, t told
+    QTest::newRow("locked, then written") << "locked@0 locked@10 ok@20"
+                                          << "rr.";
+    QTest::newRow("locked for a minute") << "locked@0 locked@30 locked@59 locked@60"
+                                         << "rrrt";
+    QTest::newRow("locked for a minute again, not told again") << "locked@0 locked@60 locked@3600 locked@3660"
+                                                               << "rtr.";
+    QTest::newRow("a success in between starts the minute anew") << "locked@0 ok@10 locked@50 locked@100 locked@110"
+                                                                 << "r.rrt";
+    QTest::newRow("failure while locked is told at once") << "locked@0 failed@10"
+                                                          << "rt";
+    QTest::newRow("the same failure again") << "failed@0 failed@3600"
+                                            << "t.";
+    QTest::newRow("failure, success, another failure") << "failed@0 ok@3600 failed@7200"
+                                                       << "t.t";
+}
+
+void RecipeBackupsTest::failuresTold()
+{
+    QFETCH(QString, outcomes);
+    QFETCH(QString, verdicts);
+    BackupFailures failures;
+    QString actual;
+    for (const QString &outcome : outcomes.split(QLatin1Char(' '))) {
+        const QString kind = outcome.section(QLatin1Char('@'), 0, 0);
+        const qint64 atMs = outcome.section(QLatin1Char('@'), 1).toLongLong() * 1000;
+        if (kind == QLatin1String("ok")) {
+            failures.succeeded();
+            actual += QLatin1Char('.');
+            continue;
+        }
+        const BackupFailures::Verdict verdict = failures.failed(kind == QLatin1String("locked"), atMs);
+        actual += verdict == BackupFailures::Verdict::Tell ? QLatin1Char('t')
+            : verdict == BackupFailures::Verdict::TryAgain ? QLatin1Char('r')
+                                                           : QLatin1Char('.');
+    }
+    QCOMPARE(actual, verdicts);
+}
+
+// Told once however often it fails, then again when it fails after a backup was written.
+void RecipeBackupsTest::failureIsToldAgainAfterASuccess()
 {
     QVERIFY(writeFileBytes(backupsFolder(), "not a folder"));
     RecipeBackups backups(*m_store);
     QSignalSpy failed(&backups, &RecipeBackups::failed);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto attempt = [&backups] {
         backups.start();
         backups.waitForFinished();
-    }
+    };
+    attempt();
+    attempt();
     QCOMPARE(failed.size(), 1);
     QVERIFY(failed.first().first().toString().contains(backupsFolder()));
+    QVERIFY(QFile::remove(backupsFolder()));
+    attempt();
+    QCOMPARE(backups.list().size(), 1);
+    QVERIFY(QDir(backupsFolder()).removeRecursively());
+    QVERIFY(writeFileBytes(backupsFolder(), "not a folder"));
+    attempt();
+    QCOMPARE(failed.size(), 2);
+    QVERIFY(!backups.findChild<QTimer *>(QStringLiteral("tryAgain"))->isActive());
+}
+
+// Another program keeps every reader out for longer than a backup waits.
+void RecipeBackupsTest::lockedDatabaseIsTriedAgainQuietly()
+{
+    RecipeBackups backups(*m_store);
+    QTimer *tryAgain = backups.findChild<QTimer *>(QStringLiteral("tryAgain"));
+    QVERIFY(tryAgain);
+    tryAgain->setInterval(100);
+    QSignalSpy finished(&backups, &RecipeBackups::finished);
+    QSignalSpy failed(&backups, &RecipeBackups::failed);
+    auto lock = std::make_unique<SqliteFixture::OpenTransaction>(m_home->databaseFile(), "BEGIN EXCLUSIVE");
+    QVERIFY(lock->held());
+    backups.start();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(backups.list().size(), 0);
+    QVERIFY(tryAgain->isActive());
+    lock.reset();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(backups.list().size(), 1);
 }
 
 // The check of the copy finds the damage; the database is then left alone.
