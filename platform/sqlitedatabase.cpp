@@ -9,11 +9,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <future>
 #include <utility>
 
 namespace {
@@ -24,6 +24,16 @@ constexpr int PagesPerStep = 4096;
 // How long a backup keeps trying while other connections hold their locks.
 constexpr int BusyPauseMs = 20;
 constexpr int BusyPauses = 250;
+
+// Sets the disk writing the file's pages without waiting for it.
+void startWriteback(const QString &file)
+{
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(descriptor);
+}
 
 } // namespace
 
@@ -303,18 +313,28 @@ bool SqliteDatabase::copyAndCheck(const QString &file)
 {
     if (!copyUnsynced(file))
         return false;
-    // The check reads the copy from memory while the disk takes it in: neither waits for the other.
-    std::future<int> synced = std::async(std::launch::async, [file] { return syncFile(file); });
+    // The disk takes the copy in while the check reads it from memory; the sync then waits only for
+    // what is left. On one thread, as a sync on a thread of its own competes with the check.
+    startWriteback(file);
     SqliteDatabase copy;
-    const bool checked = copy.openReadOnly(file) && copy.quickCheck();
-    const int error = synced.get();
-    if (!checked)
+    if (!copy.openReadOnly(file) || !copy.quickCheck())
         return takeFailure(copy);
+    copy.close();
+    const int error = syncFile(file);
     return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
 }
 
 bool SqliteDatabase::copyUnsynced(const QString &file)
 {
+    // Out of WAL mode a database is its file alone, and a read lock keeps every writer from
+    // committing: the file's bytes are then one consistent state, copied as fast as any file.
+    SqliteStatement mode = prepare("PRAGMA journal_mode");
+    if (mode.step() == SQLITE_ROW && mode.utf8(0) != "wal") {
+        mode = {};
+        const bool copied = execute("BEGIN; SELECT count(*) FROM sqlite_master") && copyFileBytes(file);
+        rollback();
+        return copied;
+    }
     SqliteDatabase target;
     // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page.
     // Written front to back, its pages are best gathered.
@@ -327,6 +347,23 @@ bool SqliteDatabase::copyUnsynced(const QString &file)
         return false;
     const int flushed = GatheringVfs::flush(target.m_db);
     return flushed == SQLITE_OK || failWith(flushed, QString::fromUtf8(sqlite3_errstr(flushed)));
+}
+
+bool SqliteDatabase::copyFileBytes(const QString &file)
+{
+    const int from = ::open(sqlite3_db_filename(m_db, "main"), O_RDONLY | O_CLOEXEC);
+    const int to
+        = from < 0 ? -1 : ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ssize_t sent = to < 0 ? -1 : 1;
+    while (sent > 0)
+        sent = sendfile(to, from, nullptr, 1 << 30);
+    const int error = sent < 0 ? errno : 0;
+    ::close(from);
+    ::close(to);
+    return error == 0
+        || failWith(
+               SQLITE_IOERR,
+               QStringLiteral("%1: %2").arg(QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)), qt_error_string(error)));
 }
 
 int SqliteDatabase::syncFile(const QString &file)

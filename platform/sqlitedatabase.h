@@ -115,7 +115,7 @@ public:
     bool copyAndCheck(const QString &file);
     // Replaces the whole content of this database with that of file, in one transaction.
     bool replaceWith(const QString &file);
-    // Copies file, this database's, and its journals byte for byte to keptAs, synced, under the
+    // Copies this database's file and its journals byte for byte to keptAs, synced, under the
     // write lock; a file too damaged for SQLite to take the lock is copied as it is.
     bool keepCopy(const QString &file, const QString &keptAs);
     // For a file too damaged to open, which no transaction can replace: keeps the file and its
@@ -142,6 +142,8 @@ private:
     // left when it fails.
     bool copyWithJournals(const QString &file, const QString &keptAs);
     bool copyUnsynced(const QString &file);
+    // This database's file copied as it is into a new file.
+    bool copyFileBytes(const QString &file);
     // fsync of a file or folder: 0, or the errno of the failure.
     static int syncFile(const QString &file);
     // Pages from source to target until done, waiting out other connections' locks.
