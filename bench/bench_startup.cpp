@@ -20,7 +20,15 @@
 // same fixed time and pull the ratio towards 1, so leaving them out makes the comparison
 // stricter, and the numbers steadier. BM_StartupFromApplicationOnX11 then starts the same three
 // processes on an X server of its own (Xvfb, no window manager): what a user waits for on X11.
+//
+// BM_StartupWithBackupDue times, in this process, what follows the application's creation up to
+// the main window's first paint, as start-up does it with its backups: with no backup due (the
+// database unchanged since its newest backup), with one due (changed since), and with one due and
+// started at once instead of after RecipeBackups::FirstDelayMs, to show what that delay spares
+// start-up. The three take turns; "ratio" is the time of a start with a backup due over that of
+// one without, "ratio_at_once" the same for the third.
 #include "app/startup.h"
+#include "benchdata.h"
 #include "main_window/mainwindow.h"
 #include "platform/qtdesktop.h"
 #include "platform/sqlitedatabase.h"
@@ -281,6 +289,63 @@ void BM_WindowAfterApplication(benchmark::State &state)
     qApp->removeEventFilter(&watcher);
 }
 BENCHMARK(BM_WindowAfterApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+enum class Due { No, Yes, StartedAtOnce };
+
+// One start up to the first paint. Then, outside the time and in every variant alike, a backup of
+// a change: each start follows a backup just written, as the one before did.
+double startWithBackups(QtDesktop &desktop, PaintWatcher &watcher, Due due, int round)
+{
+    const QString database = SqliteRecipeStore::defaultFile();
+    if (due != Due::No)
+        BenchData::markChanged(database, 2 * round);
+    // The session goes, and waits for a backup it started, once its window has painted.
+    const double seconds = secondsToFirstPaint(watcher, [&] {
+        Session session = showMainWindow(openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs), desktop);
+        if (due == Due::StartedAtOnce)
+            session.backups->start();
+        return session;
+    });
+    BenchData::markChanged(database, 2 * round + 1);
+    if (RecipeBackups::write(database, QDateTime::currentDateTime().addSecs(round), true).kind
+        != RecipeBackups::Outcome::Written)
+        return -1;
+    return seconds;
+}
+
+void BM_StartupWithBackupDue(benchmark::State &state)
+{
+    QtDesktop desktop;
+    PaintWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    const Due kinds[] = {Due::No, Due::Yes, Due::StartedAtOnce};
+    double seconds[3] = {};
+    int round = 0;
+    // The first start loads fonts, style and the picture for the whole process.
+    startWithBackups(desktop, watcher, Due::No, ++round);
+    for (auto _ : state) {
+        double total = 0;
+        for (int kind = 0; kind < 3; ++kind) {
+            const double start = startWithBackups(desktop, watcher, kinds[kind], ++round);
+            if (start < 0) {
+                state.SkipWithError("a window was never painted, or no backup written");
+                qApp->removeEventFilter(&watcher);
+                return;
+            }
+            seconds[kind] += start;
+            total += start;
+        }
+        state.SetIterationTime(total);
+    }
+    qApp->removeEventFilter(&watcher);
+    const double starts = double(state.iterations());
+    state.counters["no_backup_due_ms"] = seconds[0] * 1000 / starts;
+    state.counters["backup_due_ms"] = seconds[1] * 1000 / starts;
+    state.counters["started_at_once_ms"] = seconds[2] * 1000 / starts;
+    state.counters["ratio"] = seconds[1] / seconds[0];
+    state.counters["ratio_at_once"] = seconds[2] / seconds[0];
+}
+BENCHMARK(BM_StartupWithBackupDue)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(6);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "store/sqliterecipestore.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -61,6 +62,15 @@ inline QString recipeDatabase(int recipes)
     sqlite3_close(db);
     made.emplace(recipes, file);
     return file;
+}
+
+// A new time on the file counts as a change: the next backup writes a whole copy. Each round
+// gives a time of its own.
+inline void markChanged(const QString &file, int round)
+{
+    QFile database(file);
+    database.open(QIODevice::ReadWrite);
+    database.setFileTime(QDateTime::currentDateTime().addSecs(round), QFileDevice::FileModificationTime);
 }
 
 } // namespace BenchData

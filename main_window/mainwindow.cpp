@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,8 +274,8 @@ void MainWindow::restoreFromBackup()
     const std::optional<RecipeBackups::Backup> backup = dialog.askForBackup();
     if (!backup)
         return;
-    if (m_desktop.question(tr("Replace all recipes with the %1 recipes of the backup of %2? The recipes as they are "
-                              "now are backed up first.")
+    if (m_desktop.question(tr("Replace all recipes with the %1 recipes of the backup of %2? A copy of the recipes as "
+                              "they are now is kept beside them.")
                                .arg(backup->recipes)
                                .arg(backup->taken.toString(BackupTakenFormat))))
         restoreBackup(backup->file);
@@ -282,7 +283,8 @@ void MainWindow::restoreFromBackup()
 
 void MainWindow::restoreBackup(const QString &file)
 {
-    if (!m_backups->restore(file)) {
+    const std::optional<QString> kept = m_backups->restore(file);
+    if (!kept) {
         m_desktop.message(tr("The backup could not be restored: ") + m_backups->lastError());
         return;
     }
@@ -290,6 +292,8 @@ void MainWindow::restoreBackup(const QString &file)
     m_history->clear();
     m_damageReported = false;
     reloadRecipeList();
+    m_desktop.message(
+        tr("The backup was restored; the recipes it replaced are kept in %1.").arg(QDir::toNativeSeparators(*kept)));
 }
 
 void MainWindow::reloadRecipeList()

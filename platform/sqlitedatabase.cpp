@@ -9,11 +9,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <future>
 #include <utility>
 
 namespace {
@@ -24,6 +24,16 @@ constexpr int PagesPerStep = 4096;
 // How long a backup keeps trying while other connections hold their locks.
 constexpr int BusyPauseMs = 20;
 constexpr int BusyPauses = 250;
+
+// Sets the disk writing the file's pages without waiting for it.
+void startWriteback(const QString &file)
+{
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(descriptor);
+}
 
 } // namespace
 
@@ -314,18 +324,35 @@ bool SqliteDatabase::copyAndCheck(const QString &file, const std::function<bool(
 {
     if (!copyUnsynced(file, amend))
         return false;
-    // The check reads the copy from memory while the disk takes it in: neither waits for the other.
-    std::future<int> synced = std::async(std::launch::async, [file] { return syncFile(file); });
+    // The disk takes the copy in while the check reads it from memory; the sync then waits only for
+    // what is left. On one thread, as a sync on a thread of its own competes with the check.
+    startWriteback(file);
     SqliteDatabase copy;
-    const bool checked = copy.openReadOnly(file) && copy.quickCheck();
-    const int error = synced.get();
-    if (!checked)
+    if (!copy.openReadOnly(file) || !copy.quickCheck())
         return takeFailure(copy);
+    copy.close();
+    const int error = syncFile(file);
     return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
 }
 
 bool SqliteDatabase::copyUnsynced(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend)
 {
+    // Out of WAL mode a database is its file alone, and a read lock keeps every writer from
+    // committing: the file's bytes are then one consistent state, copied as fast as any file.
+    SqliteStatement mode = prepare("PRAGMA journal_mode");
+    if (mode.step() == SQLITE_ROW && mode.utf8(0) != "wal") {
+        mode = {};
+        const bool copied = execute("BEGIN; SELECT count(*) FROM sqlite_master") && copyFileBytes(file);
+        rollback();
+        if (!copied || !amend)
+            return copied;
+        // The copy is thrown away whole when cut short: its amendment needs no journal either.
+        SqliteDatabase target;
+        if (!target.open(file, 0) || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF")
+            || !amend(target))
+            return takeFailure(target);
+        return true;
+    }
     SqliteDatabase target;
     // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page.
     // Written front to back, its pages are best gathered. Held alone, it needs no shared memory
@@ -343,6 +370,23 @@ bool SqliteDatabase::copyUnsynced(const QString &file, const std::function<bool(
         return takeFailure(target);
     const int flushed = GatheringVfs::flush(target.m_db);
     return flushed == SQLITE_OK || failWith(flushed, QString::fromUtf8(sqlite3_errstr(flushed)));
+}
+
+bool SqliteDatabase::copyFileBytes(const QString &file)
+{
+    const int from = ::open(sqlite3_db_filename(m_db, "main"), O_RDONLY | O_CLOEXEC);
+    const int to
+        = from < 0 ? -1 : ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ssize_t sent = to < 0 ? -1 : 1;
+    while (sent > 0)
+        sent = sendfile(to, from, nullptr, 1 << 30);
+    const int error = sent < 0 ? errno : 0;
+    ::close(from);
+    ::close(to);
+    return error == 0
+        || failWith(
+               SQLITE_IOERR,
+               QStringLiteral("%1: %2").arg(QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)), qt_error_string(error)));
 }
 
 int SqliteDatabase::syncFile(const QString &file)
@@ -387,14 +431,43 @@ bool SqliteDatabase::openReplacing(const QString &file, const QString &source, c
     return open(file, busyTimeoutMs);
 }
 
+bool SqliteDatabase::keepCopy(const QString &file, const QString &keptAs)
+{
+    // Under the write lock no other program changes the file or its log while they are copied.
+    if (!execute("BEGIN IMMEDIATE") && !isDamaged())
+        return false;
+    const bool copied = copyWithJournals(file, keptAs);
+    rollback();
+    return copied;
+}
+
+bool SqliteDatabase::copyWithJournals(const QString &file, const QString &keptAs)
+{
+    const QString suffixes[] = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
+    const auto failCopy = [&](int code, const QString &message) {
+        for (const QString &suffix : suffixes)
+            QFile::remove(keptAs + suffix);
+        return failWith(code, message);
+    };
+    for (const QString &suffix : suffixes) {
+        QFile original(file + suffix);
+        if (!original.exists())
+            continue;
+        if (!original.copy(keptAs + suffix))
+            return failCopy(SQLITE_IOERR, original.errorString());
+        if (const int error = syncFile(keptAs + suffix))
+            return failCopy(SQLITE_IOERR_FSYNC, qt_error_string(error));
+    }
+    // The copy must outlast a crash right after the original is replaced.
+    const int error = syncFile(QFileInfo(keptAs).absolutePath());
+    return error == 0 || failCopy(SQLITE_IOERR_FSYNC, qt_error_string(error));
+}
+
 bool SqliteDatabase::setAside(const QString &file, const QString &keptAs)
 {
     // The file itself is only read: until the rename replaces it, it is what the user has.
-    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
-        QFile original(file + suffix);
-        if (original.exists() && !original.copy(keptAs + suffix))
-            return failWith(SQLITE_IOERR, original.errorString());
-    }
+    if (!copyWithJournals(file, keptAs))
+        return false;
     // A journal left beside the file would be played back into the copy that takes its place.
     for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         QFile journal(file + suffix);
@@ -430,6 +503,12 @@ bool SqliteDatabase::quickCheck()
     if (!succeeded(code))
         return false;
     return findings == QStringList{QStringLiteral("ok")} || failWith(SQLITE_CORRUPT, findings.join(QLatin1Char('\n')));
+}
+
+bool SqliteDatabase::isBusy() const
+{
+    const int primary = m_errorCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 bool SqliteDatabase::isDamaged() const

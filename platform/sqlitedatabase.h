@@ -113,13 +113,16 @@ public:
 
     // Writes a copy of the whole database into a new file with SQLite's online backup API; the
     // copy holds one consistent state even while other connections write, and is a single file in
-    // rollback-journal mode whatever the mode of this database. Fails when file exists.
+    // rollback-journal mode whatever the mode of this database. An existing file is overwritten.
     bool copyTo(const QString &file);
     // The same, then amend, when given, changes the copy, and PRAGMA quick_check of the copy: false,
     // with the check's findings, when the copy is damaged.
     bool copyAndCheck(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend = {});
     // Replaces the whole content of this database with that of file, in one transaction.
     bool replaceWith(const QString &file);
+    // Copies this database's file and its journals byte for byte to keptAs, synced, under the
+    // write lock; a file too damaged for SQLite to take the lock is copied as it is.
+    bool keepCopy(const QString &file, const QString &keptAs);
     // For a file too damaged to open, which no transaction can replace: keeps the file and its
     // journals as keptAs, puts a copy of source in its place in one rename, and opens that.
     bool openReplacing(const QString &file, const QString &source, const QString &keptAs, int busyTimeoutMs);
@@ -127,6 +130,8 @@ public:
     bool quickCheck();
     // The last failure was SQLite finding the file damaged or not a database.
     bool isDamaged() const;
+    // The last failure was another connection's lock, held longer than this one waited.
+    bool isBusy() const;
 
     QString errorMessage() const { return m_errorMessage; }
     int errorCode() const { return m_errorCode; }
@@ -139,7 +144,12 @@ private:
     // Copies the file and its journals to keptAs, then removes the journals.
     bool setAside(const QString &file, const QString &keptAs);
     bool openExisting(const QByteArray &name, int flags, int busyTimeoutMs);
+    // The file and its journals copied byte for byte to keptAs and synced; nothing of the copy is
+    // left when it fails.
+    bool copyWithJournals(const QString &file, const QString &keptAs);
     bool copyUnsynced(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend);
+    // This database's file copied as it is into a new file.
+    bool copyFileBytes(const QString &file);
     // fsync of a file or folder: 0, or the errno of the failure.
     static int syncFile(const QString &file);
     // Pages from source to target until done, waiting out other connections' locks.

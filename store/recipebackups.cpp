@@ -210,7 +210,10 @@ void thinOut(const Book &book, QList<RecipeBackups::Backup> newestFirst, const R
 
 RecipeBackups::Outcome damagedOrFailed(const SqliteDatabase &db)
 {
-    return {db.isDamaged() ? RecipeBackups::Outcome::Damaged : RecipeBackups::Outcome::Failed, db.errorMessage()};
+    const RecipeBackups::Outcome::Kind kind = db.isDamaged() ? RecipeBackups::Outcome::Damaged
+        : db.isBusy()                                        ? RecipeBackups::Outcome::Locked
+                                                             : RecipeBackups::Outcome::Failed;
+    return {kind, db.errorMessage()};
 }
 
 // Copies, checks and names one backup, holding the copy until it has its name.
@@ -241,9 +244,15 @@ RecipeBackups::Outcome writeCopy(SqliteDatabase &source, const QString &file, co
 
 } // namespace
 
-RecipeBackups::RecipeBackups(SqliteRecipeStore &store, QObject *parent) : QObject(parent), m_store(store)
+RecipeBackups::RecipeBackups(SqliteRecipeStore &store, QObject *parent)
+    : QObject(parent), m_store(store), m_tryAgain(this)
 {
     connect(&m_hourly, &QTimer::timeout, this, &RecipeBackups::start);
+    m_tryAgain.setObjectName(QStringLiteral("tryAgain"));
+    m_tryAgain.setSingleShot(true);
+    m_tryAgain.setInterval(BackupFailures::TryAgainAfterMs);
+    connect(&m_tryAgain, &QTimer::timeout, this, &RecipeBackups::start);
+    m_clock.start();
 }
 
 RecipeBackups::~RecipeBackups()
@@ -268,6 +277,7 @@ void RecipeBackups::start()
     // A damaged database would give no copy that passes its check.
     if (m_thread || m_store.isDamaged())
         return;
+    m_tryAgain.stop();
     auto outcome = std::make_shared<Outcome>();
     m_outcome = outcome;
     const QString database = m_store.file();
@@ -293,9 +303,14 @@ void RecipeBackups::finish()
     if (outcome.kind == Outcome::Damaged) {
         m_store.markDamaged(outcome.message);
         emit damaged(outcome.message);
-    } else if (outcome.kind == Outcome::Failed && !m_failureReported) {
-        m_failureReported = true;
-        emit failed(outcome.message);
+    } else if (outcome.kind == Outcome::Written || outcome.kind == Outcome::Unchanged) {
+        m_failures.succeeded();
+    } else {
+        const BackupFailures::Verdict verdict = m_failures.failed(outcome.kind == Outcome::Locked, m_clock.elapsed());
+        if (verdict == BackupFailures::Verdict::TryAgain)
+            m_tryAgain.start();
+        else if (verdict == BackupFailures::Verdict::Tell)
+            emit failed(outcome.message);
     }
     emit finished();
 }
@@ -360,7 +375,7 @@ std::optional<RecipeBackups::Backup> RecipeBackups::newestUsable(const QList<Bac
     return std::nullopt;
 }
 
-bool RecipeBackups::restore(const QString &backupFile)
+std::optional<QString> RecipeBackups::restore(const QString &backupFile)
 {
     waitForFinished();
     SqliteDatabase backup;
@@ -369,21 +384,15 @@ bool RecipeBackups::restore(const QString &backupFile)
     if (!backup.prepare("SELECT count(*) FROM Items").isValid())
         return fail(QStringLiteral("%1 is not a recipe database").arg(backupFile));
     backup.close();
-    if (!m_store.isDamaged()) {
-        const Outcome before = write(m_store.file(), QDateTime::currentDateTime(), false);
-        if (before.kind == Outcome::Damaged)
-            m_store.markDamaged(before.message);
-        else if (before.kind == Outcome::Failed)
-            return fail(QStringLiteral("The recipes as they are could not be backed up first: ") + before.message);
-    }
-    if (!m_store.replaceWith(backupFile))
+    const std::optional<QString> kept = m_store.replaceWith(backupFile);
+    if (!kept)
         return fail(m_store.lastError());
     m_lastError.clear();
-    return true;
+    return kept;
 }
 
-bool RecipeBackups::fail(const QString &message)
+std::optional<QString> RecipeBackups::fail(const QString &message)
 {
     m_lastError = message;
-    return false;
+    return std::nullopt;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/backupfailures.h"
+
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -29,10 +32,11 @@ public:
         State state = State::Usable;
         qint64 recipes = 0;
     };
-    // How one attempt to back up ended. Damaged means the database itself is damaged.
+    // How one attempt to back up ended. Damaged means the database itself is damaged, Locked that
+    // another program kept it locked for longer than the attempt waited.
     struct Outcome
     {
-        enum Kind { Written, Unchanged, Failed, Damaged };
+        enum Kind { Written, Unchanged, Failed, Damaged, Locked };
         Kind kind = Failed;
         QString message;
     };
@@ -63,9 +67,9 @@ public:
     QList<Backup> list() const;
     static QList<Backup> listFor(const QString &databaseFile);
     static std::optional<Backup> newestUsable(const QList<Backup> &newestFirst);
-    // Backs up the database as it is, unless it is damaged, then gives it the backup's content in
-    // one step.
-    bool restore(const QString &backupFile);
+    // Gives the database the backup's content in one step, keeping what it replaces beside it:
+    // answers the file of that copy, or nullopt with lastError().
+    std::optional<QString> restore(const QString &backupFile);
     QString lastError() const { return m_lastError; }
 
     // The whole of one backup, on any thread: copy, check, name, and when prune, thin out.
@@ -74,7 +78,8 @@ public:
     static QList<bool> kept(const QList<QDateTime> &newestFirst, const QDate &today);
 
 signals:
-    // A backup could not be written; said once per session, however often it happens.
+    // A backup could not be written, and trying again soon did not help; said once until a backup
+    // succeeds again.
     void failed(const QString &message);
     // A backup found the database damaged; from then on nothing is written to it.
     void damaged(const QString &message);
@@ -82,12 +87,15 @@ signals:
 
 private:
     void finish();
-    bool fail(const QString &message);
+    std::optional<QString> fail(const QString &message);
 
     SqliteRecipeStore &m_store;
     std::unique_ptr<QThread> m_thread;
     std::shared_ptr<Outcome> m_outcome;
     QTimer m_hourly;
-    bool m_failureReported = false;
+    // Set off by a locked database; tests find it by its name.
+    QTimer m_tryAgain;
+    BackupFailures m_failures;
+    QElapsedTimer m_clock;
     QString m_lastError;
 };

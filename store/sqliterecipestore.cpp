@@ -301,18 +301,21 @@ bool SqliteRecipeStore::replace(const StoredRecipe *current, const StoredRecipe 
     return commit() ? succeed() : databaseFailed();
 }
 
-bool SqliteRecipeStore::replaceWith(const QString &file)
+std::optional<QString> SqliteRecipeStore::replaceWith(const QString &file)
 {
-    // A file too damaged to open is kept beside the new one: it may hold recipes the backup lacks.
+    // Byte for byte: a damaged file may still hold recipes the backup lacks.
     const QString keptAs
-        = m_file + QDateTime::currentDateTime().toString(QStringLiteral("'.damaged-'yyyy-MM-dd-HHmmss"));
+        = m_file + QDateTime::currentDateTime().toString(QStringLiteral("'.damaged-'yyyy-MM-dd-HHmmss-zzz"));
     const bool replaced = m_db.isOpen()
-        ? m_db.replaceWith(file)
+        ? m_db.keepCopy(m_file, keptAs) && m_db.replaceWith(file)
         : m_db.openReplacing(m_file, file, keptAs, m_busyTimeoutMs) && addSearchFunction();
-    if (!replaced)
-        return fail(Failure::Database, m_db.errorMessage());
+    if (!replaced) {
+        fail(Failure::Database, m_db.errorMessage());
+        return std::nullopt;
+    }
     m_damage.clear();
-    return succeed();
+    succeed();
+    return keptAs;
 }
 
 bool SqliteRecipeStore::commit()

@@ -38,9 +38,10 @@ public:
     std::shared_ptr<const StoredRecipe> snapshot(qint64 id) override;
     bool replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
 
-    // Gives the database the whole content of another Brewlio database file, in one transaction;
-    // a file too damaged to open is kept under a name of its own and replaced in one rename.
-    bool replaceWith(const QString &file);
+    // Gives the database the whole content of another Brewlio database file, in one transaction,
+    // or for a file too damaged to open in one rename. What it replaces is kept beside it first:
+    // answers that copy's file.
+    std::optional<QString> replaceWith(const QString &file);
     // From now on every write fails with Damaged and this message, until replaceWith() succeeds.
     void markDamaged(const QString &message);
     bool isDamaged() const { return !m_damage.isEmpty(); }

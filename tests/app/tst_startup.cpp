@@ -226,7 +226,6 @@ void StartupTest::bookTooDamagedToOpen()
         QCOMPARE(session.window->recipeListModel()->rowCount(), 0);
         return;
     }
-    QCOMPARE(desktop.messages, QStringList());
     QCOMPARE(SqliteFixture::rows(database, QStringLiteral("SELECT * FROM Items")), recipes);
     QCOMPARE(SqliteFixture::integrityCheck(database), QStringLiteral("ok"));
     QCOMPARE(session.window->recipeListModel()->rowCount(), 1);
@@ -234,6 +233,8 @@ void StartupTest::bookTooDamagedToOpen()
     QCOMPARE(keptAside.size(), 1);
     const QString kept = QFileInfo(database).dir().filePath(keptAside.first());
     QCOMPARE(fileBytes(kept), damaged);
+    QCOMPARE(desktop.messages,
+             QStringList{QStringLiteral("The backup was restored; the recipes it replaced are kept in %1.").arg(kept)});
 }
 
 QTEST_MAIN(StartupTest)

@@ -54,6 +54,21 @@ struct BackupsFixture : MainWindowFixture
 
     QString backupsFolder() const { return RecipeBackups::folderFor(file()); }
 
+    // The copies of the replaced database that restores kept beside it.
+    QStringList keptCopies() const
+    {
+        const QDir folder = QFileInfo(file()).dir();
+        QStringList copies;
+        for (const QString &name : folder.entryList({QStringLiteral("coffee.rsd.damaged-*")}, QDir::Files))
+            copies << folder.filePath(name);
+        return copies;
+    }
+
+    static QString restoredMessage(const QString &kept)
+    {
+        return QStringLiteral("The backup was restored; the recipes it replaced are kept in %1.").arg(kept);
+    }
+
     // A verified backup of the database as it is now, taken at that time.
     bool backUp(const QDateTime &taken)
     {
@@ -135,23 +150,25 @@ void RestoreBackupTest::restoreChosenBackup()
                           QStringLiteral("2026-03-31 18:00:00 2"), QStringLiteral("2026-03-30 09:15:02 1")}));
     QCOMPARE(fixture.desktop.questions,
              QStringList{QStringLiteral("Replace all recipes with the 1 recipes of the backup of 2026-03-30 09:15:02? "
-                                        "The recipes as they are now are backed up first.")});
-    QCOMPARE(fixture.desktop.messages, QStringList());
+                                        "A copy of the recipes as they are now is kept beside them.")});
     if (!confirmed) {
+        QCOMPARE(fixture.desktop.messages, QStringList());
         QCOMPARE(fixture.items(), before);
+        QCOMPARE(fixture.keptCopies(), QStringList());
         QVERIFY(fixture.window->undoAction()->isEnabled());
         return;
     }
+    const QStringList kept = fixture.keptCopies();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(fixture.desktop.messages, QStringList{BackupsFixture::restoredMessage(kept.first())});
+    QCOMPARE(SqliteFixture::rows(kept.first(), QStringLiteral("SELECT * FROM Items ORDER BY id")), before);
     QCOMPARE(
         fixture.items(),
         (QList<QVariantList>{{qint64(7), {}, QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte"), {}, {}, {}}}));
     fixture.window->categoryCombo()->setCurrentIndex(0);
     QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
     QVERIFY(!fixture.window->undoAction()->isEnabled());
-    // The contents replaced are the newest backup now.
-    const QList<RecipeBackups::Backup> backups = fixture.backups->list();
-    QCOMPARE(backups.size(), 4);
-    QCOMPARE(SqliteFixture::rows(backups.first().file, QStringLiteral("SELECT * FROM Items")), before);
+    QCOMPARE(fixture.backups->list().size(), 3);
 }
 
 void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup_data()
@@ -198,11 +215,16 @@ void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
                                               "recipes?")});
     }
     if (confirmed) {
-        QCOMPARE(fixture.desktop.messages, QStringList());
+        // The damaged file as it was, with whatever recipes it still holds that the backup lacks.
+        const QStringList kept = fixture.keptCopies();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(fixture.desktop.messages, QStringList{BackupsFixture::restoredMessage(kept.first())});
+        QCOMPARE(fileBytes(kept.first()), damaged);
         fixture.window->categoryCombo()->setCurrentIndex(0);
         QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
         return;
     }
+    QCOMPARE(fixture.keptCopies(), QStringList());
     QCOMPARE(fixture.listed(), QStringList());
     fixture.desktop.messages.clear();
     ModalDriver<RecipeEditDialog> editor([](RecipeEditDialog &dialog) {
@@ -237,7 +259,7 @@ void RestoreBackupTest::damageFoundShowingAnUndoneChange()
 
     QCOMPARE(fixture.desktop.questions.size(), 1);
     QVERIFY(fixture.desktop.questions.first().startsWith(QStringLiteral("The recipe database is damaged: ")));
-    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.desktop.messages, QStringList{BackupsFixture::restoredMessage(fixture.keptCopies().value(0))});
     QCOMPARE(fixture.listed().size(), 40);
     QVERIFY(!fixture.window->undoAction()->isEnabled());
 }

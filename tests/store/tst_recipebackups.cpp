@@ -1,4 +1,5 @@
 #include "platform/sqlitedatabase.h"
+#include "store/backupfailures.h"
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
 #include "support/damageddatabase.h"
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <time.h>
 
@@ -48,10 +50,14 @@ private slots:
     void automaticBackupWaitsForStartUpToEnd();
     void backupThatCannotBeWritten_data();
     void backupThatCannotBeWritten();
-    void failuresAreReportedOncePerSession();
+    void failuresTold_data();
+    void failuresTold();
+    void failureIsToldAgainAfterASuccess();
+    void lockedDatabaseIsTriedAgainQuietly();
     void damagedDatabaseIsReported();
     void listShowsWhatEachFileIs();
-    void restoreBacksUpFirst();
+    void restoreKeepsWhatItReplaces_data();
+    void restoreKeepsWhatItReplaces();
     void restoreRefusesABadBackup_data();
     void restoreRefusesABadBackup();
 
@@ -558,17 +564,92 @@ void RecipeBackupsTest::backupThatCannotBeWritten()
     QVERIFY(!m_store->isDamaged());
 }
 
-void RecipeBackupsTest::failuresAreReportedOncePerSession()
+void RecipeBackupsTest::failuresTold_data()
+{
+    QTest::addColumn<QString>("outcomes"); // ok, locked or failed, each at the second it came
+    QTest::addColumn<QString>("verdicts"); // one letter each: . quiet, r tried again, t told
+    QTest::newRow("locked, then written") << "locked@0 locked@10 ok@20"
+                                          << "rr.";
+    QTest::newRow("locked for a minute") << "locked@0 locked@30 locked@59 locked@60"
+                                         << "rrrt";
+    QTest::newRow("locked for a minute again, not told again") << "locked@0 locked@60 locked@3600 locked@3660"
+                                                               << "rtr.";
+    QTest::newRow("a success in between starts the minute anew") << "locked@0 ok@10 locked@50 locked@100 locked@110"
+                                                                 << "r.rrt";
+    QTest::newRow("failure while locked is told at once") << "locked@0 failed@10"
+                                                          << "rt";
+    QTest::newRow("the same failure again") << "failed@0 failed@3600"
+                                            << "t.";
+    QTest::newRow("failure, success, another failure") << "failed@0 ok@3600 failed@7200"
+                                                       << "t.t";
+}
+
+void RecipeBackupsTest::failuresTold()
+{
+    QFETCH(QString, outcomes);
+    QFETCH(QString, verdicts);
+    BackupFailures failures;
+    QString actual;
+    for (const QString &outcome : outcomes.split(QLatin1Char(' '))) {
+        const QString kind = outcome.section(QLatin1Char('@'), 0, 0);
+        const qint64 atMs = outcome.section(QLatin1Char('@'), 1).toLongLong() * 1000;
+        if (kind == QLatin1String("ok")) {
+            failures.succeeded();
+            actual += QLatin1Char('.');
+            continue;
+        }
+        const BackupFailures::Verdict verdict = failures.failed(kind == QLatin1String("locked"), atMs);
+        actual += verdict == BackupFailures::Verdict::Tell ? QLatin1Char('t')
+            : verdict == BackupFailures::Verdict::TryAgain ? QLatin1Char('r')
+                                                           : QLatin1Char('.');
+    }
+    QCOMPARE(actual, verdicts);
+}
+
+// Told once however often it fails, then again when it fails after a backup was written.
+void RecipeBackupsTest::failureIsToldAgainAfterASuccess()
 {
     QVERIFY(writeFileBytes(backupsFolder(), "not a folder"));
     RecipeBackups backups(*m_store);
     QSignalSpy failed(&backups, &RecipeBackups::failed);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto attempt = [&backups] {
         backups.start();
         backups.waitForFinished();
-    }
+    };
+    attempt();
+    attempt();
     QCOMPARE(failed.size(), 1);
     QVERIFY(failed.first().first().toString().contains(backupsFolder()));
+    QVERIFY(QFile::remove(backupsFolder()));
+    attempt();
+    QCOMPARE(backups.list().size(), 1);
+    QVERIFY(QDir(backupsFolder()).removeRecursively());
+    QVERIFY(writeFileBytes(backupsFolder(), "not a folder"));
+    attempt();
+    QCOMPARE(failed.size(), 2);
+    QVERIFY(!backups.findChild<QTimer *>(QStringLiteral("tryAgain"))->isActive());
+}
+
+// Another program keeps every reader out for longer than a backup waits.
+void RecipeBackupsTest::lockedDatabaseIsTriedAgainQuietly()
+{
+    RecipeBackups backups(*m_store);
+    QTimer *tryAgain = backups.findChild<QTimer *>(QStringLiteral("tryAgain"));
+    QVERIFY(tryAgain);
+    tryAgain->setInterval(100);
+    QSignalSpy finished(&backups, &RecipeBackups::finished);
+    QSignalSpy failed(&backups, &RecipeBackups::failed);
+    auto lock = std::make_unique<SqliteFixture::OpenTransaction>(m_home->databaseFile(), "BEGIN EXCLUSIVE");
+    QVERIFY(lock->held());
+    backups.start();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(backups.list().size(), 0);
+    QVERIFY(tryAgain->isActive());
+    lock.reset();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(backups.list().size(), 1);
 }
 
 // The check of the copy finds the damage; the database is then left alone.
@@ -617,23 +698,61 @@ void RecipeBackupsTest::listShowsWhatEachFileIs()
                           QStringLiteral("2026-03-30 09:00 0 %1").arg(OddRecipes::recipes().size())}));
 }
 
-void RecipeBackupsTest::restoreBacksUpFirst()
+void RecipeBackupsTest::restoreKeepsWhatItReplaces_data()
 {
-    QCOMPARE(writeBackup().kind, RecipeBackups::Outcome::Written);
-    const QString backup = QDir(backupsFolder()).filePath(backupFolderEntries().first());
-    const QList<QVariantList> old = exactRows(m_home->databaseFile());
-    change(QStringLiteral("DELETE FROM Items WHERE id<5; UPDATE Items SET name='Changed' WHERE id=5"));
-    const QList<QVariantList> changed = exactRows(m_home->databaseFile());
+    QTest::addColumn<QString>("state");
+    QTest::newRow("sound") << QStringLiteral("sound");
+    // SQLite still reads the recipes on either side of the damaged page.
+    QTest::newRow("one damaged page") << QStringLiteral("damaged");
+    // Another program's log holds the newest recipes: the file alone lacks them.
+    QTest::newRow("newest recipes in the log") << QStringLiteral("log");
+}
 
-    RecipeBackups backups(*m_store);
-    QVERIFY2(backups.restore(backup), qPrintable(backups.lastError()));
-    QCOMPARE(exactRows(m_home->databaseFile()), old);
-    QVERIFY(integrityOk(m_home->databaseFile()));
-    const QList<RecipeBackups::Backup> listed = backups.list();
-    QCOMPARE(listed.size(), 2);
-    QCOMPARE(exactRows(listed.first().file), changed);
+// The book as it was, byte for byte, beside it; the recipes newer than the backup read back from there.
+void RecipeBackupsTest::restoreKeepsWhatItReplaces()
+{
+    QFETCH(QString, state);
+    const QString database = QDir(m_home->path()).filePath(QStringLiteral("book/db/coffee.rsd"));
+    QVERIFY(QDir().mkpath(QFileInfo(database).path()));
+    QVERIFY(makeFortyRecipeDatabase(database));
+    if (state == QLatin1String("log"))
+        QVERIFY(SqliteFixture::exec(database, QStringLiteral("PRAGMA journal_mode=WAL")));
+    const RecipeBackups::Outcome backup = RecipeBackups::write(database, QDateTime::currentDateTime(), false);
+    QCOMPARE(backup.kind, RecipeBackups::Outcome::Written);
+    SqliteRecipeStore store(ShortBusyTimeoutMs);
+    QVERIFY(store.open(database));
+    const QString newer = QStringLiteral("SELECT name FROM Items WHERE id>40 ORDER BY id");
+    QVERIFY(SqliteFixture::exec(database,
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i+1 FROM n WHERE "
+                                               "i<50) INSERT INTO Items(id,category,name) SELECT i,'Alcoholic','New "
+                                               "'||i FROM n")));
+    const QList<QVariantList> newerRecipes = SqliteFixture::rows(database, newer);
+    QCOMPARE(newerRecipes.size(), 10);
+    if (state == QLatin1String("damaged"))
+        QVERIFY(damageMiddlePage(database));
+    const QString log = database + QStringLiteral("-wal");
+    QCOMPARE(QFileInfo(log).size() > 0, state == QLatin1String("log"));
+    const QByteArray fileBefore = fileBytes(database);
+    const QByteArray logBefore = fileBytes(log);
+
+    RecipeBackups backups(store);
+    const std::optional<QString> kept = backups.restore(backup.message);
+    QVERIFY2(kept, qPrintable(backups.lastError()));
+
+    QCOMPARE(exactRows(database), exactRows(backup.message));
+    QVERIFY(integrityOk(database));
+    QStringList keptFiles{QFileInfo(*kept).fileName()};
+    if (state == QLatin1String("log"))
+        keptFiles << keptFiles.first() + QStringLiteral("-wal");
+    QCOMPARE(QDir(QFileInfo(database).path()).entryList({QStringLiteral("coffee.rsd.damaged-*")}, QDir::Files),
+             keptFiles);
+    QCOMPARE(QFileInfo(*kept).dir(), QFileInfo(database).dir());
+    QCOMPARE(fileBytes(*kept), fileBefore);
+    QCOMPARE(fileBytes(*kept + QStringLiteral("-wal")), logBefore);
+    QCOMPARE(SqliteFixture::rows(*kept, newer), newerRecipes);
     // The store goes on working on the restored contents.
-    QCOMPARE(m_store->find(5)->name, OddRecipes::recipes()[6].texts[3]);
+    QCOMPARE(store.find(40)->name, QStringLiteral("Recipe 40"));
+    QVERIFY(!store.find(41));
 }
 
 void RecipeBackupsTest::restoreRefusesABadBackup_data()
@@ -652,7 +771,7 @@ void RecipeBackupsTest::restoreRefusesABadBackup()
     const QList<QVariantList> before = exactRows(m_home->databaseFile());
     RecipeBackups backups(*m_store);
     QCOMPARE(backups.list().first().state, RecipeBackups::State::Damaged);
-    QVERIFY(!backups.restore(backup));
+    QCOMPARE(backups.restore(backup), std::nullopt);
     QVERIFY2(backups.lastError().contains(QLatin1String("not a database")), qPrintable(backups.lastError()));
     QCOMPARE(exactRows(m_home->databaseFile()), before);
     QCOMPARE(fileBytes(backup), content);
