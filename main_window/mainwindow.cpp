@@ -422,9 +422,11 @@ bool MainWindow::storeChangedRecipe(const StoredRecipe &opened, const Recipe &ch
             return false;
         }
         if (!current) {
-            m_desktop.message(tr("The recipe was changed or deleted by another program since you opened it. "
-                                 "Nothing was stored."));
-            return true;
+            const int answer = m_desktop.choose(
+                tr("The recipe was deleted by another program since you opened it. Nothing was stored."),
+                {tr("Save as New Recipe"), tr("Back to the Recipe")}, 1);
+            // Back in the dialog nothing is stored, and what the user typed is still there.
+            return answer == 0 && storeNewRecipe(changed, stored);
         }
         const RecipeMerge merge(opened.recipe, changed, current->recipe);
         // What both changed may have changed back since the store refused: then nothing is asked.
