@@ -315,6 +315,9 @@ void MainWindow::reloadRecipeList()
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
     updateSelectionCommands();
+    // Whatever changed the recipes, Find's results show them as they are now.
+    if (m_findWindow && m_findWindow->isVisible())
+        m_findWindow->search();
 }
 
 void MainWindow::followStoreChanges()
