@@ -11,6 +11,8 @@
 #include <QShortcut>
 #include <QTreeView>
 
+#include <algorithm>
+
 using Controls::chainTabOrder;
 using Controls::label;
 using Controls::lineField;
@@ -64,6 +66,7 @@ void FindWindow::createControls()
 
 void FindWindow::search()
 {
+    const qint64 current = m_resultModel->id(m_resultList->currentIndex().row());
     bool searched = true;
     {
         RecipeListModel::Refill rows(*m_resultModel);
@@ -80,8 +83,9 @@ void FindWindow::search()
         m_desktop.message(tr("The recipes could not be searched: ") + m_store.lastError());
     const bool found = m_resultModel->rowCount() > 0;
     m_nothingFoundLabel->setVisible(!found && !m_searchField->text().trimmed().isEmpty());
+    // Searched again after a change, the result the user was on stays the current one.
     if (found)
-        m_resultList->setCurrentIndex(m_resultModel->index(0));
+        m_resultList->setCurrentIndex(m_resultModel->index(std::max(0, m_resultModel->row(current))));
 }
 
 void FindWindow::chooseResult()

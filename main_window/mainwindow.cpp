@@ -319,6 +319,9 @@ void MainWindow::reloadRecipeList()
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
     updateSelectionCommands();
+    // Whatever changed the recipes, Find's results show them as they are now.
+    if (m_findWindow && m_findWindow->isVisible())
+        m_findWindow->search();
 }
 
 void MainWindow::followStoreChanges()
@@ -426,9 +429,11 @@ bool MainWindow::storeChangedRecipe(const StoredRecipe &opened, const Recipe &ch
             return false;
         }
         if (!current) {
-            m_desktop.message(tr("The recipe was changed or deleted by another program since you opened it. "
-                                 "Nothing was stored."));
-            return true;
+            const int answer = m_desktop.choose(
+                tr("The recipe was deleted by another program since you opened it. Nothing was stored."),
+                {tr("Save as New Recipe"), tr("Back to the Recipe")}, 1);
+            // Back in the dialog nothing is stored, and what the user typed is still there.
+            return answer == 0 && storeNewRecipe(changed, stored);
         }
         const RecipeMerge merge(opened.recipe, changed, current->recipe);
         // What both changed may have changed back since the store refused: then nothing is asked.

@@ -31,14 +31,33 @@ bool finish(QKeychain::Job &job)
     return job.error() == QKeychain::NoError;
 }
 
+// A text too long for the screen, such as a recipe's ingredients, shows its beginning; the whole
+// of it is under "Show Details...", where it scrolls, so that the box and its buttons stay on screen.
+void setText(QMessageBox &box, const QString &text)
+{
+    constexpr int ShownCharacters = 600;
+    constexpr int ShownLines = 15;
+    QString shown = text.left(ShownCharacters).section(QLatin1Char('\n'), 0, ShownLines - 1);
+    if (shown == text) {
+        box.setText(text);
+        return;
+    }
+    // Not half a character.
+    if (!shown.isEmpty() && shown.back().isHighSurrogate())
+        shown.chop(1);
+    box.setText(shown + QStringLiteral("\n\u2026"));
+    box.setDetailedText(text);
+}
+
 } // namespace
 
 void QtDesktop::message(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
     // Database messages come from outside: markup in them is shown as written, line breaks as breaks.
     box.setTextFormat(Qt::PlainText);
+    setText(box, text);
     // Selectable so that the user can copy a message, such as a database error, to report it.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
@@ -46,9 +65,10 @@ void QtDesktop::message(const QString &text)
 
 bool QtDesktop::question(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString(),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    setText(box, text);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -88,9 +108,10 @@ bool QtDesktop::printDialog(QPrinter &printer)
 
 int QtDesktop::choose(const QString &text, const QStringList &answers, int safeAnswer)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString(), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    setText(box, text);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QList<QAbstractButton *> buttons;
     for (const QString &answer : answers)

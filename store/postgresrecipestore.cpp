@@ -2,8 +2,6 @@
 
 #include "store/searchtext.h"
 
-#include <array>
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -153,27 +151,22 @@ bool PostgresRecipeStore::remove(qint64 id)
 
 namespace {
 
-// Every column of a row as the server holds it; the date as its text, NULL as nothing.
+// Every column of a row as the server holds it, also those another program added to Items: the
+// row as JSON, whose values the server turns back into the columns' types.
 class PostgresStoredRecipe : public StoredRecipe
 {
 public:
-    static constexpr int Columns = 6;
-    std::array<std::optional<QByteArray>, Columns> values; // date, then the five fields
-
-    bool operator==(const PostgresStoredRecipe &other) const { return values == other.values; }
+    QByteArray row;
 };
 
 constexpr char SelectStoredRow[]
-    = "SELECT date::text,category,name,yield,ingredients,preparation FROM Items WHERE id=$1 FOR UPDATE";
+    = "SELECT to_jsonb(Items)::text,category,name,yield,ingredients,preparation FROM Items WHERE id=$1 FOR UPDATE";
 
 std::shared_ptr<PostgresStoredRecipe> storedRow(const PgResult &records, qint64 id)
 {
     auto stored = std::make_shared<PostgresStoredRecipe>();
     stored->recipe.id = id;
-    for (int column = 0; column < PostgresStoredRecipe::Columns; ++column) {
-        if (!records.isNull(0, column))
-            stored->values[column] = records.utf8(0, column).toByteArray();
-    }
+    stored->row = records.utf8(0, 0).toByteArray();
     readFields(records, 0, 1, stored->recipe);
     return stored;
 }
@@ -258,26 +251,17 @@ bool PostgresRecipeStore::replace(const StoredRecipe *current, const StoredRecip
     const std::optional<PgResult> records = m_db.run(SelectStoredRow, {id});
     if (!records)
         return serverFailed();
+    // The server's JSON text of a row is the same for the same values.
     const bool unchanged
-        = from ? records->rowCount() == 1 && *storedRow(*records, from->recipe.id) == *from : records->rowCount() == 0;
+        = from ? records->rowCount() == 1 && records->utf8(0, 0) == from->row : records->rowCount() == 0;
     if (!unchanged) {
         m_db.rollback();
         return fail(Failure::Conflict, QString());
     }
     if (from && !m_db.execute("DELETE FROM Items WHERE id=$1", {id}))
         return serverFailed();
-    if (to) {
-        QByteArrayList values{id};
-        QList<bool> nulls{false};
-        for (const std::optional<QByteArray> &value : to->values) {
-            values << value.value_or(QByteArray());
-            nulls << !value.has_value();
-        }
-        if (!m_db.execute("INSERT INTO Items(id,date,category,name,yield,ingredients,preparation) "
-                          "VALUES($1,$2::date,$3,$4,$5,$6,$7)",
-                          values, nulls))
-            return serverFailed();
-    }
+    if (to && !m_db.execute("INSERT INTO Items SELECT * FROM jsonb_populate_record(NULL::Items, $1::jsonb)", {to->row}))
+        return serverFailed();
     return m_db.execute("COMMIT") ? succeed() : serverFailed();
 }
 

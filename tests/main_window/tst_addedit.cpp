@@ -33,6 +33,8 @@ private slots:
     void idBeyond2To53EditsThatRecipe();
     void othersWriteWhileTheEditDialogIsOpen_data();
     void othersWriteWhileTheEditDialogIsOpen();
+    void deletedMeanwhileOffersANewRecipe_data();
+    void deletedMeanwhileOffersANewRecipe();
     void bothChangedAFieldAsksWhatToKeep_data();
     void bothChangedAFieldAsksWhatToKeep();
     void keyboardTypesIntoTheName_data();
@@ -369,8 +371,6 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen_data()
     // Another field than the one the user changed: both changes are kept, without a question.
     QTest::newRow("changes the recipe being edited") << QStringLiteral("UPDATE Items SET yield='9' WHERE id=2") << false
                                                      << false << QStringList{"Twin|1", "Twin Royal|2"};
-    QTest::newRow("deletes the recipe being edited")
-        << QStringLiteral("DELETE FROM Items WHERE id=2") << true << false << unchanged;
     // SQLite gives a new row the largest id plus one, which is the deleted recipe's again.
     QTest::newRow("deletes it, and a new recipe gets its id")
         << QStringLiteral("DELETE FROM Items WHERE id=2; INSERT INTO Items(category, name, yield) "
@@ -406,10 +406,7 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
     if (conflict) {
         const QString changed = QStringLiteral("The recipe was changed by another program since you opened it.");
         QCOMPARE(fixture.desktop.choices.value(0).left(changed.size()), asked ? changed : QString());
-        QCOMPARE(fixture.desktop.messages,
-                 asked ? QStringList()
-                       : QStringList{"The recipe was changed or deleted by another program since you opened it. "
-                                     "Nothing was stored."});
+        QCOMPARE(fixture.desktop.messages, QStringList());
         QCOMPARE(fixture.items(), afterMeanwhile);
         return;
     }
@@ -417,6 +414,51 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
     auto expected = afterMeanwhile;
     expected[1][3] = QStringLiteral("Twin Royal");
     QCOMPARE(fixture.items(), expected);
+}
+
+void AddEditTest::deletedMeanwhileOffersANewRecipe_data()
+{
+    QTest::addColumn<QList<int>>("answers"); // none: the question is closed
+    QTest::addColumn<bool>("savedAsNew");
+    QTest::newRow("question closed") << QList<int>() << false;
+    QTest::newRow("Save as New Recipe") << QList<int>{0} << true;
+}
+
+// Another program deleted the recipe being edited, and no other took its id: what the user typed
+// is either stored as a new recipe or still in the dialog.
+void AddEditTest::deletedMeanwhileOffersANewRecipe()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, savedAsNew);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(twins()));
+    fixture.desktop.chooseAnswers = answers;
+    fixture.window->categoryCombo()->setCurrentIndex(1);
+    QVERIFY(fixture.clickRow(0));
+    const Texts typed{"Alcoholic", "Twin Royal", "1", "Rum", "Shake hard."};
+    Texts left;
+    bool stayedOpen = false;
+    QCOMPARE(press(fixture.window->editButton(),
+                   [&](RecipeEditDialog &dialog) {
+                       QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=1")));
+                       fill(dialog, typed);
+                       leave(dialog, Ending::Ok);
+                       stayedOpen = dialog.isVisible();
+                       left = shown(dialog);
+                       if (stayedOpen)
+                           dialog.reject();
+                   }),
+             1);
+    QCOMPARE(fixture.desktop.choices,
+             (QStringList{"The recipe was deleted by another program since you opened it. Nothing was stored.",
+                          "Save as New Recipe", "Back to the Recipe"}));
+    QCOMPARE(fixture.desktop.safeAnswers, QList<int>{1});
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(stayedOpen, !savedAsNew);
+    QCOMPARE(left, typed);
+    QCOMPARE(stored(fixture, 3), savedAsNew ? typed : Texts());
+    QCOMPARE(fixture.listed(),
+             savedAsNew ? (QStringList{"Twin|2", "Twin Royal|3"}) : (QStringList{"Twin|1", "Twin|2"}));
 }
 
 void AddEditTest::bothChangedAFieldAsksWhatToKeep_data()

@@ -33,6 +33,7 @@ private slots:
     void findOfACategoryNotShownBeeps();
     void findResultLeadsOnlyToTheRecipeItShowed_data();
     void findResultLeadsOnlyToTheRecipeItShowed();
+    void findResultsFollowThisWindowsChanges();
     void findWindowOpensOverTheMainWindow();
     void duplicateStoresACopy_data();
     void duplicateStoresACopy();
@@ -233,6 +234,26 @@ void FindExportTest::findResultLeadsOnlyToTheRecipeItShowed()
     QCOMPARE(f->window->selectedRecipeId(), qint64(0));
     // The results are searched again, so the stale one is gone.
     QCOMPARE(results(find), QStringList());
+}
+
+// What this window changes is no stale result for Find, whose Return would blame another program.
+void FindExportTest::findResultsFollowThisWindowsChanges()
+{
+    FindWindow *find = openFindWindow();
+    QVERIFY(find);
+    QTest::keyClicks(find->searchField(), QStringLiteral("la"));
+    QCOMPARE(results(find), (QStringList{"Latte — Non-Alcoholic", "Cafe au lait — Non-Alcoholic"}));
+    find->resultList()->setCurrentIndex(find->resultModel()->index(1));
+    QVERIFY(f->clickRow(0));
+    action("RecipeDelete")->trigger();
+    QCOMPARE(results(find), QStringList{"Cafe au lait — Non-Alcoholic"});
+    f->window->undoAction()->trigger();
+    QCOMPARE(results(find), (QStringList{"Latte — Non-Alcoholic", "Cafe au lait — Non-Alcoholic"}));
+    // The result the user had chosen stays the current one.
+    QApplication::setActiveWindow(find);
+    QTest::keyClick(find->searchField(), Qt::Key_Return);
+    QCOMPARE(f->desktop.messages, QStringList());
+    QCOMPARE(f->window->selectedRecipeId(), qint64(3));
 }
 
 void FindExportTest::findWindowOpensOverTheMainWindow()

@@ -247,10 +247,11 @@ void SharedBookTest::editDeletedElsewhere()
         QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=2")));
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    QVERIFY(!open);
-    QCOMPARE(m_desktop.messages,
-             QStringList{QStringLiteral("The recipe was changed or deleted by another program "
-                                        "since you opened it. Nothing was stored.")});
+    // Closing the question goes back to the dialog with what the user typed.
+    QVERIFY(open);
+    QCOMPARE(m_desktop.choices.value(0),
+             QStringLiteral("The recipe was deleted by another program since you opened it. Nothing was stored."));
+    QCOMPARE(m_desktop.messages, QStringList());
     QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT name FROM Items ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("Irish Coffee")}, {QStringLiteral("Latte")}}));
 }

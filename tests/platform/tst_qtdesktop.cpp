@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 
 class QtDesktopTest : public QObject
@@ -15,6 +16,8 @@ private slots:
     void messageShowsItsTextAsWritten();
     void hurriedWaysOutOfAChoiceTakeTheSafeAnswer_data();
     void hurriedWaysOutOfAChoiceTakeTheSafeAnswer();
+    void longChoiceFitsTheScreen_data();
+    void longChoiceFitsTheScreen();
 };
 
 // Messages carry text from outside, such as a database's error or a recipe's name: markup in it is
@@ -42,14 +45,21 @@ void QtDesktopTest::messageShowsItsTextAsWritten()
 void QtDesktopTest::hurriedWaysOutOfAChoiceTakeTheSafeAnswer_data()
 {
     QTest::addColumn<int>("key"); // 0: the close box
-    QTest::newRow("Return") << int(Qt::Key_Return);
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("close box") << 0;
+    QTest::addColumn<QString>("text");
+    // A long text brings a button of its own, "Show Details...".
+    const QString texts[]{QStringLiteral("Which one?"), QStringLiteral("Which one?\n").repeated(100)};
+    for (const QString &text : texts) {
+        const char *length = text.size() > 20 ? "long" : "short";
+        QTest::addRow("Return, %s", length) << int(Qt::Key_Return) << text;
+        QTest::addRow("Escape, %s", length) << int(Qt::Key_Escape) << text;
+        QTest::addRow("close box, %s", length) << 0 << text;
+    }
 }
 
 void QtDesktopTest::hurriedWaysOutOfAChoiceTakeTheSafeAnswer()
 {
     QFETCH(int, key);
+    QFETCH(QString, text);
     ModalDriver<QMessageBox> driver([key](QMessageBox &box) {
         if (key)
             QTest::keyClick(&box, Qt::Key(key));
@@ -57,10 +67,45 @@ void QtDesktopTest::hurriedWaysOutOfAChoiceTakeTheSafeAnswer()
             box.close();
     });
     QtDesktop desktop;
-    QCOMPARE(desktop.choose(QStringLiteral("Which one?"),
-                            {QStringLiteral("Overwrite"), QStringLiteral("Keep"), QStringLiteral("Copy")}, 1),
-             1);
+    QCOMPARE(desktop.choose(text, {QStringLiteral("Overwrite"), QStringLiteral("Keep"), QStringLiteral("Copy")}, 1), 1);
     QCOMPARE(driver.met(), 1);
+}
+
+void QtDesktopTest::longChoiceFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QStringList lines;
+    for (int line = 1; line <= 10000; ++line)
+        lines << QStringLiteral("%1 g coffee").arg(line);
+    QTest::newRow("10,000 lines") << lines.join(QLatin1Char('\n'));
+    QTest::newRow("one long word") << QString(5000, QLatin1Char('m'));
+}
+
+// A question may carry a recipe's texts, of any length: it still fits the screen, every answer
+// in sight, and the whole text can be reached.
+void QtDesktopTest::longChoiceFitsTheScreen()
+{
+    QFETCH(QString, text);
+    QRect box;
+    QRect screen;
+    QList<QRect> answers;
+    QString whole;
+    ModalDriver<QMessageBox> driver([&](QMessageBox &question) {
+        whole = question.detailedText().isEmpty() ? question.text() : question.detailedText();
+        screen = question.screen()->availableGeometry();
+        box = question.frameGeometry();
+        for (QAbstractButton *answer : question.buttons())
+            answers << QRect(answer->mapToGlobal(QPoint(0, 0)), answer->size());
+        question.buttons().constFirst()->click();
+    });
+    QtDesktop desktop;
+    desktop.choose(text, {QStringLiteral("Overwrite"), QStringLiteral("Keep")}, 1);
+    QCOMPARE(driver.met(), 1);
+    // As wide as a small screen, Qt lets its frame stand over the edges; not so its height.
+    QVERIFY2(box.height() <= screen.height(), qPrintable(QString::number(box.height())));
+    for (const QRect &answer : answers)
+        QVERIFY(screen.contains(answer));
+    QCOMPARE(whole, text);
 }
 
 QTEST_MAIN(QtDesktopTest)

@@ -40,6 +40,8 @@ private slots:
     void listAllReadsEveryCategory();
     void replacePutsBackTheExactRow_data() { addStoreKinds(); }
     void replacePutsBackTheExactRow();
+    void undoKeepsAnotherProgramsColumns_data() { addStoreKinds(); }
+    void undoKeepsAnotherProgramsColumns();
     void replaceRefusesWhatChangedElsewhere_data();
     void replaceRefusesWhatChangedElsewhere();
     void importSkipsTwins_data() { addStoreKinds(); }
@@ -465,6 +467,33 @@ void RecipeStoresTest::replacePutsBackTheExactRow()
     const std::optional<Recipe> found = m_store->find(7);
     QVERIFY(found);
     QVERIFY(found->sameFields(stored->recipe));
+}
+
+// A book shared with another program whose Items has columns of its own: taking back an edit or
+// a delete puts back its values too, of their types.
+void RecipeStoresTest::undoKeepsAnotherProgramsColumns()
+{
+    QVERIFY(openStore());
+    QVERIFY(m_backend->exec(QStringLiteral("ALTER TABLE Items ADD COLUMN price NUMERIC; ALTER TABLE Items ADD COLUMN "
+                                           "note TEXT; INSERT INTO Items(id,price,note,%1) VALUES "
+                                           "(5,3.50,'theirs','Alcoholic','Irish Coffee','1','Whiskey','Pour.')")
+                                .arg(Fields)));
+    const QString read = QStringLiteral("SELECT id,price,note,preparation FROM Items");
+    const QList<QStringList> before = m_backend->rows(read);
+    const std::optional<Recipe> original = m_store->find(5);
+    QVERIFY(original);
+    Recipe changed = *original;
+    changed.preparation = QStringLiteral("Mine");
+    const std::shared_ptr<const StoredRecipe> unedited = m_store->update(*original, changed);
+    QVERIFY2(unedited, qPrintable(m_store->lastError()));
+    const std::shared_ptr<const StoredRecipe> edited = m_store->snapshot(5);
+    QVERIFY(edited);
+    QVERIFY2(m_store->replace(edited.get(), unedited.get()), qPrintable(m_store->lastError()));
+    QCOMPARE(m_backend->rows(read), before);
+
+    QVERIFY(m_store->replace(unedited.get(), nullptr));
+    QVERIFY2(m_store->replace(nullptr, unedited.get()), qPrintable(m_store->lastError()));
+    QCOMPARE(m_backend->rows(read), before);
 }
 
 void RecipeStoresTest::replaceRefusesWhatChangedElsewhere_data()
