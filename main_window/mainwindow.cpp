@@ -438,13 +438,17 @@ bool MainWindow::storeChangedRecipe(const StoredRecipe &opened, const Recipe &ch
         const RecipeMerge merge(opened.recipe, changed, current->recipe);
         // What both changed may have changed back since the store refused: then nothing is asked.
         if (!merge.conflicts.isEmpty()) {
-            const int answer
-                = m_desktop.choose(conflictQuestion(merge, opened.recipe, current->recipe, changed),
-                                   {tr("Keep My Version"), tr("Take the Stored Version"), tr("Save as New Recipe")}, 1);
+            const int answer = m_desktop.choose(conflictQuestion(merge, opened.recipe, current->recipe, changed),
+                                                {tr("Keep My Version"), tr("Take the Stored Version"),
+                                                 tr("Save as New Recipe"), tr("Back to the Recipe")},
+                                                3);
             if (answer == 2)
                 return storeNewRecipe(changed, stored);
-            if (answer != 0)
+            if (answer == 1)
                 return true;
+            // A hurried Return or Escape loses neither version: the dialog still holds what was typed.
+            if (answer != 0)
+                return false;
         }
         from = current->recipe;
         to = merge.merged;

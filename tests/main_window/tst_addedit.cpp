@@ -466,14 +466,16 @@ void AddEditTest::bothChangedAFieldAsksWhatToKeep_data()
     QTest::addColumn<QList<int>>("answers"); // none: the question is closed
     QTest::addColumn<Texts>("edited"); // the recipe of the edited id afterwards
     QTest::addColumn<Texts>("added"); // a recipe added besides, if any
+    QTest::addColumn<bool>("backInDialog"); // with what the user typed
     const Texts irishCoffee{"Alcoholic", "Irish Coffee", "1", "Whiskey\nCoffee", "Pour."};
     QTest::newRow("Keep My Version") << QList<int>{0}
                                      << Texts{"Alcoholic", "Irish Coffee", "1", "Whiskey\nCoffee", "Stir slowly."}
-                                     << Texts();
-    QTest::newRow("Take the Stored Version") << QList<int>{1} << irishCoffee << Texts();
-    QTest::newRow("question closed") << QList<int>() << irishCoffee << Texts();
+                                     << Texts() << false;
+    QTest::newRow("Take the Stored Version") << QList<int>{1} << irishCoffee << Texts() << false;
+    QTest::newRow("question closed") << QList<int>() << irishCoffee << Texts() << true;
     QTest::newRow("Save as New Recipe") << QList<int>{2} << irishCoffee
-                                        << Texts{"Non-Alcoholic", "Old Mocha", "2", "Coffee\nCocoa", "Stir slowly."};
+                                        << Texts{"Non-Alcoholic", "Old Mocha", "2", "Coffee\nCocoa", "Stir slowly."}
+                                        << false;
 }
 
 // Another program deleted the recipe being edited, and a new one took its id; the user changed
@@ -483,6 +485,7 @@ void AddEditTest::bothChangedAFieldAsksWhatToKeep()
     QFETCH(QList<int>, answers);
     QFETCH(Texts, edited);
     QFETCH(Texts, added);
+    QFETCH(bool, backInDialog);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(MainWindowFixture::createItemsTable()
                           + QStringLiteral("; INSERT INTO Items(id,category,name,yield,ingredients,preparation) "
@@ -501,18 +504,18 @@ void AddEditTest::bothChangedAFieldAsksWhatToKeep()
                        afterMeanwhile = fixture.items();
                        dialog.preparationField()->setText(QStringLiteral("Stir slowly."));
                        leave(dialog, Ending::Ok);
-                       stayedOpen = dialog.isVisible();
+                       stayedOpen = dialog.isVisible() && shown(dialog)[4] == QStringLiteral("Stir slowly.");
                        if (stayedOpen)
                            dialog.reject();
                    }),
              1);
-    QVERIFY(!stayedOpen);
+    QCOMPARE(stayedOpen, backInDialog);
     QCOMPARE(fixture.desktop.choices,
              (QStringList{"The recipe was changed by another program since you opened it. It is stored now under "
                           "the name \"Irish Coffee\".\n\nDirections stored now:\nPour.\n\nDirections you "
                           "typed:\nStir slowly.",
-                          "Keep My Version", "Take the Stored Version", "Save as New Recipe"}));
-    QCOMPARE(fixture.desktop.safeAnswers, QList<int>{1});
+                          "Keep My Version", "Take the Stored Version", "Save as New Recipe", "Back to the Recipe"}));
+    QCOMPARE(fixture.desktop.safeAnswers, QList<int>{3});
     QCOMPARE(stored(fixture, 2), edited);
     QCOMPARE(stored(fixture, 3), added);
     QCOMPARE(fixture.desktop.messages, QStringList());

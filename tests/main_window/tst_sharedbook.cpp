@@ -203,10 +203,11 @@ void SharedBookTest::editChangedElsewhere_data()
     QTest::addColumn<int>("answer"); // -1: the question is closed
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<bool>("copied"); // stored as a new recipe
-    QTest::newRow("keep mine") << 0 << QStringList{"Mine", "4"} << false;
-    QTest::newRow("take theirs") << 1 << QStringList{"Theirs", "3"} << false;
-    QTest::newRow("question closed") << -1 << QStringList{"Theirs", "3"} << false;
-    QTest::newRow("save as new") << 2 << QStringList{"Theirs", "3"} << true;
+    QTest::addColumn<bool>("backInDialog");
+    QTest::newRow("keep mine") << 0 << QStringList{"Mine", "4"} << false << false;
+    QTest::newRow("take theirs") << 1 << QStringList{"Theirs", "3"} << false << false;
+    QTest::newRow("question closed") << -1 << QStringList{"Theirs", "3"} << false << true;
+    QTest::newRow("save as new") << 2 << QStringList{"Theirs", "3"} << true << false;
 }
 
 void SharedBookTest::editChangedElsewhere()
@@ -225,14 +226,15 @@ void SharedBookTest::editChangedElsewhere()
         dialog.yieldField()->setText(QStringLiteral("4"));
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     });
-    QVERIFY(!open);
+    QFETCH(bool, backInDialog);
+    QCOMPARE(open, backInDialog);
     QCOMPARE(m_desktop.choices,
              (QStringList{QStringLiteral("The recipe was changed by another program since you opened it.\n\nName "
                                          "stored now:\nTheirs\n\nName you typed:\nMine\n\nServes stored "
                                          "now:\n3\n\nServes you typed:\n4"),
                           QStringLiteral("Keep My Version"), QStringLiteral("Take the Stored Version"),
-                          QStringLiteral("Save as New Recipe")}));
-    QCOMPARE(m_desktop.safeAnswers, QList<int>{1});
+                          QStringLiteral("Save as New Recipe"), QStringLiteral("Back to the Recipe")}));
+    QCOMPARE(m_desktop.safeAnswers, QList<int>{3});
     // The ingredients only the other bar changed stay as it wrote them, whatever the answer.
     QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT name,yield,ingredients FROM Items WHERE id=2")),
              QList<QStringList>{stored + QStringList{QStringLiteral("Rum")}});
