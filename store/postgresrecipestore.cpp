@@ -1,13 +1,11 @@
 #include "store/postgresrecipestore.h"
 
+#include "store/recipecolumns.h"
 #include "store/searchtext.h"
 
 #include <memory>
 
 namespace {
-
-// The five fields in the order of the statements below.
-const char *const FieldColumns[] = {"category", "name", "yield", "ingredients", "preparation"};
 
 constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=$1";
 constexpr char Listen[] = "LISTEN brewlio_items";
@@ -220,15 +218,12 @@ std::shared_ptr<const StoredRecipe> PostgresRecipeStore::update(const Recipe &or
     }
     bool written = true;
     if (!merge.changes.isEmpty()) {
-        QByteArray assignments;
         QByteArrayList values;
-        for (int field : merge.changes) {
+        for (int field : merge.changes)
             values << (merge.merged.*RecipeFields[field]).toUtf8();
-            assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[field] + "=$"
-                + QByteArray::number(values.size());
-        }
         values << idText(original.id);
-        const QByteArray sql = "UPDATE Items SET " + assignments + " WHERE id=$" + QByteArray::number(values.size());
+        const QByteArray sql
+            = updateOfFields(merge.changes, [](int parameter) { return "$" + QByteArray::number(parameter); });
         written = m_db.execute(sql.constData(), values);
     }
     if (!written || !m_db.execute("COMMIT")) {

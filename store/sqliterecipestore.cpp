@@ -1,5 +1,6 @@
 #include "store/sqliterecipestore.h"
 
+#include "store/recipecolumns.h"
 #include "store/searchtext.h"
 
 #include <QDateTime>
@@ -11,9 +12,6 @@
 #include <unordered_map>
 
 namespace {
-
-// The five fields in the order of the statements below.
-const char *const FieldColumns[] = {"category", "name", "yield", "ingredients", "preparation"};
 
 constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=?";
 constexpr char InsertRecipe[] = "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES(?,?,?,?,?)";
@@ -199,10 +197,7 @@ std::shared_ptr<const StoredRecipe> SqliteRecipeStore::update(const Recipe &orig
     }
     bool written = true;
     if (!merge.changes.isEmpty()) {
-        QByteArray assignments;
-        for (int field : merge.changes)
-            assignments += QByteArray(assignments.isEmpty() ? "" : ",") + FieldColumns[field] + "=?";
-        SqliteStatement update = m_db.prepare("UPDATE Items SET " + assignments + " WHERE id=?");
+        SqliteStatement update = m_db.prepare(updateOfFields(merge.changes, [](int) { return QByteArray("?"); }));
         int index = 1;
         for (int field : merge.changes)
             update.bind(index++, merge.merged.*RecipeFields[field]);
