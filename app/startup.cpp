@@ -2,9 +2,9 @@
 
 #include "main_window/mainwindow.h"
 #include "main_window/recipebookdialog.h"
-#include "platform/pgconnection.h"
-#include "platform/qtdesktop.h"
-#include "platform/resourcefolder.h"
+#include "platform/database/pgconnection.h"
+#include "platform/desktop/qtdesktop.h"
+#include "platform/desktop/resourcefolder.h"
 #include "store/bookchoice.h"
 #include "store/postgresrecipestore.h"
 #include "store/recipebackups.h"

@@ -1,7 +1,7 @@
 #include "main_window/recipebookdialog.h"
 
-#include "platform/desktop.h"
-#include "platform/pgconnection.h"
+#include "platform/database/pgconnection.h"
+#include "platform/desktop/desktop.h"
 #include "store/bookchoice.h"
 
 #include <QDialogButtonBox>

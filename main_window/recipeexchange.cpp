@@ -1,10 +1,10 @@
 #include "main_window/recipeexchange.h"
 
-#include "platform/atomicfile.h"
-#include "platform/desktop.h"
+#include "platform/database/atomicfile.h"
+#include "platform/desktop/desktop.h"
+#include "printing/recipeprinting.h"
 #include "store/recipefile.h"
 #include "store/recipestore.h"
-#include "store/recipetext.h"
 #include "store/sqliterecipestore.h"
 
 #include <QFile>

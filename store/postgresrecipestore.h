@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pgconnection.h"
+#include "platform/database/pgconnection.h"
 #include "store/recipestore.h"
 
 // The recipes in the table Items of a PostgreSQL database, shared by every program connected to it.

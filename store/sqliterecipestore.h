@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sqlitedatabase.h"
+#include "platform/database/sqlitedatabase.h"
 #include "store/recipestore.h"
 
 class SearchTerm;
