@@ -12,7 +12,7 @@ TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth postgresql
 
 .PHONY: run test bench build clean deps-build deps-test deps-bench check-format format
-SOURCES = $(shell find app main_window recipe_windows store platform resources tests bench -name '*.cpp' -o -name '*.h')
+SOURCES = $(shell find app main_window recipe_windows printing store platform resources tests bench -name '*.cpp' -o -name '*.h')
 
 run: deps-build build
 	./$(BUILD)/brewlio

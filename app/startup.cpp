@@ -2,9 +2,9 @@
 
 #include "main_window/mainwindow.h"
 #include "main_window/recipebookdialog.h"
-#include "platform/pgconnection.h"
-#include "platform/qtdesktop.h"
-#include "platform/resourcefolder.h"
+#include "platform/database/pgconnection.h"
+#include "platform/desktop/qtdesktop.h"
+#include "platform/desktop/resourcefolder.h"
 #include "store/bookchoice.h"
 #include "store/postgresrecipestore.h"
 #include "store/recipebackups.h"
@@ -122,7 +122,9 @@ Session showMainWindow(std::unique_ptr<RecipeStore> store, Desktop &desktop)
     // A shared book is kept on its server, and backed up there.
     if (auto *local = dynamic_cast<SqliteRecipeStore *>(session.store.get()))
         session.backups = std::make_unique<RecipeBackups>(*local);
-    session.window = std::make_unique<MainWindow>(session.store.get(), desktop, session.backups.get());
+    session.window = std::make_unique<MainWindow>(session.store.get(), desktop, session.backups.get(), [] {
+        return SqliteRecipeStore::openExisting(SqliteRecipeStore::defaultFile());
+    });
     if (session.backups)
         session.backups->startAutomatic();
     session.window->show();

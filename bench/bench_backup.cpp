@@ -8,7 +8,7 @@
 // "floor_check_ms" are the floor's two steps.
 #include "benchdata.h"
 #include "pairedtiming.h"
-#include "platform/sqlitedatabase.h"
+#include "platform/database/sqlitedatabase.h"
 #include "store/recipebackups.h"
 
 #include <QDir>

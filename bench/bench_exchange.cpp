@@ -5,7 +5,7 @@
 #include "benchdata.h"
 #include "main_window/mainwindow.h"
 #include "pairedtiming.h"
-#include "platform/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "store/sqliterecipestore.h"
 
 #include <QAction>

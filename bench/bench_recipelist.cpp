@@ -5,7 +5,7 @@
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
 #include "pairedtiming.h"
-#include "platform/qtdesktop.h"
+#include "platform/desktop/qtdesktop.h"
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>

@@ -30,8 +30,8 @@
 #include "app/startup.h"
 #include "benchdata.h"
 #include "main_window/mainwindow.h"
-#include "platform/qtdesktop.h"
-#include "platform/sqlitedatabase.h"
+#include "platform/database/sqlitedatabase.h"
+#include "platform/desktop/qtdesktop.h"
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "main_window/backupsdialog.h"
 
-#include "platform/controls.h"
+#include "platform/desktop/controls.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "main_window/findwindow.h"
 
 #include "main_window/recipelistmodel.h"
-#include "platform/controls.h"
-#include "platform/desktop.h"
+#include "platform/desktop/controls.h"
+#include "platform/desktop/desktop.h"
 #include "store/recipestore.h"
 
 #include <QHeaderView>

@@ -6,9 +6,9 @@
 #include "main_window/recipeexchange.h"
 #include "main_window/recipehistory.h"
 #include "main_window/recipelistmodel.h"
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/resourcefolder.h"
+#include "platform/desktop/controls.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/resourcefolder.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
 #include "store/bookchoice.h"
@@ -42,7 +42,8 @@ const QString BackupTakenFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 } // namespace
 
-MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups, QWidget *parent)
+MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups,
+                       RecipeExchange::LocalBook localBook, QWidget *parent)
     : QMainWindow(parent), m_store(store), m_desktop(desktop), m_backups(backups)
 {
     setObjectName(QStringLiteral("mainwindow"));
@@ -54,7 +55,7 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *back
     content->setFixedSize(800, 500);
     setCentralWidget(content);
     if (m_store) {
-        m_exchange = new RecipeExchange(*m_store, m_desktop, this);
+        m_exchange = new RecipeExchange(*m_store, m_desktop, std::move(localBook), this);
         connect(m_exchange, &RecipeExchange::storeRefused, this, &MainWindow::reportFailure);
         connect(m_exchange, &RecipeExchange::recipesAdded, this, &MainWindow::reloadRecipeList);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main_window/recipeexchange.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -13,7 +15,6 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class RecipeBackups;
-class RecipeExchange;
 class RecipeHistory;
 class RecipeListModel;
 class RecipeStore;
@@ -28,7 +29,9 @@ class MainWindow : public QMainWindow
 public:
     // A null store stands for a start-up that could not connect: every command then says so.
     // Without backups, Restore from Backup says so too, and a damaged database has none to offer.
-    MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups = nullptr, QWidget *parent = nullptr);
+    // Without localBook, this computer has no book to copy into a shared one.
+    MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups = nullptr,
+               RecipeExchange::LocalBook localBook = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     void reloadRecipeList();

@@ -1,8 +1,8 @@
 #include "main_window/recipebookdialog.h"
 
-#include "platform/desktop.h"
-#include "platform/pgconnection.h"
+#include "platform/desktop/desktop.h"
 #include "store/bookchoice.h"
+#include "store/postgresrecipestore.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -112,12 +112,10 @@ QString RecipeBookDialog::passwordPrompt()
 
 void RecipeBookDialog::testConnection()
 {
-    PgConnection connection;
-    bool connected = connection.open(serverUri());
-    if (!connected && connection.needsPassword()) {
+    PostgresRecipeStore::BookTest test = PostgresRecipeStore::testBook(serverUri());
+    if (test.passwordNeeded) {
         if (const std::optional<QString> password = m_desktop.password(passwordPrompt()))
-            connected = connection.open(serverUri(), *password);
+            test = PostgresRecipeStore::testBook(serverUri(), *password);
     }
-    m_desktop.message(connected ? tr("The shared book can be reached.")
-                                : tr("Could not connect: ") + connection.errorMessage());
+    m_desktop.message(test.reached ? tr("The shared book can be reached.") : tr("Could not connect: ") + test.reason);
 }

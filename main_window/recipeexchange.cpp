@@ -1,14 +1,12 @@
 #include "main_window/recipeexchange.h"
 
-#include "platform/atomicfile.h"
-#include "platform/desktop.h"
+#include "platform/database/atomicfile.h"
+#include "platform/desktop/desktop.h"
+#include "printing/recipeprinting.h"
 #include "store/recipefile.h"
 #include "store/recipestore.h"
-#include "store/recipetext.h"
-#include "store/sqliterecipestore.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -19,8 +17,8 @@ const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
 
 } // namespace
 
-RecipeExchange::RecipeExchange(RecipeStore &store, Desktop &desktop, QObject *parent)
-    : QObject(parent), m_store(store), m_desktop(desktop)
+RecipeExchange::RecipeExchange(RecipeStore &store, Desktop &desktop, LocalBook localBook, QObject *parent)
+    : QObject(parent), m_store(store), m_desktop(desktop), m_localBook(std::move(localBook))
 {
 }
 
@@ -105,16 +103,15 @@ void RecipeExchange::tellBookNotWritten(const QString &file, const QString &reas
 
 void RecipeExchange::copyLocalRecipesToSharedBook()
 {
-    const QString file = SqliteRecipeStore::defaultFile();
-    SqliteRecipeStore local;
-    QList<Recipe> recipes;
-    // Opening would create a missing file.
-    if (!QFileInfo::exists(file)) {
+    const std::unique_ptr<RecipeStore> local = m_localBook ? m_localBook() : nullptr;
+    if (!local) {
         m_desktop.message(tr("This computer has no recipe book to copy."));
         return;
     }
-    if (!local.open(file) || !local.listAll([&recipes](const Recipe &recipe) { recipes << recipe; })) {
-        m_desktop.message(tr("This computer's recipes could not be read: ") + local.lastError());
+    QList<Recipe> recipes;
+    if (local->lastFailure() != RecipeStore::Failure::None
+        || !local->listAll([&recipes](const Recipe &recipe) { recipes << recipe; })) {
+        m_desktop.message(tr("This computer's recipes could not be read: ") + local->lastError());
         return;
     }
     const std::optional<RecipeStore::ImportCount> copied = m_store.importRecipes(recipes);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class Desktop;
@@ -16,7 +18,11 @@ class RecipeExchange : public QObject
 {
     Q_OBJECT
 public:
-    RecipeExchange(RecipeStore &store, Desktop &desktop, QObject *parent = nullptr);
+    // This computer's book, opened to copy its recipes from; nullptr when it has none. A book that
+    // did not open tells why through its lastError().
+    using LocalBook = std::function<std::unique_ptr<RecipeStore>()>;
+
+    RecipeExchange(RecipeStore &store, Desktop &desktop, LocalBook localBook, QObject *parent = nullptr);
 
     void exportRecipes();
     void importRecipes();
@@ -36,4 +42,5 @@ private:
 
     RecipeStore &m_store;
     Desktop &m_desktop;
+    LocalBook m_localBook;
 };

@@ -1,7 +1,7 @@
 #include "main_window/recipehistory.h"
 
-#include "platform/controls.h"
-#include "platform/desktop.h"
+#include "platform/desktop/controls.h"
+#include "platform/desktop/desktop.h"
 #include "store/recipestore.h"
 
 #include <QAction>

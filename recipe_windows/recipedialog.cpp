@@ -1,6 +1,6 @@
 #include "recipe_windows/recipedialog.h"
 
-#include "platform/exacttextarea.h"
+#include "platform/desktop/exacttextarea.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "recipe_windows/recipeeditdialog.h"
 
-#include "platform/controls.h"
-#include "platform/exacttextarea.h"
+#include "platform/desktop/controls.h"
+#include "platform/desktop/exacttextarea.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,9 @@
 #include "recipe_windows/recipeviewdialog.h"
 
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/exacttextarea.h"
+#include "platform/desktop/controls.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/exacttextarea.h"
+#include "printing/recipeprinting.h"
 #include "store/recipetext.h"
 
 #include <QKeyEvent>

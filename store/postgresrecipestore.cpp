@@ -33,6 +33,13 @@ void readFields(const PgResult &records, int row, int firstColumn, Recipe &recip
 
 } // namespace
 
+PostgresRecipeStore::BookTest PostgresRecipeStore::testBook(const QString &connectionUri, const QString &password)
+{
+    PgConnection connection;
+    const bool reached = connection.open(connectionUri, password);
+    return {reached, !reached && connection.needsPassword(), connection.errorMessage()};
+}
+
 bool PostgresRecipeStore::open(const QString &connectionUri, const QString &password)
 {
     return m_db.open(connectionUri, password) ? prepare() : serverFailed();

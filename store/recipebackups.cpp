@@ -1,7 +1,7 @@
 #include "store/recipebackups.h"
 
-#include "platform/fileclaim.h"
-#include "platform/sqlitedatabase.h"
+#include "platform/database/fileclaim.h"
+#include "platform/database/sqlitedatabase.h"
 #include "store/sqliterecipestore.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -70,6 +71,15 @@ bool SqliteRecipeStore::open(const QString &file)
 {
     m_file = file;
     return m_db.open(file, m_busyTimeoutMs) ? addSearchFunction() : databaseFailed();
+}
+
+std::unique_ptr<SqliteRecipeStore> SqliteRecipeStore::openExisting(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return nullptr;
+    auto store = std::make_unique<SqliteRecipeStore>();
+    store->open(file);
+    return store;
 }
 
 bool SqliteRecipeStore::addSearchFunction()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sqlitedatabase.h"
+#include "platform/database/sqlitedatabase.h"
 #include "store/recipestore.h"
 
 class SearchTerm;
@@ -23,6 +23,9 @@ public:
 
     // Connects to the file, creating it and its folders when missing.
     bool open(const QString &file);
+    // A book to read from, opened only when its file exists: nullptr when it does not, and when
+    // opening fails, a store whose lastFailure() and lastError() say why.
+    static std::unique_ptr<SqliteRecipeStore> openExisting(const QString &file);
     // Creates Items unless the table has at least one column.
     bool ensureItemsTable();
     QString file() const { return m_file; }

@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
 
-#include "platform/exacttextarea.h"
+#include "platform/desktop/exacttextarea.h"
 #include "support/editdialog.h"
 #include "support/modaldriver.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
 
-#include "platform/resourcefolder.h"
+#include "platform/desktop/resourcefolder.h"
 #include "support/keyboardaccess.h"
 
 #include <QAction>

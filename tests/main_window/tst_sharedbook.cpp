@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +46,8 @@ private slots:
     void deleteDeletedElsewhere();
     void copyThisComputersRecipes();
     void copyNeedsASharedBook();
+    void copyUnreadableBook_data();
+    void copyUnreadableBook();
     void recipeBookDialog_data();
     void recipeBookDialog();
     void testConnection_data();
@@ -87,7 +91,9 @@ void SharedBookTest::init()
                            QStringLiteral("INSERT INTO Items(category,name) VALUES "
                                           "('Alcoholic','Irish Coffee'),('Alcoholic','Zombie'),"
                                           "('Non-Alcoholic','Latte')")));
-    m_window = std::make_unique<MainWindow>(m_store.get(), m_desktop);
+    m_window = std::make_unique<MainWindow>(m_store.get(), m_desktop, nullptr, [] {
+        return SqliteRecipeStore::openExisting(SqliteRecipeStore::defaultFile());
+    });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -329,6 +335,35 @@ void SharedBookTest::copyNeedsASharedBook()
     FakeDesktop desktop;
     MainWindow onThisComputer(&local, desktop);
     QVERIFY(!onThisComputer.findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"))->isEnabled());
+}
+
+void SharedBookTest::copyUnreadableBook_data()
+{
+    QTest::addColumn<bool>("folder"); // this computer's book is a folder rather than a file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("does not open") << true << QStringLiteral("unable to open database file");
+    QTest::newRow("not a database") << false << QStringLiteral("file is not a database");
+}
+
+void SharedBookTest::copyUnreadableBook()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, reason);
+    TestDataHome home;
+    home.makeDatabaseFolder();
+    if (folder) {
+        QVERIFY(QDir().mkpath(home.databaseFile()));
+    } else {
+        QFile file(home.databaseFile());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096);
+    }
+    m_window->findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"))->trigger();
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY2(m_desktop.messages[0].startsWith(QStringLiteral("This computer's recipes could not be read: ")),
+             qPrintable(m_desktop.messages[0]));
+    QVERIFY2(m_desktop.messages[0].contains(reason), qPrintable(m_desktop.messages[0]));
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
+             QList<QStringList>{{QStringLiteral("3")}});
 }
 
 void SharedBookTest::recipeBookDialog_data()

@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
 
-#include "platform/exacttextarea.h"
+#include "platform/desktop/exacttextarea.h"
 #include "recipe_windows/recipeviewdialog.h"
 #include "support/filebytes.h"
 #include "support/modaldriver.h"

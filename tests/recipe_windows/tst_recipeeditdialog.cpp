@@ -1,4 +1,4 @@
-#include "platform/exacttextarea.h"
+#include "platform/desktop/exacttextarea.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "support/editdialog.h"
 #include "support/keyboardaccess.h"

@@ -1,4 +1,4 @@
-#include "platform/exacttextarea.h"
+#include "platform/desktop/exacttextarea.h"
 #include "recipe_windows/recipeviewdialog.h"
 #include "store/recipetext.h"
 #include "support/fakedesktop.h"

@@ -4,7 +4,7 @@
 //   backupdriver restore DATABASE A B   gives the database the contents of A, then of B, and so on
 //   backupdriver replace DATABASE A B   the same, as for a file too damaged to open: by rename
 //   backupdriver undo DATABASE ID       removes the recipe and puts it back, as Undo and Redo do
-#include "platform/sqlitedatabase.h"
+#include "platform/database/sqlitedatabase.h"
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
 

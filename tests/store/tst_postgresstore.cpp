@@ -19,6 +19,7 @@ private slots:
     void init();
     void unreachableBook_data();
     void unreachableBook();
+    void testingABookCreatesNothing();
     void passwordOverTcp();
     void foreignItemsTable_data();
     void foreignItemsTable();
@@ -91,6 +92,18 @@ void PostgresStoreTest::unreachableBook()
     // Every later command says the same, instead of acting on a half-open store.
     QVERIFY(!store.find(1));
     QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+    const PostgresRecipeStore::BookTest test = PostgresRecipeStore::testBook(uri);
+    QVERIFY(!test.reached);
+    QVERIFY2(test.reason.contains(reason), qPrintable(test.reason));
+}
+
+void PostgresStoreTest::testingABookCreatesNothing()
+{
+    const PostgresRecipeStore::BookTest test = PostgresRecipeStore::testBook(m_uri);
+    QVERIFY2(test.reached, qPrintable(test.reason));
+    QVERIFY(!test.passwordNeeded);
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname='public'")),
+             QList<QStringList>{{QStringLiteral("0")}});
 }
 
 void PostgresStoreTest::passwordOverTcp()

@@ -1,4 +1,4 @@
-#include "platform/sqlitedatabase.h"
+#include "platform/database/sqlitedatabase.h"
 #include "store/backupfailures.h"
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"

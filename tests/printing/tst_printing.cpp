@@ -1,3 +1,4 @@
+#include "printing/recipeprinting.h"
 #include "store/recipe.h"
 #include "store/recipetext.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sqlitedatabase.h"
+#include "platform/database/sqlitedatabase.h"
 #include "support/filebytes.h"
 #include "support/filesizelimit.h"
 #include "support/shortbusytimeout.h"

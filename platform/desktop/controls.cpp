@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/desktop/controls.h"
 
 #include <QAction>
 #include <QLabel>

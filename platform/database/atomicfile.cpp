@@ -1,4 +1,4 @@
-#include "platform/atomicfile.h"
+#include "platform/database/atomicfile.h"
 
 #include <QSaveFile>
 

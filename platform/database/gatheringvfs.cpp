@@ -1,4 +1,4 @@
-#include "platform/gatheringvfs.h"
+#include "platform/database/gatheringvfs.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "platform/exacttextarea.h"
+#include "platform/desktop/exacttextarea.h"
 
 #include <QKeySequence>
 #include <QScrollBar>

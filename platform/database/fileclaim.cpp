@@ -1,4 +1,4 @@
-#include "platform/fileclaim.h"
+#include "platform/database/fileclaim.h"
 
 #include <QFile>
 

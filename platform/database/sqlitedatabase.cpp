@@ -1,6 +1,6 @@
-#include "platform/sqlitedatabase.h"
+#include "platform/database/sqlitedatabase.h"
 
-#include "platform/gatheringvfs.h"
+#include "platform/database/gatheringvfs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/pgconnection.h"
+#include "platform/database/pgconnection.h"
 
 #include <QRegularExpression>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "platform/resourcefolder.h"
+#include "platform/desktop/resourcefolder.h"
 
 #include <QImage>
 #include <QTest>

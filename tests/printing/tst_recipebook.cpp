@@ -1,4 +1,4 @@
-#include "store/recipetext.h"
+#include "printing/recipeprinting.h"
 #include "store/sqliterecipestore.h"
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
