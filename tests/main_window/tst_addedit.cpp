@@ -542,21 +542,21 @@ void AddEditTest::keyboardTypesIntoTheName()
     fixture.window->categoryCombo()->setCurrentIndex(1);
     QVERIFY(fixture.clickRow(1));
     QApplication::setActiveWindow(fixture.window.get());
-    QWidget *focused = nullptr;
+    QString focused; // the control's name: the dialog is gone once it was answered
     ModalDriver<RecipeEditDialog> driver([&](RecipeEditDialog &dialog) {
         // As a window manager would; the offscreen platform leaves the active window as it was.
         QApplication::setActiveWindow(&dialog);
-        focused = dialog.focusWidget();
-        if (focused) {
-            QTest::keyClicks(focused, QStringLiteral("Mocha"));
-            QTest::keyClick(focused, Qt::Key_Return);
+        if (QWidget *control = dialog.focusWidget()) {
+            focused = control->objectName();
+            QTest::keyClicks(control, QStringLiteral("Mocha"));
+            QTest::keyClick(control, Qt::Key_Return);
         }
         if (dialog.isVisible())
             dialog.reject();
     });
     QTest::keyClick(fixture.window.get(), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(driver.met(), 1);
-    QCOMPARE(focused ? focused->objectName() : QString(), QStringLiteral("NameField"));
+    QCOMPARE(focused, QStringLiteral("NameField"));
     QCOMPARE(SqliteFixture::rows(fixture.file(), QStringLiteral("SELECT count(*) FROM Items WHERE name LIKE '%Mocha'")),
              QList<QVariantList>{{qint64(1)}});
 }
