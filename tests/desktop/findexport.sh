@@ -63,7 +63,7 @@ after_delete=$'Non-Alcoholic|Café crème|1|Milk|Steam\nAlcoholic|Irish coffee|1
 wait_until 30 holds "$after_delete" || fail "Delete after Find did not delete the recipe found: $(rows)"
 
 # File > Export Recipes...
-sqlite3 "$database" "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES ('Alcoholic','Crème brûlée royale','2','Cream','Torch')"
+sqlite3 -cmd '.timeout 5000' "$database" "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES ('Alcoholic','Crème brûlée royale','2','Cream','Torch')"
 holds "$before" || fail "fixture: $(rows)"
 open_file_menu
 xdotool key e
@@ -72,7 +72,7 @@ choose_file "Save As" "$WORK/book.json"
 grep -q '"format": "brewlio-recipes"' "$WORK/book.json" || fail "exported: $(head -c 300 "$WORK/book.json")"
 
 # Emptied by another program, then File > Import Recipes...
-sqlite3 "$database" "DELETE FROM Items WHERE name<>'Irish coffee'"
+sqlite3 -cmd '.timeout 5000' "$database" "DELETE FROM Items WHERE name<>'Irish coffee'"
 xdotool windowactivate --sync "$WINDOW" >/dev/null
 open_file_menu
 xdotool key i
