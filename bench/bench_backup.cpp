@@ -1,11 +1,12 @@
 // What a backup costs against the floor of any verified copy.
 //
 // BM_Backup backs up a database of 10,000 and of 1,000,000 recipes the way the program does
-// (RecipeBackups::write: the online backup API, the copy synced and checked with quick_check
-// before it is given its name). In the same round it times the floor of a verified copy as two
-// separate steps: a plain file copy of the same file, synced, then PRAGMA quick_check of that copy
-// by a fresh connection. "ratio" is the backup's time over the floor's; "floor_copy_ms" and
-// "floor_check_ms" are the floor's two steps.
+// (RecipeBackups::write: the copy checked with quick_check and synced before it is given its name,
+// then the book's backups thinned out), into a backups folder that holds what thinning keeps of a
+// month of use. In the same round it times the floor of a verified copy as two separate steps: a
+// plain file copy of the same file, synced, then PRAGMA quick_check of that copy by a fresh
+// connection. "ratio" is the backup's time over the floor's; "floor_copy_ms" and "floor_check_ms"
+// are the floor's two steps.
 #include "benchdata.h"
 #include "pairedtiming.h"
 #include "platform/sqlitedatabase.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -25,6 +27,27 @@ namespace {
 bool fillDatabase(const QString &file, int recipes)
 {
     return QDir().mkpath(QFileInfo(file).path()) && QFile::copy(BenchData::recipeDatabase(recipes), file);
+}
+
+// What thinning keeps of a month of backups: the newest of each earlier day, and today's newest
+// ones, an hour old at most. Finding the book's backups costs as much whatever their size, so they
+// are taken of a small database in the book's place.
+bool fillBackups(const QString &database)
+{
+    if (!fillDatabase(database, 10000))
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<QDateTime> times;
+    for (int day = RecipeBackups::DaysKept - 1; day > 0; --day)
+        times << now.addDays(-day);
+    for (int minutes = 60; minutes > 60 - RecipeBackups::NewestKept; --minutes)
+        times << now.addSecs(-60 * minutes);
+    for (qsizetype index = 0; index < times.size(); ++index) {
+        BenchData::markChanged(database, int(index - times.size()));
+        if (RecipeBackups::write(database, times[index], false).kind != RecipeBackups::Outcome::Written)
+            return false;
+    }
+    return QFile::remove(database);
 }
 
 bool plainCopy(const QString &from, const QString &to)
@@ -51,7 +74,7 @@ void BM_Backup(benchmark::State &state)
 {
     QTemporaryDir home;
     const QString database = home.filePath(QStringLiteral("brewlio/db/coffee.rsd"));
-    if (!fillDatabase(database, int(state.range(0)))) {
+    if (!fillBackups(database) || !fillDatabase(database, int(state.range(0)))) {
         state.SkipWithError("cannot fill the database");
         return;
     }
@@ -74,16 +97,16 @@ void BM_Backup(benchmark::State &state)
                 copySeconds += PairedTiming::seconds(copied - start);
                 checkSeconds += PairedTiming::seconds(std::chrono::steady_clock::now() - copied);
             },
-            [&] { outcome = RecipeBackups::write(database, QDateTime::currentDateTime().addSecs(round), false); });
+            [&] { outcome = RecipeBackups::write(database, QDateTime::currentDateTime().addSecs(round), true); });
         if (!floorDone || outcome.kind != RecipeBackups::Outcome::Written) {
             state.SkipWithError(floorDone ? qPrintable(outcome.message) : "the plain copy failed");
             return;
         }
-        QFile::remove(outcome.message);
         QFile::remove(copy);
     }
     timing.report(state, "floor_ms", "backup_ms");
     state.counters["MB"] = double(QFileInfo(database).size()) / 1e6;
+    state.counters["backups"] = double(RecipeBackups::listFor(database).size());
     state.counters["floor_copy_ms"] = copySeconds * 1000 / double(round);
     state.counters["floor_check_ms"] = checkSeconds * 1000 / double(round);
 }
