@@ -29,25 +29,33 @@ bool fillDatabase(const QString &file, int recipes)
     return QDir().mkpath(QFileInfo(file).path()) && QFile::copy(BenchData::recipeDatabase(recipes), file);
 }
 
-// What thinning keeps of a month of backups: the newest of each earlier day, and today's newest
-// ones, an hour old at most. Finding the book's backups costs as much whatever their size, so they
-// are taken of a small database in the book's place.
-bool fillBackups(const QString &database)
+// Backups of the database, one at each of these times.
+bool writeBackups(const QString &database, const QList<QDateTime> &times)
 {
-    if (!fillDatabase(database, 10000))
-        return false;
-    const QDateTime now = QDateTime::currentDateTime();
-    QList<QDateTime> times;
-    for (int day = RecipeBackups::DaysKept - 1; day > 0; --day)
-        times << now.addDays(-day);
-    for (int minutes = 60; minutes > 60 - RecipeBackups::NewestKept; --minutes)
-        times << now.addSecs(-60 * minutes);
     for (qsizetype index = 0; index < times.size(); ++index) {
-        BenchData::markChanged(database, int(index - times.size()));
+        BenchData::markChanged(database, int(-1 - index));
         if (RecipeBackups::write(database, times[index], false).kind != RecipeBackups::Outcome::Written)
             return false;
     }
-    return QFile::remove(database);
+    return true;
+}
+
+// The database, with what thinning keeps of a month of its backups: the newest of each earlier
+// day, and today's newest ones, an hour old at most. Each new backup thins out one of today's, so
+// those are whole copies, and the disk takes each new copy where a removed one was, as it does
+// once the program has run for a while. The earlier days' stay, and finding the book's backups
+// costs as much whatever their size: those are taken of a small database in the book's place.
+bool fillBook(const QString &database, int recipes)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<QDateTime> earlierDays;
+    for (int day = RecipeBackups::DaysKept - 1; day > 0; --day)
+        earlierDays << now.addDays(-day);
+    QList<QDateTime> today;
+    for (int minutes = 60; minutes > 60 - RecipeBackups::NewestKept; --minutes)
+        today << now.addSecs(-60 * minutes);
+    return fillDatabase(database, 100) && writeBackups(database, earlierDays) && QFile::remove(database)
+        && fillDatabase(database, recipes) && writeBackups(database, today);
 }
 
 bool plainCopy(const QString &from, const QString &to)
@@ -74,7 +82,7 @@ void BM_Backup(benchmark::State &state)
 {
     QTemporaryDir home;
     const QString database = home.filePath(QStringLiteral("brewlio/db/coffee.rsd"));
-    if (!fillBackups(database) || !fillDatabase(database, int(state.range(0)))) {
+    if (!fillBook(database, int(state.range(0)))) {
         state.SkipWithError("cannot fill the database");
         return;
     }
