@@ -6,7 +6,8 @@
 // month of use. In the same round it times the floor of a verified copy as two separate steps: a
 // plain file copy of the same file, synced, then PRAGMA quick_check of that copy by a fresh
 // connection. "ratio" is the backup's time over the floor's; "floor_copy_ms" and "floor_check_ms"
-// are the floor's two steps.
+// are the floor's two steps. "remove_ms", outside both, is what removing the floor's copy takes:
+// about what thinning out takes to remove the backup that a new one pushes out.
 #include "benchdata.h"
 #include "pairedtiming.h"
 #include "platform/sqlitedatabase.h"
@@ -90,6 +91,7 @@ void BM_Backup(benchmark::State &state)
     PairedTiming timing;
     double copySeconds = 0;
     double checkSeconds = 0;
+    double removeSeconds = 0;
     int round = 0;
     for (auto _ : state) {
         BenchData::markChanged(database, ++round);
@@ -110,13 +112,16 @@ void BM_Backup(benchmark::State &state)
             state.SkipWithError(floorDone ? qPrintable(outcome.message) : "the plain copy failed");
             return;
         }
+        const auto removing = std::chrono::steady_clock::now();
         QFile::remove(copy);
+        removeSeconds += PairedTiming::seconds(std::chrono::steady_clock::now() - removing);
     }
     timing.report(state, "floor_ms", "backup_ms");
     state.counters["MB"] = double(QFileInfo(database).size()) / 1e6;
     state.counters["backups"] = double(RecipeBackups::listFor(database).size());
     state.counters["floor_copy_ms"] = copySeconds * 1000 / double(round);
     state.counters["floor_check_ms"] = checkSeconds * 1000 / double(round);
+    state.counters["remove_ms"] = removeSeconds * 1000 / double(round);
 }
 BENCHMARK(BM_Backup)->Arg(10000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4);
 
