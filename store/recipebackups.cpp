@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -280,13 +281,14 @@ bool namesHoldTrue(const Book &book, const QList<RecipeBackups::Backup> &newestF
     return true;
 }
 
-// The backup just written ranks first: it holds the newest recipes, whatever time the others read
-// after the clock or the time zone changed. A file the user named is the user's to remove.
+// The files that thinning out removes once the backup being written has its name. That backup
+// ranks first: it holds the newest recipes, whatever time the others read after the clock or the
+// time zone changed. A file the user named is the user's to remove.
 //
 // Whether a backup goes depends only on those ranked above it, so the names, which cost nothing to
 // read, decide as long as they hold true down to the last backup that goes. A name that does not,
 // of a file renamed by hand or of a book of the same name, has the records decide.
-void thinOut(const Book &book, const QFileInfoList &files, const RecipeBackups::Backup &written)
+QStringList pushedOut(const Book &book, const QFileInfoList &files, const RecipeBackups::Backup &written)
 {
     QList<RecipeBackups::Backup> newestFirst = namedBackupsOf(book, files);
     newestFirst.prepend(written);
@@ -299,10 +301,12 @@ void thinOut(const Book &book, const QFileInfoList &files, const RecipeBackups::
         newestFirst.prepend(written);
         keep = keptOf(newestFirst);
     }
+    QStringList removed;
     for (qsizetype index = 0; index < newestFirst.size(); ++index) {
         if (!keep[index])
-            QFile::remove(newestFirst[index].file);
+            removed << newestFirst[index].file;
     }
+    return removed;
 }
 
 RecipeBackups::Outcome damagedOrFailed(const SqliteDatabase &db)
@@ -429,13 +433,22 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
     if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
     const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
+    // The records thinning out needs are read while the copy is written and the disk takes it in.
+    std::future<QStringList> thinned;
+    if (prune) {
+        const Backup written{file, now.toLocalTime(), State::Usable, 0};
+        thinned = std::async(std::launch::async,
+                             [&book, &files, written] { return pushedOut(book, files.databases, written); });
+    }
     const Outcome outcome = writeCopy(source, file, book, now, changed);
     if (outcome.kind != Outcome::Written) {
         removeAbandonedCopies(FolderFiles(folder).copies, book);
         return outcome;
     }
-    if (prune)
-        thinOut(book, files.databases, {file, now.toLocalTime(), State::Usable, 0});
+    if (prune) {
+        for (const QString &backup : thinned.get())
+            QFile::remove(backup);
+    }
     return outcome;
 }
 
