@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -55,11 +56,23 @@ QString namePrefix(const QString &databaseFile)
     return base + QLatin1Char('-');
 }
 
+// The moment a name's time in UTC stands for, "2026-03-31-140509-250Z.rsd"; invalid when it is
+// none. Read in pieces, which costs a tenth of parsing the whole with its format.
+QDateTime utcTimeInName(QStringView time)
+{
+    if (time.size() != TimeLength || time[10] != QLatin1Char('-') || !time.endsWith(u"Z.rsd"))
+        return {};
+    const QDate date = QDate::fromString(time.first(10), u"yyyy-MM-dd");
+    const QTime clock = QTime::fromString(time.sliced(11, 10), u"HHmmss-zzz");
+    return date.isValid() && clock.isValid() ? QDateTime(date, clock, Qt::UTC) : QDateTime();
+}
+
 // A book as its backups know it: by the name each records, and by the names of their files.
 struct Book
 {
     explicit Book(const QString &databaseFile)
         : file(canonicalPath(databaseFile)),
+          fileName(QFileInfo(file).fileName()),
           name(bookName(databaseFile)),
           prefix(namePrefix(databaseFile)),
           isDefault(name == bookName(SqliteRecipeStore::defaultFile()))
@@ -74,14 +87,21 @@ struct Book
     // Invalid when the name is none of the book's backups' names.
     QDateTime takenByName(const QString &fileName) const
     {
-        const QDateTime old = takenByOldName(fileName);
-        if (old.isValid() || !fileName.startsWith(prefix) || fileName.size() != prefix.size() + TimeLength)
-            return old;
-        const QDateTime utc = QDateTime::fromString(fileName.mid(prefix.size()), TimeFormat);
-        return utc.isValid() ? QDateTime(utc.date(), utc.time(), Qt::UTC).toLocalTime() : utc;
+        if (fileName.startsWith(prefix)) {
+            const QDateTime utc = utcTimeInName(QStringView(fileName).sliced(prefix.size()));
+            if (utc.isValid())
+                return utc.toLocalTime();
+        }
+        return takenByOldName(fileName);
+    }
+    // Only a link, or a file of the book's own name, can be the book.
+    bool isItself(const QFileInfo &entry) const
+    {
+        return (entry.isSymLink() || entry.fileName() == fileName) && canonicalPath(entry.filePath()) == file;
     }
 
     QString file;
+    QString fileName;
     QString name;
     QString prefix;
     bool isDefault;
@@ -136,25 +156,49 @@ void sortNewestFirst(QList<RecipeBackups::Backup> &backups)
     });
 }
 
-// The book's backups, newest first: the files that record it, and of those that record nothing,
-// the ones its name claims that cannot be read, or that are from before the records. Counted, with
-// each one's recipes and state; else each is Usable.
-QList<RecipeBackups::Backup> backupsOf(const Book &book, const QDir &folder, bool counted)
+// The files of a backups folder that matter to backups, read once: the databases among which the
+// backups are, and the copies being written.
+struct FolderFiles
+{
+    explicit FolderFiles(const QDir &folder)
+    {
+        const QString rsd = QStringLiteral(".rsd");
+        const QStringList patterns{QLatin1Char('*') + rsd, QLatin1Char('*') + PartialSuffix + QLatin1Char('*')};
+        for (const QFileInfo &file : folder.entryInfoList(patterns, QDir::Files)) {
+            if (file.fileName().endsWith(rsd, Qt::CaseInsensitive))
+                databases << file;
+            if (file.fileName().contains(PartialSuffix, Qt::CaseInsensitive))
+                copies << file;
+        }
+    }
+
+    QFileInfoList databases;
+    QFileInfoList copies;
+};
+
+// When the file was taken as one of the book's backups: as it records, or when it records nothing,
+// as its name claims if it cannot be read or is from before the records. Invalid when it is none of
+// the book's. The database is left open on the file when it could be read.
+QDateTime takenAsBackupOf(const Book &book, SqliteDatabase &db, const QFileInfo &file)
+{
+    const Record record = recordIn(db, file.filePath());
+    if (record.kind == Record::Recorded)
+        return record.book == book.name ? record.taken : QDateTime();
+    return record.kind == Record::Unreadable ? book.takenByName(file.fileName()) : book.takenByOldName(file.fileName());
+}
+
+// The book's backups among these files, newest first. Counted, with each one's recipes and state;
+// else each is Usable.
+QList<RecipeBackups::Backup> backupsOf(const Book &book, const QFileInfoList &files, bool counted)
 {
     QList<RecipeBackups::Backup> backups;
-    for (const QString &name : folder.entryList({QStringLiteral("*.rsd")}, QDir::Files)) {
-        RecipeBackups::Backup backup{folder.filePath(name), {}, RecipeBackups::State::Usable, 0};
+    for (const QFileInfo &file : files) {
         // A book kept in a folder named backups lies among its own, and once restored it carries
         // the record of the backup it came from.
-        if (canonicalPath(backup.file) == book.file)
+        if (book.isItself(file))
             continue;
         SqliteDatabase db;
-        const Record record = recordIn(db, backup.file);
-        if (record.kind == Record::Recorded && record.book != book.name)
-            continue;
-        backup.taken = record.kind == Record::Recorded ? record.taken
-            : record.kind == Record::Unreadable        ? book.takenByName(name)
-                                                       : book.takenByOldName(name);
+        RecipeBackups::Backup backup{file.filePath(), takenAsBackupOf(book, db, file), RecipeBackups::State::Usable, 0};
         if (!backup.taken.isValid())
             continue;
         SqliteStatement count;
@@ -171,14 +215,29 @@ QList<RecipeBackups::Backup> backupsOf(const Book &book, const QDir &folder, boo
     return backups;
 }
 
+// The files named as the book's backups, newest first by the time in their names.
+QList<RecipeBackups::Backup> namedBackupsOf(const Book &book, const QFileInfoList &files)
+{
+    QList<RecipeBackups::Backup> backups;
+    for (const QFileInfo &file : files) {
+        const QDateTime taken = book.takenByName(file.fileName());
+        if (taken.isValid() && !book.isItself(file))
+            backups << RecipeBackups::Backup{file.filePath(), taken, RecipeBackups::State::Usable, 0};
+    }
+    sortNewestFirst(backups);
+    return backups;
+}
+
 // Copies of the book's that a crash cut short. One that another Brewlio is still writing, of this
 // book or of one of the same name that shares the folder, is held by its writer.
-void removeAbandonedCopies(const QDir &folder, const Book &book)
+void removeAbandonedCopies(const QFileInfoList &copies, const Book &book)
 {
-    for (const QString &name : folder.entryList({QLatin1Char('*') + PartialSuffix + QLatin1Char('*')}, QDir::Files)) {
+    for (const QFileInfo &file : copies) {
+        const QString name = file.fileName();
         const QString copy = name.left(name.lastIndexOf(PartialSuffix));
-        if (book.takenByName(copy).isValid() && FileClaim::isAbandoned(folder.filePath(copy + PartialSuffix)))
-            QFile::remove(folder.filePath(name));
+        const QString claimed = file.dir().filePath(copy + PartialSuffix);
+        if (book.takenByName(copy).isValid() && FileClaim::isAbandoned(claimed))
+            QFile::remove(file.filePath());
     }
 }
 
@@ -190,22 +249,64 @@ QDateTime lastChange(const QString &databaseFile)
     return log.isValid() && log > file ? log : file;
 }
 
-// The backup just written ranks first: it holds the newest recipes, whatever time the others read
-// after the clock or the time zone changed. A file the user named is the user's to remove.
-void thinOut(const Book &book, QList<RecipeBackups::Backup> newestFirst, const RecipeBackups::Backup &written)
+// Whether the newest of the book's backups holds the database as it last changed, which its time
+// tells: only a file of that time can be it, so the records are read only when there is one.
+bool isBackedUp(const Book &book, const QFileInfoList &files, const QDateTime &changed)
 {
-    newestFirst.removeIf([&book](const RecipeBackups::Backup &backup) {
-        return !book.takenByName(QFileInfo(backup.file).fileName()).isValid();
-    });
-    newestFirst.prepend(written);
+    const auto ofThatTime = [&changed](const QFileInfo &file) { return file.lastModified() == changed; };
+    if (std::none_of(files.begin(), files.end(), ofThatTime))
+        return false;
+    const QList<RecipeBackups::Backup> backups = backupsOf(book, files, false);
+    return !backups.isEmpty() && QFileInfo(backups.first().file).lastModified() == changed;
+}
+
+// Whether thinning keeps each of these backups, newest first.
+QList<bool> keptOf(const QList<RecipeBackups::Backup> &newestFirst)
+{
     QList<QDateTime> times;
-    for (const RecipeBackups::Backup &backup : std::as_const(newestFirst))
+    for (const RecipeBackups::Backup &backup : newestFirst)
         times << backup.taken;
-    const QList<bool> keep = RecipeBackups::kept(times, written.taken.date());
+    return RecipeBackups::kept(times, newestFirst.first().taken.date());
+}
+
+// Whether the files of these backups, from the second down to the one at last, are the book's
+// backups taken when their names say.
+bool namesHoldTrue(const Book &book, const QList<RecipeBackups::Backup> &newestFirst, qsizetype last)
+{
+    for (qsizetype index = 1; index <= last; ++index) {
+        SqliteDatabase db;
+        if (takenAsBackupOf(book, db, QFileInfo(newestFirst[index].file)) != newestFirst[index].taken)
+            return false;
+    }
+    return true;
+}
+
+// The files that thinning out removes once the backup being written has its name. That backup
+// ranks first: it holds the newest recipes, whatever time the others read after the clock or the
+// time zone changed. A file the user named is the user's to remove.
+//
+// Whether a backup goes depends only on those ranked above it, so the names, which cost nothing to
+// read, decide as long as they hold true down to the last backup that goes. A name that does not,
+// of a file renamed by hand or of a book of the same name, has the records decide.
+QStringList pushedOut(const Book &book, const QFileInfoList &files, const RecipeBackups::Backup &written)
+{
+    QList<RecipeBackups::Backup> newestFirst = namedBackupsOf(book, files);
+    newestFirst.prepend(written);
+    QList<bool> keep = keptOf(newestFirst);
+    if (!namesHoldTrue(book, newestFirst, keep.lastIndexOf(false))) {
+        QFileInfoList named;
+        for (qsizetype index = 1; index < newestFirst.size(); ++index)
+            named << QFileInfo(newestFirst[index].file);
+        newestFirst = backupsOf(book, named, false);
+        newestFirst.prepend(written);
+        keep = keptOf(newestFirst);
+    }
+    QStringList removed;
     for (qsizetype index = 0; index < newestFirst.size(); ++index) {
         if (!keep[index])
-            QFile::remove(newestFirst[index].file);
+            removed << newestFirst[index].file;
     }
+    return removed;
 }
 
 RecipeBackups::Outcome damagedOrFailed(const SqliteDatabase &db)
@@ -322,23 +423,32 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
         return {Outcome::Failed,
                 QStringLiteral("%1 is not a folder that can be written to").arg(folder.absolutePath())};
     const Book book(databaseFile);
-    removeAbandonedCopies(folder, book);
+    const FolderFiles files(folder);
+    removeAbandonedCopies(files.copies, book);
     const QDateTime changed = lastChange(databaseFile);
-    QList<Backup> backups = backupsOf(book, folder, false);
-    if (!backups.isEmpty() && QFileInfo(backups.first().file).lastModified() == changed)
+    if (isBackedUp(book, files.databases, changed))
         return {Outcome::Unchanged, {}};
 
     SqliteDatabase source;
     if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
     const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
+    // The records thinning out needs are read while the copy is written and the disk takes it in.
+    std::future<QStringList> thinned;
+    if (prune) {
+        const Backup written{file, now.toLocalTime(), State::Usable, 0};
+        thinned = std::async(std::launch::async,
+                             [&book, &files, written] { return pushedOut(book, files.databases, written); });
+    }
     const Outcome outcome = writeCopy(source, file, book, now, changed);
     if (outcome.kind != Outcome::Written) {
-        removeAbandonedCopies(folder, book);
+        removeAbandonedCopies(FolderFiles(folder).copies, book);
         return outcome;
     }
-    if (prune)
-        thinOut(book, backups, {file, now.toLocalTime(), State::Usable, 0});
+    if (prune) {
+        for (const QString &backup : thinned.get())
+            QFile::remove(backup);
+    }
     return outcome;
 }
 
@@ -363,7 +473,7 @@ QList<RecipeBackups::Backup> RecipeBackups::list() const
 
 QList<RecipeBackups::Backup> RecipeBackups::listFor(const QString &databaseFile)
 {
-    return backupsOf(Book(databaseFile), QDir(folderFor(databaseFile)), true);
+    return backupsOf(Book(databaseFile), FolderFiles(QDir(folderFor(databaseFile))).databases, true);
 }
 
 std::optional<RecipeBackups::Backup> RecipeBackups::newestUsable(const QList<Backup> &newestFirst)

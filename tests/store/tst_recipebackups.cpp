@@ -34,6 +34,7 @@ private slots:
     void backupJustWrittenStays();
     void backupsBelongToTheirBook_data();
     void backupsBelongToTheirBook();
+    void eachBookIsThinnedOnItsOwn_data();
     void eachBookIsThinnedOnItsOwn();
     void defaultBookKeepsItsBackupsWhenTheDataFolderMoves();
     void oddBookNames_data();
@@ -315,19 +316,28 @@ void RecipeBackupsTest::backupsBelongToTheirBook()
     QCOMPARE(listing, listedFor);
 }
 
+void RecipeBackupsTest::eachBookIsThinnedOnItsOwn_data()
+{
+    QTest::addColumn<QString>("other"); // beside bar/books/north.rsd, with its backups in bar/backups
+    QTest::newRow("a book of another name") << "bar/books/south.rsd";
+    // Its backups have names that north's could have.
+    QTest::newRow("a book of the same name") << "bar/other/north.rsd";
+}
+
 // The ten newest of one book are not pushed out by the backups of another in the same folder.
 void RecipeBackupsTest::eachBookIsThinnedOnItsOwn()
 {
+    QFETCH(QString, other);
     const QString north = makeBook(QStringLiteral("bar/books/north.rsd"));
-    const QString south = makeBook(QStringLiteral("bar/books/south.rsd"));
+    const QString neighbour = makeBook(other);
     const QDateTime noon(QDate(2026, 3, 31), QTime(12, 0));
     for (int step = 0; step < 13; ++step) {
-        const QString &file = step < 10 ? north : south;
+        const QString &file = step < 10 ? north : neighbour;
         QVERIFY(markChanged(file, step));
         QCOMPARE(RecipeBackups::write(file, noon.addSecs(step * 60), true).kind, RecipeBackups::Outcome::Written);
     }
     QCOMPARE(RecipeBackups::listFor(north).size(), 10);
-    QCOMPARE(RecipeBackups::listFor(south).size(), 3);
+    QCOMPARE(RecipeBackups::listFor(neighbour).size(), 3);
 }
 
 // A new home, or a copy of the data folder on another computer: the default book is still the same.
