@@ -100,7 +100,7 @@ int runBrewlio(int &argc, char **argv)
     // Also the message boxes' title. No display name: Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Brewlio"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-    QApplication::setDesktopFileName(QStringLiteral("brewlio"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.brewlio"));
     QApplication::setWindowIcon(QIcon(resourcePicture(QStringLiteral("brewlio.png"))));
     decodeResourcePictureAhead(MainWindow::cupPictureFile());
     QtDesktop desktop;
