@@ -12,7 +12,7 @@ id=org.example.brewlio
 
 (cd "$build" && "$cpack" -G DEB -B "$WORK/package") >"$WORK/cpack.log" 2>&1 || fail "cpack failed: $(cat "$WORK/cpack.log")"
 debs=("$WORK"/package/brewlio_*_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -s "${debs[0]}" ] || fail "no single package in $WORK/package: ${debs[*]}"
+{ [ ${#debs[@]} -eq 1 ] && [ -s "${debs[0]}" ]; } || fail "no single package in $WORK/package: ${debs[*]}"
 deb=${debs[0]}
 
 lintian --fail-on error,warning "$deb" >"$WORK/lintian.log" 2>&1 || fail "lintian: $(cat "$WORK/lintian.log")"
