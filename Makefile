@@ -1,4 +1,4 @@
-# The two set-up commands: `make run` and `make test`. Both install what is missing first.
+# The set-up commands: `make run`, `make package` and `make test`. Each installs what is missing first.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
@@ -8,14 +8,21 @@ BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
                  libpq-dev qtkeychain-qt6-dev
 TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-utils sqlite3 \
                  desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils clang-format \
-                 cups printer-driver-cups-pdf libqt6printsupport6 postgresql
+                 cups printer-driver-cups-pdf libqt6printsupport6 postgresql lintian appstream dpkg-dev file
+PACKAGE_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth postgresql
 
-.PHONY: run test bench build clean deps-build deps-test deps-bench check-format format
+.PHONY: run package test bench build clean deps-build deps-package deps-test deps-bench check-format format
 SOURCES = $(shell find app main_window recipe_windows printing store platform resources tests bench -name '*.cpp' -o -name '*.h')
 
-run: deps-build build
+run: deps-build
+	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS= TARGETS=brewlio
 	./$(BUILD)/brewlio
+
+# build/brewlio_<version>_<arch>.deb; CPack's installation takes what is built, the program alone.
+package: deps-package
+	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS= TARGETS=brewlio
+	cd $(BUILD) && cpack -G DEB
 
 test: deps-test check-format
 	$(MAKE) --no-print-directory configure-and-build DIR=$(BUILD) FLAGS=
@@ -40,10 +47,12 @@ build:
 
 configure-and-build:
 	cmake -S . -B $(DIR) $(FLAGS) $(CMAKE_ARGS)
-	cmake --build $(DIR) -j $(JOBS)
+	cmake --build $(DIR) -j $(JOBS) $(if $(TARGETS),--target $(TARGETS))
 
 deps-build:
 	@./.ci/ensure-packages $(BUILD_PACKAGES)
+deps-package:
+	@./.ci/ensure-packages $(PACKAGE_PACKAGES)
 deps-test:
 	@./.ci/ensure-packages $(TEST_PACKAGES)
 deps-bench:

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/commandline.h"
 #include "main_window/mainwindow.h"
 #include "main_window/recipebookdialog.h"
 #include "platform/database/pgconnection.h"
@@ -11,7 +12,6 @@
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 
 #include <fontconfig/fontconfig.h>
@@ -37,13 +37,7 @@ std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTim
 
 QString chosenRecipeBook(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption database(
-        QStringLiteral("database"),
-        QStringLiteral("The recipe book for this run: a PostgreSQL connection URI or a file."), QStringLiteral("URI"));
-    parser.addOption(database);
-    parser.parse(arguments);
-    return parser.isSet(database) ? parser.value(database) : BookChoice::saved();
+    return readCommandLine(arguments).database.value_or(BookChoice::saved());
 }
 
 namespace {
@@ -97,6 +91,8 @@ std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &boo
 
 int runBrewlio(int &argc, char **argv)
 {
+    if (const std::optional<int> status = answerCommandLine(argc, argv))
+        return *status;
     // fontconfig takes about as long to read its configuration as the application takes to be
     // created; Qt would otherwise wait for it at the first text it lays out.
     auto fontConfig = std::async(std::launch::async, [] { FcInit(); });
@@ -104,7 +100,7 @@ int runBrewlio(int &argc, char **argv)
     // Also the message boxes' title. No display name: Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Brewlio"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-    QApplication::setDesktopFileName(QStringLiteral("brewlio"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.brewlio"));
     QApplication::setWindowIcon(QIcon(resourcePicture(QStringLiteral("brewlio.png"))));
     decodeResourcePictureAhead(MainWindow::cupPictureFile());
     QtDesktop desktop;

@@ -11,15 +11,17 @@ cmake=${2:-cmake}
 prefix="$WORK/prefix"
 
 "$cmake" --install "$build" --prefix "$prefix" >"$WORK/install.log" || fail "install failed: $(cat "$WORK/install.log")"
+id=org.example.brewlio
 for file in bin/brewlio share/brewlio/Cafe-PNG-Free-Download.png share/brewlio/brewlio.png \
-            share/applications/brewlio.desktop share/icons/hicolor/256x256/apps/brewlio.png; do
+            share/applications/$id.desktop share/icons/hicolor/256x256/apps/$id.png \
+            share/metainfo/$id.metainfo.xml share/man/man1/brewlio.1.gz share/doc/brewlio/copyright; do
     [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
 [ -x "$prefix/bin/brewlio" ] || fail "bin/brewlio is not executable"
 
-entry="$prefix/share/applications/brewlio.desktop"
-desktop-file-validate "$entry" || fail "desktop-file-validate rejects brewlio.desktop"
-if ! grep -qx 'Exec=brewlio' "$entry" || ! grep -qx 'Icon=brewlio' "$entry"; then
+entry="$prefix/share/applications/$id.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects $id.desktop"
+if ! grep -qx 'Exec=brewlio' "$entry" || ! grep -qx "Icon=$id" "$entry"; then
     fail "the desktop entry does not name the installed program and icon"
 fi
 

@@ -1,0 +1,96 @@
+#include "app/commandline.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// Status 2 is what a shell script expects of a program it called wrongly.
+constexpr int MistakeStatus = 2;
+
+// The options QApplication and its X11 platform take themselves, hidden from --help.
+void acceptQtOptions(QCommandLineParser &parser)
+{
+    const char *const withValue[] = {"platform",        "platformpluginpath", "platformtheme", "plugin",
+                                     "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+                                     "display",         "geometry",           "name",          "visual",
+                                     "style",           "stylesheet",         "qmljsdebugger"};
+    const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb"};
+    for (const char *name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+QString program(const QStringList &arguments)
+{
+    return arguments.isEmpty() ? QStringLiteral("brewlio") : QFileInfo(arguments.constFirst()).fileName();
+}
+
+// Qt's help starts with a usage line naming the program by its full path; ours names it as typed
+// in a shell.
+QString helpText(const QCommandLineParser &parser, const QString &program)
+{
+    return CommandLine::tr("Usage: %1 [options]").arg(program) + QLatin1Char('\n')
+        + parser.helpText().section(QLatin1Char('\n'), 1);
+}
+
+CommandLine mistake(const QString &program, const QString &error)
+{
+    return {CommandLine::Request::Mistake, std::nullopt,
+            program + QStringLiteral(": ") + error + QLatin1Char('\n')
+                + CommandLine::tr("Try '%1 --help' for more information.").arg(program) + QLatin1Char('\n')};
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    // Qt's own options are written with one dash, as in -style fusion.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(CommandLine::tr("Keeps the drink recipes of a coffee bar."));
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        CommandLine::tr("The recipe book for this run: a PostgreSQL connection URI or a file."), QStringLiteral("URI"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  CommandLine::tr("Shows this help and ends."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     CommandLine::tr("Shows the version and ends."));
+    parser.addOptions({database, help, version});
+    acceptQtOptions(parser);
+    const QString name = program(arguments);
+    if (!parser.parse(arguments))
+        return mistake(name, parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return mistake(name,
+                       CommandLine::tr("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(help))
+        return {CommandLine::Request::Help, std::nullopt, helpText(parser, name)};
+    if (parser.isSet(version))
+        return {CommandLine::Request::Version, std::nullopt, QStringLiteral("Brewlio 1.0\n")};
+    if (parser.isSet(database))
+        return {CommandLine::Request::Run, parser.value(database), QString()};
+    return {};
+}
+
+std::optional<int> answerCommandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = readCommandLine(arguments);
+    if (line.request == CommandLine::Request::Run)
+        return std::nullopt;
+    const bool mistaken = line.request == CommandLine::Request::Mistake;
+    std::fputs(line.answer.toLocal8Bit().constData(), mistaken ? stderr : stdout);
+    return mistaken ? MistakeStatus : 0;
+}
