@@ -300,9 +300,7 @@ void AddEditTest::editWritesOnlyTheChangedFields()
     const QString typed = QStringLiteral("Changed");
     QCOMPARE(press(fixture.button("Editbtn"),
                    [&](RecipeEditDialog &dialog) {
-                       (changedField == 1 ? child<QLineEdit>(dialog, "NameField")
-                                          : child<QLineEdit>(dialog, "YieldField"))
-                           ->setText(typed);
+                       child<QLineEdit>(dialog, changedField == 1 ? "NameField" : "YieldField")->setText(typed);
                        leave(dialog, Ending::Ok);
                    }),
              1);
@@ -600,7 +598,7 @@ void AddEditTest::refusedWritesAreReportedAndNotListed()
         std::optional<SqliteFixture::ReadLock> reader;
         if (lockOut)
             QVERIFY(reader.emplace(fixture.file()).held());
-        QCOMPARE(press(edit ? fixture.button("Editbtn") : fixture.button("Newbtn"),
+        QCOMPARE(press(fixture.button(edit ? "Editbtn" : "Newbtn"),
                        [](RecipeEditDialog &dialog) {
                            child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Mocha"));
                            leave(dialog, Ending::Ok);
@@ -631,9 +629,9 @@ void AddEditTest::withoutDatabaseNothingOpens()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(QString()));
     QVERIFY(!fixture.store);
-    QCOMPARE(press(edit ? fixture.button("Editbtn") : fixture.button("Newbtn"),
-                   [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }),
-             0);
+    QCOMPARE(
+        press(fixture.button(edit ? "Editbtn" : "Newbtn"), [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }),
+        0);
     QCOMPARE(fixture.desktop.messages, QStringList{"Could not connect"});
 }
 
