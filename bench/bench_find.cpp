@@ -50,6 +50,7 @@ void BM_FindKeystrokeAgainstRawScan(benchmark::State &state)
     FindWindow window(store, desktop);
     window.show();
     window.searchField()->setText(QStringLiteral("brule"));
+    QTreeView *resultList = window.findChild<QTreeView *>(QStringLiteral("ResultList"));
     QCoreApplication::processEvents();
     sqlite3 *raw = BenchData::openDatabase(file);
     PairedTiming timing;
@@ -64,10 +65,10 @@ void BM_FindKeystrokeAgainstRawScan(benchmark::State &state)
                     type(window.searchField(), Qt::Key_E, QStringLiteral("e"));
                 else
                     type(window.searchField(), Qt::Key_Backspace, QString());
-                window.resultList()->doItemsLayout();
+                resultList->doItemsLayout();
             });
         typeE = !typeE;
-        results = window.resultModel()->rowCount();
+        results = resultList->model()->rowCount();
     }
     sqlite3_close(raw);
     if (results != int(state.range(0) / 100))

@@ -75,6 +75,7 @@ struct ListedWindow
     {
         store.open(file);
         window = std::make_unique<MainWindow>(&store, desktop);
+        list = window->findChild<QTreeView *>(QStringLiteral("coffeelistbox"));
         window->show();
         QCoreApplication::processEvents();
     }
@@ -83,7 +84,7 @@ struct ListedWindow
     void refill()
     {
         window->reloadRecipeList();
-        window->recipeList()->doItemsLayout();
+        list->doItemsLayout();
     }
 
     // Painting the window afterwards costs the same for any number of rows.
@@ -92,6 +93,7 @@ struct ListedWindow
     QtDesktop desktop;
     SqliteRecipeStore store;
     std::unique_ptr<MainWindow> window;
+    QTreeView *list = nullptr;
 };
 
 void BM_RefillAgainstRawLoop(benchmark::State &state)
@@ -111,7 +113,7 @@ void BM_RefillAgainstRawLoop(benchmark::State &state)
         paintTotal += PairedTiming::seconds(std::chrono::steady_clock::now() - refilled);
     }
     sqlite3_close(raw);
-    const int listedRows = listed.window->recipeListModel()->rowCount();
+    const int listedRows = listed.list->model()->rowCount();
     if (size_t(listedRows) != rawRows.ids.size())
         state.SkipWithError("the list and the raw loop read different rows");
     state.counters["rows"] = listedRows;
@@ -133,7 +135,7 @@ void BM_ScrollAndPaint(benchmark::State &state)
     ListedWindow listed(BenchData::recipeDatabase(int(state.range(0))));
     listed.refill();
     listed.paint();
-    QTreeView *list = listed.window->recipeList();
+    QTreeView *list = listed.list;
     QScrollBar *scrollBar = list->verticalScrollBar();
     unsigned position = 1;
     for (auto _ : state) {

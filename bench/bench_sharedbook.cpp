@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -125,7 +126,9 @@ void BM_CommitToOtherWindowRefilled(benchmark::State &state)
     PostgresRecipeStore mine;
     mine.open(uri);
     MainWindow window(&mine, desktop);
-    window.categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    window.findChild<QComboBox *>(QStringLiteral("CategoryPopup"))->setCurrentText(QStringLiteral("Alcoholic"));
+    const auto *listed
+        = qobject_cast<RecipeListModel *>(window.findChild<QTreeView *>(QStringLiteral("coffeelistbox"))->model());
     window.show();
     QCoreApplication::processEvents();
     PostgresRecipeStore theirs;
@@ -137,7 +140,7 @@ void BM_CommitToOtherWindowRefilled(benchmark::State &state)
                         QStringLiteral("Whiskey\nCoffee"),
                         QStringLiteral("Pour.")};
     QEventLoop refilled;
-    QObject::connect(window.recipeListModel(), &QAbstractItemModel::modelReset, &refilled, &QEventLoop::quit);
+    QObject::connect(listed, &QAbstractItemModel::modelReset, &refilled, &QEventLoop::quit);
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &refilled, [&refilled] { refilled.exit(1); });
@@ -163,10 +166,10 @@ void BM_CommitToOtherWindowRefilled(benchmark::State &state)
             state.SkipWithError("the other window's list did not follow within 5 s");
             break;
         }
-        if (window.recipeListModel()->row(added) < 0)
+        if (listed->row(added) < 0)
             added = 0;
     }
-    state.counters["rows"] = window.recipeListModel()->rowCount();
+    state.counters["rows"] = listed->rowCount();
 }
 BENCHMARK(BM_CommitToOtherWindowRefilled)->Arg(2000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -20,10 +20,6 @@ public:
     // Shows the dialog modally: the backup chosen with "Restore", nothing when the user left otherwise.
     std::optional<RecipeBackups::Backup> askForBackup();
 
-    QTreeWidget *backupList() const { return m_backupList; }
-    QPushButton *restoreButton() const { return m_restoreButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-
 private:
     void fillList();
     int chosenRow() const;

@@ -27,9 +27,6 @@ public:
     static QString resultText(const Recipe &recipe);
 
     QLineEdit *searchField() const { return m_searchField; }
-    QTreeView *resultList() const { return m_resultList; }
-    RecipeListModel *resultModel() const { return m_resultModel; }
-    QLabel *nothingFoundLabel() const { return m_nothingFoundLabel; }
 
 signals:
     // shown is the result's text, so that a result leads only to the recipe it showed.

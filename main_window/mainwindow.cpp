@@ -555,16 +555,6 @@ void MainWindow::showFoundRecipe(qint64 id, const QString &shown)
     m_recipeList->setFocus();
 }
 
-QAction *MainWindow::undoAction() const
-{
-    return m_history->undoAction();
-}
-
-QAction *MainWindow::redoAction() const
-{
-    return m_history->redoAction();
-}
-
 bool MainWindow::showRecipe(const Recipe &recipe)
 {
     const int category = int(RecipeCategories.indexOf(recipe.category));

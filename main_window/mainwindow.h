@@ -55,20 +55,6 @@ public:
     // The id of the selected recipe; 0 when no row is selected.
     qint64 selectedRecipeId() const;
 
-    QTreeView *recipeList() const { return m_recipeList; }
-    RecipeListModel *recipeListModel() const { return m_recipeListModel; }
-    QComboBox *categoryCombo() const { return m_categoryCombo; }
-    QPushButton *newButton() const { return m_newButton; }
-    QPushButton *editButton() const { return m_editButton; }
-    QPushButton *viewButton() const { return m_viewButton; }
-    QPushButton *deleteButton() const { return m_deleteButton; }
-    QPushButton *quitButton() const { return m_quitButton; }
-    // Null until Find... is first chosen.
-    FindWindow *findWindow() const { return m_findWindow; }
-    QAction *undoAction() const;
-    QAction *redoAction() const;
-    RecipeHistory *history() const { return m_history; }
-
     static QString aboutText();
     static QString cupPictureFile();
 

@@ -58,7 +58,7 @@ void RecipeBookDialog::createControls()
     server->addRow(QString(), m_testButton);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_okButton = named(buttons->button(QDialogButtonBox::Ok), "OkButton");
+    named(buttons->button(QDialogButtonBox::Ok), "OkButton");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

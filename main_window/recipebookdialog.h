@@ -25,15 +25,6 @@ public:
     // What the user is asked when the shared server wants a password, here and at start-up.
     static QString passwordPrompt();
 
-    QRadioButton *thisComputerButton() const { return m_thisComputerButton; }
-    QRadioButton *sharedServerButton() const { return m_sharedServerButton; }
-    QLineEdit *hostField() const { return m_hostField; }
-    QSpinBox *portField() const { return m_portField; }
-    QLineEdit *databaseField() const { return m_databaseField; }
-    QLineEdit *userField() const { return m_userField; }
-    QPushButton *testButton() const { return m_testButton; }
-    QPushButton *okButton() const { return m_okButton; }
-
 private:
     void createControls();
     void showBook(const QString &book);
@@ -48,5 +39,4 @@ private:
     QLineEdit *m_databaseField = nullptr;
     QLineEdit *m_userField = nullptr;
     QPushButton *m_testButton = nullptr;
-    QPushButton *m_okButton = nullptr;
 };

@@ -12,12 +12,6 @@ class QLineEdit;
 class RecipeDialog : public QDialog
 {
     Q_OBJECT
-public:
-    QLineEdit *nameField() const { return m_nameField; }
-    QLineEdit *yieldField() const { return m_yieldField; }
-    ExactTextArea *ingredientsField() const { return m_ingredientsField; }
-    ExactTextArea *preparationField() const { return m_preparationField; }
-
 protected:
     explicit RecipeDialog(QWidget *parent);
 

@@ -22,10 +22,6 @@ public:
     // The recipe as the dialog shows it now, with the id it was given.
     Recipe recipe() const;
 
-    QComboBox *categoryCombo() const { return m_categoryCombo; }
-    QPushButton *okButton() const { return m_okButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-
 private:
     void createControls();
 

@@ -15,10 +15,6 @@ public:
     void saveAsText();
     void print();
 
-    QPushButton *closeButton() const { return m_closeButton; }
-    QPushButton *saveAsTextButton() const { return m_saveAsTextButton; }
-    QPushButton *printButton() const { return m_printButton; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -3,6 +3,7 @@
 #include "main_window/recipelistmodel.h"
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
+#include "support/child.h"
 #include "support/fakedesktop.h"
 #include "support/filebytes.h"
 #include "support/shortbusytimeout.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTreeView>
 
 class StartupTest : public QObject
 {
@@ -123,7 +125,7 @@ void StartupTest::unconnectablePlace()
     MainWindow window(store.get(), desktop);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.recipeListModel()->rowCount(), 0);
+    QCOMPARE(child<QTreeView>(window, "coffeelistbox")->model()->rowCount(), 0);
     QCOMPARE(desktop.messages.size(), 1);
 }
 
@@ -215,6 +217,7 @@ void StartupTest::bookTooDamagedToOpen()
     QVERIFY(store);
     QCOMPARE(desktop.messages, QStringList());
     const Session session = showMainWindow(std::move(store), desktop);
+    const QAbstractItemModel *listed = child<QTreeView>(session.window.get(), "coffeelistbox")->model();
     QCOMPARE(desktop.questions,
              QStringList{QStringLiteral("The recipe database is damaged: file is not a database\n\nRestore the newest "
                                         "verified backup, of 2026-03-30 09:15:02 with 1 recipes?")});
@@ -223,12 +226,12 @@ void StartupTest::bookTooDamagedToOpen()
     if (!restore) {
         QCOMPARE(fileBytes(database), damaged);
         QCOMPARE(keptAside, QStringList());
-        QCOMPARE(session.window->recipeListModel()->rowCount(), 0);
+        QCOMPARE(listed->rowCount(), 0);
         return;
     }
     QCOMPARE(SqliteFixture::rows(database, QStringLiteral("SELECT * FROM Items")), recipes);
     QCOMPARE(SqliteFixture::integrityCheck(database), QStringLiteral("ok"));
-    QCOMPARE(session.window->recipeListModel()->rowCount(), 1);
+    QCOMPARE(listed->rowCount(), 1);
     // The damaged file is kept as it was, beside the restored book.
     QCOMPARE(keptAside.size(), 1);
     const QString kept = QFileInfo(database).dir().filePath(keptAside.first());

@@ -7,26 +7,13 @@
 set -euo pipefail
 # shellcheck source=tests/desktop/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+# shellcheck source=tests/desktop/layout.sh
+. "$(dirname "$0")/layout.sh"
 brewlio=$1
 
 # Qt's own file dialog, as on a desktop without a portal, so that the test knows what it types into.
 unset QT_QPA_PLATFORMTHEME DBUS_SESSION_BUS_ADDRESS
 
-# Controls as (LEFT TOP WIDTH HEIGHT) in their window's content area, where the layout puts them.
-MAIN_LIST=(229 58 551 372)
-MAIN_NEW=(229 452 80 28)
-MAIN_EDIT=(321 452 80 28)
-MAIN_DELETE=(413 452 80 28)
-MAIN_VIEW=(700 452 80 28)
-MAIN_QUIT=(20 452 80 26)
-MAIN_CATEGORY=(13 308 197 28)
-EDIT_CATEGORY=(95 19 185 28)
-EDIT_NAME=(95 69 223 28)
-EDIT_YIELD=(95 111 46 28)
-EDIT_DIRECTIONS=(26 368 554 164)
-EDIT_OK=(500 552 80 28)
-VIEW_CLOSE=(20 552 80 28)
-VIEW_SAVE=(460 552 120 28)
 EDITOR='Mokkaroo - Edit recipe'
 VIEWER='Mokkaroo - View Recipe'
 SAVER='Save As'

@@ -6,6 +6,8 @@
 set -euo pipefail
 # shellcheck source=tests/desktop/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+# shellcheck source=tests/desktop/layout.sh
+. "$(dirname "$0")/layout.sh"
 build=$1
 cmake=${2:-cmake}
 prefix="$WORK/prefix"
@@ -32,14 +34,14 @@ variation() {
 # The title banner carries text once the window has been painted.
 painted() {
     import -window "$WINDOW" "$WORK/window.png" 2>/dev/null \
-        && awk -v v="$(variation "551x54+229+$menu_bar")" 'BEGIN { exit !(v > 0.02) }'
+        && awk -v v="$(variation "$(crop MAIN_TITLE "$menu_bar")")" 'BEGIN { exit !(v > 0.02) }'
 }
 # Runs the installed program until its window is painted; CANVAS is the variation over the picture's place.
 look_at_installed_program() {
     start_brewlio "$prefix/bin/brewlio"
     menu_bar=$((HEIGHT - 500))
     wait_until 60 painted || fail "the window was never painted"
-    CANVAS=$(variation "200x191+20+$((menu_bar + 58))")
+    CANVAS=$(variation "$(crop MAIN_CANVAS "$menu_bar")")
     ICON=$(xprop -len 8 -id "$WINDOW" _NET_WM_ICON)
     kill "$APP_PID"
     wait_for_brewlio_to_end

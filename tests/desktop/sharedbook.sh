@@ -7,6 +7,8 @@
 set -euo pipefail
 # shellcheck source=tests/desktop/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+# shellcheck source=tests/desktop/layout.sh
+. "$(dirname "$0")/layout.sh"
 brewlio=$1
 pgserverhost=$2
 
@@ -48,7 +50,7 @@ xdotool windowmove --sync "$MINE" 0 0
 xdotool windowmove --sync "$THEIRS" 480 480
 
 # The other copy's recipe list as pixels.
-their_list() { import -window "$THEIRS" -crop "551x372+229+$((58 + menu_bar))" rgb:- 2>/dev/null | md5sum; }
+their_list() { import -window "$THEIRS" -crop "$(crop MAIN_LIST "$menu_bar")" rgb:- 2>/dev/null | md5sum; }
 list_changed() { [ "$(their_list)" != "$BEFORE" ]; }
 # True once two looks in a row see the same list: the other copy has redrawn itself as no longer
 # the active window, which is not a sign of the step.

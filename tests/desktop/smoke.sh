@@ -5,6 +5,8 @@
 set -euo pipefail
 # shellcheck source=tests/desktop/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+# shellcheck source=tests/desktop/layout.sh
+. "$(dirname "$0")/layout.sh"
 brewlio=$1
 
 start_x
@@ -66,7 +68,8 @@ xdotool key Return
 wait_until 30 about_box_gone || fail "the About box did not close"
 
 # Quit, at its place in the content area.
-xdotool mousemove --window "$WINDOW" 60 $((menu_bar + 465)) click 1
+xdotool mousemove --window "$WINDOW" $((MAIN_QUIT[0] + MAIN_QUIT[2] / 2)) \
+    $((menu_bar + MAIN_QUIT[1] + MAIN_QUIT[3] / 2)) click 1
 wait_for_brewlio_to_end
 [ "$APP_STATUS" -eq 0 ] || fail "exit status $APP_STATUS after Quit"
 echo "smoke test passed"

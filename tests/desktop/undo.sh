@@ -6,10 +6,9 @@
 set -euo pipefail
 # shellcheck source=tests/desktop/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+# shellcheck source=tests/desktop/layout.sh
+. "$(dirname "$0")/layout.sh"
 brewlio=$1
-
-MAIN_LIST=(229 58 551 372)
-MAIN_DELETE=(413 452 80 28)
 
 database="$WORK/data/brewlio/db/coffee.rsd"
 mkdir -p "$(dirname "$database")"

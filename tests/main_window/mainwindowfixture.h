@@ -3,12 +3,16 @@
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
 #include "store/sqliterecipestore.h"
+#include "support/child.h"
 #include "support/fakedesktop.h"
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -55,6 +59,13 @@ struct MainWindowFixture
 
     QString file() const { return home.databaseFile(); }
 
+    QTreeView *list() const { return child<QTreeView>(window.get(), "coffeelistbox"); }
+    RecipeListModel *model() const { return qobject_cast<RecipeListModel *>(list()->model()); }
+    QComboBox *categories() const { return child<QComboBox>(window.get(), "CategoryPopup"); }
+    QPushButton *button(const char *name) const { return child<QPushButton>(window.get(), name); }
+    // A menu item, such as "EditUndo".
+    QAction *action(const char *name) const { return child<QAction>(window.get(), name); }
+
     QList<QVariantList> items() const
     {
         return SqliteFixture::rows(file(), QStringLiteral("SELECT * FROM Items ORDER BY id"));
@@ -63,25 +74,25 @@ struct MainWindowFixture
     // "name|id" for each row, in list order.
     QStringList listed() const
     {
-        const RecipeListModel *model = window->recipeListModel();
-        QStringList rows;
-        for (int row = 0; row < model->rowCount(); ++row)
-            rows << model->name(row) + QLatin1Char('|') + QString::number(model->id(row));
-        return rows;
+        const RecipeListModel *rows = model();
+        QStringList shown;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            shown << rows->name(row) + QLatin1Char('|') + QString::number(rows->id(row));
+        return shown;
     }
 
     QPoint rowCentre(int row) const
     {
-        const QTreeView *list = window->recipeList();
-        return list->visualRect(list->model()->index(row, 0)).center();
+        const QTreeView *view = list();
+        return view->visualRect(view->model()->index(row, 0)).center();
     }
 
     // Clicks the row as the user would; false when the list has no such row.
     bool clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        if (!check(row >= 0 && row < window->recipeListModel()->rowCount(), "the list has no such row"))
+        if (!check(row >= 0 && row < model()->rowCount(), "the list has no such row"))
             return false;
-        QTest::mouseClick(window->recipeList()->viewport(), Qt::LeftButton, modifiers, rowCentre(row));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers, rowCentre(row));
         return true;
     }
 
@@ -94,7 +105,7 @@ struct MainWindowFixture
 
     int selectedRow() const
     {
-        const auto rows = window->recipeList()->selectionModel()->selectedRows();
+        const auto rows = list()->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
     }
 

@@ -58,11 +58,11 @@ Texts shown(const RecipeEditDialog &dialog)
 
 void fill(RecipeEditDialog &dialog, const Texts &texts)
 {
-    dialog.categoryCombo()->setCurrentText(texts[0]);
-    dialog.nameField()->setText(texts[1]);
-    dialog.yieldField()->setText(texts[2]);
-    dialog.ingredientsField()->setText(texts[3]);
-    dialog.preparationField()->setText(texts[4]);
+    child<QComboBox>(dialog, "CategoryPopup")->setCurrentText(texts[0]);
+    child<QLineEdit>(dialog, "NameField")->setText(texts[1]);
+    child<QLineEdit>(dialog, "YieldField")->setText(texts[2]);
+    child<ExactTextArea>(dialog, "IngredientsField")->setText(texts[3]);
+    child<ExactTextArea>(dialog, "preparationField")->setText(texts[4]);
 }
 
 // The stored row's texts, NULL as empty, for comparing with what the dialog showed or was given.
@@ -120,8 +120,8 @@ void AddEditTest::newLeftWithoutOkChangesNothing()
     QVERIFY(SqliteFixture::exec(
         fixture.file(), QStringLiteral("INSERT INTO Items(id, category, name) VALUES (1, 'Non-Alcoholic', 'Latte')")));
     const auto before = fixture.items();
-    const int dialogs = press(fixture.window->newButton(), [ending](RecipeEditDialog &dialog) {
-        QTest::keyClicks(dialog.nameField(), QStringLiteral("Mocha"));
+    const int dialogs = press(fixture.button("Newbtn"), [ending](RecipeEditDialog &dialog) {
+        QTest::keyClicks(child<QLineEdit>(dialog, "NameField"), QStringLiteral("Mocha"));
         leave(dialog, ending);
     });
     QCOMPARE(dialogs, 1);
@@ -134,7 +134,7 @@ void AddEditTest::newConfirmedUntouchedStoresTheDefaults()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    QCOMPARE(press(fixture.window->newButton(), [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }), 1);
+    QCOMPARE(press(fixture.button("Newbtn"), [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }), 1);
     // Read through another connection: what it sees was committed. The date stays NULL, the
     // texts are empty text, not NULL.
     QCOMPARE(fixture.items(),
@@ -165,7 +165,7 @@ void AddEditTest::textsRoundTripUnchanged()
     QFETCH(Texts, recipe);
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    QCOMPARE(press(fixture.window->newButton(),
+    QCOMPARE(press(fixture.button("Newbtn"),
                    [&](RecipeEditDialog &dialog) {
                        fill(dialog, recipe);
                        leave(dialog, Ending::Ok);
@@ -174,11 +174,11 @@ void AddEditTest::textsRoundTripUnchanged()
     QCOMPARE(stored(fixture, 1), recipe);
     QCOMPARE(fixture.listed(), QStringList()); // stored in the category the list does not show
 
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QCOMPARE(fixture.listed(), QStringList{recipe[1] + "|1"});
     QVERIFY(fixture.clickRow(0));
     Texts prefilled;
-    QCOMPARE(press(fixture.window->editButton(),
+    QCOMPARE(press(fixture.button("Editbtn"),
                    [&](RecipeEditDialog &dialog) {
                        prefilled = shown(dialog);
                        leave(dialog, Ending::Ok);
@@ -199,7 +199,7 @@ void AddEditTest::editShowsAndWritesBackTheRecipe()
     QFETCH(Ending, ending);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(twins()));
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QVERIFY(fixture.clickRow(1));
     QVERIFY(SqliteFixture::exec(
         fixture.file(), QStringLiteral("INSERT INTO Items(id, category, name) VALUES (3, 'Alcoholic', 'Unlisted')")));
@@ -207,11 +207,11 @@ void AddEditTest::editShowsAndWritesBackTheRecipe()
     const Texts changed{"Non-Alcoholic", "Virgin Twin", "3", "Tonic", "Pour."};
 
     Texts prefilled;
-    QCOMPARE(press(fixture.window->editButton(),
+    QCOMPARE(press(fixture.button("Editbtn"),
                    [&](RecipeEditDialog &dialog) {
                        prefilled = shown(dialog);
                        fill(dialog, changed);
-                       QTest::keyClicks(dialog.nameField(), QStringLiteral("!"));
+                       QTest::keyClicks(child<QLineEdit>(dialog, "NameField"), QStringLiteral("!"));
                        leave(dialog, ending);
                    }),
              1);
@@ -243,14 +243,14 @@ void AddEditTest::unknownCategoryEditsAsNonAlcoholic()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(MainWindowFixture::createItemsTable()
                           + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES (4, 'Alcoholic', 'Chai')")));
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QVERIFY(fixture.clickRow(0));
     // Moved out of our categories by another program after it was listed.
     QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("UPDATE Items SET category=%1").arg(category)));
     QString prefilled;
-    QCOMPARE(press(fixture.window->editButton(),
+    QCOMPARE(press(fixture.button("Editbtn"),
                    [&](RecipeEditDialog &dialog) {
-                       prefilled = dialog.categoryCombo()->currentText();
+                       prefilled = child<QComboBox>(dialog, "CategoryPopup")->currentText();
                        leave(dialog, Ending::Ok);
                    }),
              1);
@@ -258,7 +258,7 @@ void AddEditTest::unknownCategoryEditsAsNonAlcoholic()
     QCOMPARE(stored(fixture, 4), (Texts{"Non-Alcoholic", "Chai", "", "", ""}));
     QCOMPARE(fixture.desktop.messages, QStringList());
     QCOMPARE(fixture.listed(), QStringList());
-    fixture.window->categoryCombo()->setCurrentIndex(0);
+    fixture.categories()->setCurrentIndex(0);
     QCOMPARE(fixture.listed(), QStringList{"Chai|4"});
 }
 
@@ -292,15 +292,15 @@ void AddEditTest::editWritesOnlyTheChangedFields()
                                                " name TEXT, preparation TEXT, ingredients TEXT, yield)");
     QVERIFY(fixture.start(twins(createItems)
                           + QStringLiteral("; UPDATE Items SET %1=%2, date=x'ff' WHERE id=2").arg(oddField, oddValue)));
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QVERIFY(fixture.clickRow(1));
     const auto before = exactly(fixture, 2);
     const auto other = exactly(fixture, 1);
 
     const QString typed = QStringLiteral("Changed");
-    QCOMPARE(press(fixture.window->editButton(),
+    QCOMPARE(press(fixture.button("Editbtn"),
                    [&](RecipeEditDialog &dialog) {
-                       (changedField == 1 ? dialog.nameField() : dialog.yieldField())->setText(typed);
+                       child<QLineEdit>(dialog, changedField == 1 ? "NameField" : "YieldField")->setText(typed);
                        leave(dialog, Ending::Ok);
                    }),
              1);
@@ -332,7 +332,7 @@ void AddEditTest::editWithoutARecipeOpensNoDialog()
     if (selectFirst)
         QVERIFY(fixture.clickRow(0));
     QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items")));
-    QCOMPARE(press(fixture.window->editButton(), [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }), 0);
+    QCOMPARE(press(fixture.button("Editbtn"), [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }), 0);
     // The select succeeded and found nothing, so the database has no message to add.
     QCOMPARE(fixture.desktop.messages, QStringList{"The expense could not be edited: "});
     QCOMPARE(fixture.items(), QList<QVariantList>());
@@ -347,9 +347,9 @@ void AddEditTest::idBeyond2To53EditsThatRecipe()
                                            "'Non-Alcoholic', 'Twin'), (9007199254740993, 'Non-Alcoholic', 'Twin')")));
     QCOMPARE(fixture.listed(), (QStringList{"Twin|9007199254740992", "Twin|9007199254740993"}));
     QVERIFY(fixture.clickRow(1));
-    QCOMPARE(press(fixture.window->editButton(),
+    QCOMPARE(press(fixture.button("Editbtn"),
                    [](RecipeEditDialog &dialog) {
-                       dialog.nameField()->setText(QStringLiteral("Changed"));
+                       child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Changed"));
                        leave(dialog, Ending::Ok);
                    }),
              1);
@@ -387,17 +387,17 @@ void AddEditTest::othersWriteWhileTheEditDialogIsOpen()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(twins()));
     fixture.desktop.chooseAnswers = {1}; // the stored version
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QVERIFY(fixture.clickRow(1));
 
     bool written = false;
     QList<QVariantList> afterMeanwhile;
-    QCOMPARE(press(fixture.window->editButton(),
+    QCOMPARE(press(fixture.button("Editbtn"),
                    [&](RecipeEditDialog &dialog) {
                        written
                            = SqliteFixture::exec(fixture.file(), QStringLiteral("PRAGMA busy_timeout=0; ") + meanwhile);
                        afterMeanwhile = fixture.items();
-                       dialog.nameField()->setText(QStringLiteral("Twin Royal"));
+                       child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Twin Royal"));
                        leave(dialog, Ending::Ok);
                    }),
              1);
@@ -433,12 +433,12 @@ void AddEditTest::deletedMeanwhileOffersANewRecipe()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(twins()));
     fixture.desktop.chooseAnswers = answers;
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QVERIFY(fixture.clickRow(0));
     const Texts typed{"Alcoholic", "Twin Royal", "1", "Rum", "Shake hard."};
     Texts left;
     bool stayedOpen = false;
-    QCOMPARE(press(fixture.window->editButton(),
+    QCOMPARE(press(fixture.button("Editbtn"),
                    [&](RecipeEditDialog &dialog) {
                        QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=1")));
                        fill(dialog, typed);
@@ -494,7 +494,7 @@ void AddEditTest::bothChangedAFieldAsksWhatToKeep()
     QVERIFY(fixture.clickRow(0));
     QList<QVariantList> afterMeanwhile;
     bool stayedOpen = false;
-    QCOMPARE(press(fixture.window->editButton(),
+    QCOMPARE(press(fixture.button("Editbtn"),
                    [&](RecipeEditDialog &dialog) {
                        QVERIFY(SqliteFixture::exec(
                            fixture.file(),
@@ -502,7 +502,7 @@ void AddEditTest::bothChangedAFieldAsksWhatToKeep()
                                           "Items(id,category,name,yield,ingredients,preparation) VALUES "
                                           "(2,'Alcoholic','Irish Coffee','1','Whiskey\nCoffee','Pour.')")));
                        afterMeanwhile = fixture.items();
-                       dialog.preparationField()->setText(QStringLiteral("Stir slowly."));
+                       child<ExactTextArea>(dialog, "preparationField")->setText(QStringLiteral("Stir slowly."));
                        leave(dialog, Ending::Ok);
                        stayedOpen = dialog.isVisible() && shown(dialog)[4] == QStringLiteral("Stir slowly.");
                        if (stayedOpen)
@@ -521,7 +521,7 @@ void AddEditTest::bothChangedAFieldAsksWhatToKeep()
     QCOMPARE(fixture.desktop.messages, QStringList());
 
     // Undo takes back only what this window wrote.
-    fixture.window->undoAction()->trigger();
+    fixture.action("EditUndo")->trigger();
     QCOMPARE(fixture.items(), afterMeanwhile);
 }
 
@@ -539,7 +539,7 @@ void AddEditTest::keyboardTypesIntoTheName()
     QFETCH(int, key);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(twins()));
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QVERIFY(fixture.clickRow(1));
     QApplication::setActiveWindow(fixture.window.get());
     QString focused; // the control's name: the dialog is gone once it was answered
@@ -598,9 +598,9 @@ void AddEditTest::refusedWritesAreReportedAndNotListed()
         std::optional<SqliteFixture::ReadLock> reader;
         if (lockOut)
             QVERIFY(reader.emplace(fixture.file()).held());
-        QCOMPARE(press(edit ? fixture.window->editButton() : fixture.window->newButton(),
+        QCOMPARE(press(fixture.button(edit ? "Editbtn" : "Newbtn"),
                        [](RecipeEditDialog &dialog) {
-                           dialog.nameField()->setText(QStringLiteral("Mocha"));
+                           child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Mocha"));
                            leave(dialog, Ending::Ok);
                        }),
                  1);
@@ -629,9 +629,9 @@ void AddEditTest::withoutDatabaseNothingOpens()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(QString()));
     QVERIFY(!fixture.store);
-    QCOMPARE(press(edit ? fixture.window->editButton() : fixture.window->newButton(),
-                   [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }),
-             0);
+    QCOMPARE(
+        press(fixture.button(edit ? "Editbtn" : "Newbtn"), [](RecipeEditDialog &dialog) { leave(dialog, Ending::Ok); }),
+        0);
     QCOMPARE(fixture.desktop.messages, QStringList{"Could not connect"});
 }
 

@@ -46,7 +46,6 @@ private slots:
 
 private:
     FindWindow *openFindWindow();
-    QAction *action(const char *name) const { return f->window->findChild<QAction *>(QLatin1String(name)); }
     QString exportFile() const { return f->home.path() + QStringLiteral("/recipes.json"); }
 
     std::unique_ptr<MainWindowFixture> f;
@@ -73,9 +72,10 @@ QStringList captions(QMenu *menu)
 
 QStringList results(FindWindow *window)
 {
+    const auto *found = qobject_cast<RecipeListModel *>(child<QTreeView>(window, "ResultList")->model());
     QStringList rows;
-    for (int row = 0; row < window->resultModel()->rowCount(); ++row)
-        rows << window->resultModel()->name(row);
+    for (int row = 0; row < found->rowCount(); ++row)
+        rows << found->name(row);
     return rows;
 }
 
@@ -96,7 +96,7 @@ void FindExportTest::cleanup()
 
 void FindExportTest::menusListTheirItems()
 {
-    const auto menu = [this](const char *name) { return f->window->findChild<QMenu *>(QLatin1String(name)); };
+    const auto menu = [this](const char *name) { return child<QMenu>(f->window.get(), name); };
     QCOMPARE(captions(menu("FileMenu")),
              QStringList({"Recipe Book... ", "Copy This Computer's Recipes to the Shared Book... ",
                           "Export Recipes... ", "Import Recipes... ", "Export Recipe Book as PDF... ",
@@ -110,7 +110,7 @@ FindWindow *FindExportTest::openFindWindow()
 {
     QApplication::setActiveWindow(f->window.get());
     QTest::keyClick(f->window.get(), Qt::Key_F, Qt::ControlModifier);
-    FindWindow *window = f->window->findWindow();
+    auto *window = f->window->findChild<FindWindow *>(QStringLiteral("findWindow"));
     if (!window || !window->isVisible())
         return nullptr;
     // As a window manager would; the offscreen platform leaves the active window as it was.
@@ -127,22 +127,22 @@ void FindExportTest::findChoosesRecipes()
     QCOMPARE(find->focusWidget(), find->searchField());
     QTest::keyClicks(find->searchField(), QStringLiteral("CREME"));
     QCOMPARE(results(find), QStringList({"Crème brûlée royale — Alcoholic", "Cafe au lait — Non-Alcoholic"}));
-    QVERIFY(find->nothingFoundLabel()->isHidden());
+    QVERIFY(child<QLabel>(find, "NothingFoundLabel")->isHidden());
 
     // Return in the field chooses the first result.
     QTest::keyClick(find->searchField(), Qt::Key_Return);
-    QCOMPARE(f->window->categoryCombo()->currentText(), QStringLiteral("Alcoholic"));
+    QCOMPARE(f->categories()->currentText(), QStringLiteral("Alcoholic"));
     QCOMPARE(f->window->selectedRecipeId(), qint64(2));
-    QVERIFY(f->window->deleteButton()->isEnabled());
+    QVERIFY(f->button("Deletebtn")->isEnabled());
 
     // A double-click on the second.
-    QTreeView *list = find->resultList();
-    const QPoint second = list->visualRect(find->resultModel()->index(1)).center();
+    QTreeView *list = child<QTreeView>(find, "ResultList");
+    const QPoint second = list->visualRect(list->model()->index(1, 0)).center();
     QApplication::setActiveWindow(find); // the window manager's part of a click
     // As a mouse sends it: a click, then the second press as a double-click.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
-    QCOMPARE(f->window->categoryCombo()->currentText(), QStringLiteral("Non-Alcoholic"));
+    QCOMPARE(f->categories()->currentText(), QStringLiteral("Non-Alcoholic"));
     QCOMPARE(f->window->selectedRecipeId(), qint64(3));
 
     // Return on a row of the list, the window staying open for the next search.
@@ -166,11 +166,11 @@ void FindExportTest::findSaysWhenNothingIsFound()
     QCOMPARE(results(find), QStringList({"Latte — Non-Alcoholic", "Cafe au lait — Non-Alcoholic"}));
     QTest::keyClicks(find->searchField(), QStringLiteral("%"));
     QVERIFY(results(find).isEmpty());
-    QVERIFY(find->nothingFoundLabel()->isVisible());
-    QCOMPARE(find->nothingFoundLabel()->text(), QStringLiteral("Nothing found"));
+    QVERIFY(child<QLabel>(find, "NothingFoundLabel")->isVisible());
+    QCOMPARE(child<QLabel>(find, "NothingFoundLabel")->text(), QStringLiteral("Nothing found"));
     find->searchField()->clear();
     QVERIFY(results(find).isEmpty());
-    QVERIFY(find->nothingFoundLabel()->isHidden());
+    QVERIFY(child<QLabel>(find, "NothingFoundLabel")->isHidden());
     // Chosen with no result, nothing changes.
     QTest::keyClick(find->searchField(), Qt::Key_Return);
     QCOMPARE(f->window->selectedRecipeId(), qint64(0));
@@ -181,7 +181,7 @@ void FindExportTest::findWindowKeyboardAccess()
     FindWindow *find = openFindWindow();
     QVERIFY(find);
     QCOMPARE(spokenName(find->searchField()), QStringLiteral("Find:"));
-    QCOMPARE(spokenName(find->resultList()), QStringLiteral("Recipes found"));
+    QCOMPARE(spokenName(child<QTreeView>(find, "ResultList")), QStringLiteral("Recipes found"));
     QCOMPARE(tabThereAndBack(find->searchField()), QStringList({"ResultList", "SearchField"}));
     QTest::keyClicks(find->searchField(), QStringLiteral("latte"));
     QTest::keyClick(find->searchField(), Qt::Key_Escape);
@@ -202,7 +202,7 @@ void FindExportTest::findOfACategoryNotShownBeeps()
     f->clickRow(0);
     QTest::keyClick(find->searchField(), Qt::Key_Return);
     QCOMPARE(f->desktop.beeps, 1);
-    QCOMPARE(f->window->categoryCombo()->currentText(), QStringLiteral("Non-Alcoholic"));
+    QCOMPARE(f->categories()->currentText(), QStringLiteral("Non-Alcoholic"));
     QCOMPARE(f->window->selectedRecipeId(), qint64(0));
 }
 
@@ -243,11 +243,12 @@ void FindExportTest::findResultsFollowThisWindowsChanges()
     QVERIFY(find);
     QTest::keyClicks(find->searchField(), QStringLiteral("la"));
     QCOMPARE(results(find), (QStringList{"Latte — Non-Alcoholic", "Cafe au lait — Non-Alcoholic"}));
-    find->resultList()->setCurrentIndex(find->resultModel()->index(1));
+    QTreeView *list = child<QTreeView>(find, "ResultList");
+    list->setCurrentIndex(list->model()->index(1, 0));
     QVERIFY(f->clickRow(0));
-    action("RecipeDelete")->trigger();
+    f->action("RecipeDelete")->trigger();
     QCOMPARE(results(find), QStringList{"Cafe au lait — Non-Alcoholic"});
-    f->window->undoAction()->trigger();
+    f->action("EditUndo")->trigger();
     QCOMPARE(results(find), (QStringList{"Latte — Non-Alcoholic", "Cafe au lait — Non-Alcoholic"}));
     // The result the user had chosen stays the current one.
     QApplication::setActiveWindow(find);
@@ -282,7 +283,7 @@ void FindExportTest::duplicateStoresACopy()
         QApplication::setActiveWindow(&dialog); // as a window manager would, for the keys to reach it
         leave(dialog, ending);
     });
-    action("RecipeDuplicate")->trigger();
+    f->action("RecipeDuplicate")->trigger();
     QCOMPARE(driver.met(), 1);
     QCOMPARE(shown, QStringList({"Non-Alcoholic", "Latte (copy)", "1", "Milk", "Steam"}));
     const QStringList expected = confirms(ending) ? QStringList({"Latte|1", "Cafe au lait|3", "Latte (copy)|4"})
@@ -296,7 +297,7 @@ void FindExportTest::recipeMenuCommandsNeedASelection()
     const auto enabled = [this] {
         QList<bool> states;
         for (const char *name : {"RecipeEdit", "RecipeView", "RecipeDuplicate", "RecipeDelete"})
-            states << action(name)->isEnabled();
+            states << f->action(name)->isEnabled();
         return states;
     };
     const QList<bool> none{false, false, false, false};
@@ -306,30 +307,30 @@ void FindExportTest::recipeMenuCommandsNeedASelection()
     f->window->reloadRecipeList();
     QCOMPARE(enabled(), none);
     // The buttons keep their own rules: Edit and View always answer, with a message when nothing is selected.
-    QVERIFY(f->window->editButton()->isEnabled());
-    QVERIFY(f->window->viewButton()->isEnabled());
+    QVERIFY(f->button("Editbtn")->isEnabled());
+    QVERIFY(f->button("Viewbtn")->isEnabled());
 }
 
 void FindExportTest::exportAndImportTheRecipes()
 {
     f->desktop.saveAnswers << exportFile();
-    action("FileExportRecipes")->trigger();
+    f->action("FileExportRecipes")->trigger();
     QCOMPARE(f->desktop.saveFilters, QStringList{"Brewlio recipes (*.json)"});
     QVERIFY(fileBytes(exportFile()).contains("\"format\": \"brewlio-recipes\""));
     QVERIFY(f->desktop.messages.isEmpty());
     const QString nowhere = f->home.path() + QStringLiteral("/missing/recipes.json");
     f->desktop.saveAnswers << nowhere;
-    action("FileExportRecipes")->trigger();
+    f->action("FileExportRecipes")->trigger();
     QCOMPARE(f->desktop.messages, QStringList{"The recipes could not be written to " + nowhere});
     f->desktop.messages.clear();
 
     const QList<QVariantList> before = f->items();
     QVERIFY(SqliteFixture::exec(f->file(), QStringLiteral("DELETE FROM Items WHERE id<>3")));
     f->desktop.openAnswers << exportFile() << exportFile();
-    action("FileImportRecipes")->trigger();
+    f->action("FileImportRecipes")->trigger();
     QCOMPARE(f->desktop.messages, QStringList{"2 recipes imported, 1 already present"});
     QCOMPARE(f->listed().size(), 2); // the list is read again
-    action("FileImportRecipes")->trigger();
+    f->action("FileImportRecipes")->trigger();
     QCOMPARE(f->desktop.messages.last(), QStringLiteral("0 recipes imported, 3 already present"));
 
     // The same recipes, by new ids.
@@ -356,9 +357,9 @@ void FindExportTest::importOfABadFileChangesNothing()
         {"category": "Alcoholic", "yield": "1", "ingredients": "Rum", "preparation": "Pour"}]})"));
     const QList<QVariantList> before = f->items();
     f->desktop.openAnswers << exportFile() << QString();
-    action("FileImportRecipes")->trigger();
+    f->action("FileImportRecipes")->trigger();
     QCOMPARE(f->desktop.messages, QStringList{"Nothing was imported. Recipe 2: the field \"name\" is missing."});
-    action("FileImportRecipes")->trigger(); // cancelled
+    f->action("FileImportRecipes")->trigger(); // cancelled
     QCOMPARE(f->desktop.messages.size(), 1);
     QCOMPARE(f->items(), before);
 }
@@ -369,7 +370,7 @@ void FindExportTest::exportsTheRecipeBook()
         QSKIP("pdftotext (poppler-utils) is missing");
     const QString pdf = f->home.path() + QStringLiteral("/book.pdf");
     f->desktop.saveAnswers << pdf;
-    action("FileExportBook")->trigger();
+    f->action("FileExportBook")->trigger();
     QCOMPARE(f->desktop.saveFilters, QStringList{"PDF (*.pdf)"});
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -383,7 +384,7 @@ void FindExportTest::exportsTheRecipeBook()
 
     const QString nowhere = f->home.path() + QStringLiteral("/missing/folder/book.pdf");
     f->desktop.saveAnswers << nowhere;
-    action("FileExportBook")->trigger();
+    f->action("FileExportBook")->trigger();
     QCOMPARE(f->desktop.messages,
              QStringList{"The recipe book could not be written to " + nowhere + ": No such file or directory"});
 }
@@ -412,7 +413,7 @@ void FindExportTest::bookOnAFullDiskKeepsTheEarlierFile()
     f->desktop.saveAnswers << pdf;
     {
         const FileSizeLimit fullDisk(4096);
-        action("FileExportBook")->trigger();
+        f->action("FileExportBook")->trigger();
     }
     QCOMPARE(f->desktop.messages, QStringList{"The recipe book could not be written to " + pdf + ": File too large"});
     QCOMPARE(fileBytes(pdf), earlier);

@@ -46,17 +46,16 @@ struct WindowState
     }
 };
 
-WindowState stateOf(MainWindow &window)
+WindowState stateOf(const MainWindowFixture &fixture)
 {
     WindowState state;
-    state.category = window.categoryCombo()->currentIndex();
-    state.rows = window.recipeList()->model()->rowCount();
-    state.selection = window.recipeList()->selectionModel()->selectedRows();
-    for (QPushButton *button :
-         {window.newButton(), window.editButton(), window.deleteButton(), window.viewButton(), window.quitButton()})
-        state.buttonsEnabled << button->isEnabled();
-    state.geometry = window.geometry();
-    state.title = window.windowTitle();
+    state.category = fixture.categories()->currentIndex();
+    state.rows = fixture.model()->rowCount();
+    state.selection = fixture.list()->selectionModel()->selectedRows();
+    for (const char *button : {"Newbtn", "Editbtn", "Deletebtn", "Viewbtn", "PushButton1"})
+        state.buttonsEnabled << fixture.button(button)->isEnabled();
+    state.geometry = fixture.window->geometry();
+    state.title = fixture.window->windowTitle();
     return state;
 }
 
@@ -110,8 +109,7 @@ void MainWindowTest::controls()
 
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    auto *control = fixture.window->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(control);
+    auto *control = child<QWidget>(fixture.window.get(), QTest::currentDataTag());
     QVERIFY(control->inherits(kind.toLatin1()));
     QCOMPARE(control->parentWidget(), fixture.window->centralWidget());
     QCOMPARE(control->geometry(), geometry);
@@ -129,7 +127,7 @@ void MainWindowTest::controls()
     QCOMPARE(spokenName(control), accessibleName);
     QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), !tabTo.isEmpty());
     if (!tabTo.isEmpty()) {
-        fixture.window->deleteButton()->setEnabled(true); // as selecting a row does
+        fixture.button("Deletebtn")->setEnabled(true); // as selecting a row does
         QCOMPARE(tabThereAndBack(control), QStringList({tabTo, QTest::currentDataTag()}));
     }
 }
@@ -141,8 +139,7 @@ void MainWindowTest::windowSettings()
     MainWindow &window = *fixture.window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Mokkaroo"));
-    const auto *title = window.findChild<QLabel *>(QStringLiteral("Label1"));
-    QVERIFY(title);
+    const auto *title = child<QLabel>(window, "Label1");
     QCOMPARE(title->text(), window.windowTitle());
     QCOMPARE(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
@@ -170,7 +167,7 @@ void MainWindowTest::categoryChooser()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    QComboBox *chooser = fixture.window->categoryCombo();
+    QComboBox *chooser = fixture.categories();
     QCOMPARE(chooser->count(), 2);
     QCOMPARE(chooser->itemText(0), QStringLiteral("Non-Alcoholic"));
     QCOMPARE(chooser->itemText(1), QStringLiteral("Alcoholic"));
@@ -182,9 +179,7 @@ void MainWindowTest::canvasShowsThePicture()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    const auto *canvas = fixture.window->findChild<QLabel *>(QStringLiteral("Canvas1"));
-    QVERIFY(canvas);
-    const QPixmap shown = canvas->pixmap();
+    const QPixmap shown = child<QLabel>(fixture.window.get(), "Canvas1")->pixmap();
     QVERIFY(!shown.isNull());
     QCOMPARE(shown.size(), QSize(200, 191));
     QCOMPARE(shown.toImage(), resourcePicture(MainWindow::cupPictureFile()).toImage());
@@ -195,8 +190,7 @@ void MainWindowTest::aboutShowsThreeLines()
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
     QMenuBar *menuBar = fixture.window->menuBar();
-    auto *about = menuBar->findChild<QAction *>(QStringLiteral("HelpAbout"));
-    QVERIFY(about);
+    auto *about = fixture.action("HelpAbout");
     QCOMPARE(about->text(), QStringLiteral("About Brewlio"));
     QVERIFY(about->isEnabled());
     auto *help = qobject_cast<QMenu *>(about->parent());
@@ -220,17 +214,15 @@ void MainWindowTest::aboutLeavesTheWindowUnchanged()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
-    MainWindow &window = *fixture.window;
     QVERIFY(SqliteFixture::exec(fixture.file(),
                                 QStringLiteral("INSERT INTO Items(category, name) VALUES('Alcoholic', 'Irish Coffee'),"
                                                " ('Alcoholic', 'Espresso Martini')")));
-    window.categoryCombo()->setCurrentIndex(1);
-    QAbstractItemModel *rows = window.recipeList()->model();
-    window.recipeList()->setCurrentIndex(rows->index(rows->rowCount() - 1, 0));
+    fixture.categories()->setCurrentIndex(1);
+    fixture.list()->setCurrentIndex(fixture.model()->index(fixture.model()->rowCount() - 1, 0));
 
-    const WindowState before = stateOf(window);
-    window.showAbout();
-    QVERIFY(stateOf(window) == before);
+    const WindowState before = stateOf(fixture);
+    fixture.window->showAbout();
+    QVERIFY(stateOf(fixture) == before);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -62,17 +62,17 @@ void RecipeListTest::listsExactlyTheChosenCategory()
     QFETCH(QStringList, alcoholic);
     MainWindowFixture fixture;
     QVERIFY(fixture.start(sql));
-    QComboBox *chooser = fixture.window->categoryCombo();
+    QComboBox *chooser = fixture.categories();
     const QStringList expected[] = {nonAlcoholic, alcoholic};
     QCOMPARE(fixture.listed(), nonAlcoholic);
-    QVERIFY(!fixture.window->deleteButton()->isEnabled());
+    QVERIFY(!fixture.button("Deletebtn")->isEnabled());
     for (int category : {1, 0}) {
         if (!fixture.listed().isEmpty())
             QVERIFY(fixture.clickRow(0)); // a selection that the switch must drop
         chooser->setCurrentIndex(category);
         QCOMPARE(fixture.listed(), expected[category]);
         QCOMPARE(fixture.selectedRow(), -1);
-        QVERIFY(!fixture.window->deleteButton()->isEnabled());
+        QVERIFY(!fixture.button("Deletebtn")->isEnabled());
     }
     QCOMPARE(fixture.desktop.messages, QStringList());
 }
@@ -82,12 +82,12 @@ void RecipeListTest::refillReplacesEveryRow()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Mocha')")));
     QVERIFY(fixture.clickRow(1));
-    QVERIFY(fixture.window->deleteButton()->isEnabled());
+    QVERIFY(fixture.button("Deletebtn")->isEnabled());
     fixture.window->reloadRecipeList();
     fixture.window->reloadRecipeList();
     QCOMPARE(fixture.listed(), (QStringList{"Latte|1", "Mocha|2"}));
     QCOMPARE(fixture.selectedRow(), -1);
-    QVERIFY(!fixture.window->deleteButton()->isEnabled());
+    QVERIFY(!fixture.button("Deletebtn")->isEnabled());
 
     // The list is a copy: another program's change shows at the next refill, not before.
     QVERIFY(SqliteFixture::exec(fixture.file(),
@@ -102,24 +102,24 @@ void RecipeListTest::deleteFollowsTheSelection()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start(recipes("(1, 'Non-Alcoholic', 'Latte'), (2, 'Non-Alcoholic', 'Mocha')")));
-    MainWindow &window = *fixture.window;
+    QPushButton *deleteButton = fixture.button("Deletebtn");
     const auto editAndViewStayEnabled
-        = [&] { return window.editButton()->isEnabled() && window.viewButton()->isEnabled(); };
-    QVERIFY(!window.deleteButton()->isEnabled());
+        = [&] { return fixture.button("Editbtn")->isEnabled() && fixture.button("Viewbtn")->isEnabled(); };
+    QVERIFY(!deleteButton->isEnabled());
     QVERIFY(editAndViewStayEnabled());
 
     QVERIFY(fixture.clickRow(0));
     QCOMPARE(fixture.selectedRow(), 0);
-    QVERIFY(window.deleteButton()->isEnabled());
+    QVERIFY(deleteButton->isEnabled());
     QVERIFY(fixture.clickRow(0, Qt::ControlModifier));
     QCOMPARE(fixture.selectedRow(), -1);
-    QVERIFY(!window.deleteButton()->isEnabled());
+    QVERIFY(!deleteButton->isEnabled());
     QVERIFY(editAndViewStayEnabled());
 
     // A double-click selects, and that is all it does.
-    QTest::mouseDClick(window.recipeList()->viewport(), Qt::LeftButton, {}, fixture.rowCentre(1));
+    QTest::mouseDClick(fixture.list()->viewport(), Qt::LeftButton, {}, fixture.rowCentre(1));
     QCOMPARE(fixture.selectedRow(), 1);
-    QVERIFY(window.deleteButton()->isEnabled());
+    QVERIFY(deleteButton->isEnabled());
     QVERIFY(editAndViewStayEnabled());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(fixture.listed(), (QStringList{"Latte|1", "Mocha|2"}));
@@ -140,9 +140,9 @@ void RecipeListTest::failedListingStaysEmptyAndSilent()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(sql));
     QCOMPARE(fixture.listed(), QStringList());
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QCOMPARE(fixture.listed(), QStringList());
-    QVERIFY(!fixture.window->deleteButton()->isEnabled());
+    QVERIFY(!fixture.button("Deletebtn")->isEnabled());
     QCOMPARE(fixture.desktop.messages, QStringList());
 }
 
@@ -150,7 +150,7 @@ void RecipeListTest::onlyTheNameIsShown()
 {
     MainWindowFixture fixture;
     QVERIFY(fixture.start(recipes("(7, 'Non-Alcoholic', 'Latte')")));
-    const QTreeView *list = fixture.window->recipeList();
+    const QTreeView *list = fixture.list();
     const QAbstractItemModel *model = list->model();
     QCOMPARE(model->columnCount(), 1);
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Recipe Name"));

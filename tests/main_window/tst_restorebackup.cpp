@@ -94,8 +94,7 @@ void RestoreBackupTest::fileMenuOrder()
 {
     BackupsFixture fixture;
     QVERIFY(fixture.makeDatabase() && fixture.openWithBackups());
-    QMenu *file = fixture.window->menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"));
-    QVERIFY(file);
+    QMenu *file = child<QMenu>(fixture.window->menuBar(), "FileMenu");
     QStringList items;
     for (QAction *action : file->actions())
         items << (action->isSeparator() ? QStringLiteral("-")
@@ -125,21 +124,22 @@ void RestoreBackupTest::restoreChosenBackup()
                            "replaced by another file"));
     QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items")));
     QVERIFY(fixture.openWithBackups());
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
     QVERIFY(SqliteFixture::exec(fixture.file(),
                                 QStringLiteral("INSERT INTO Items(category, name) VALUES('Alcoholic', 'Grog')")));
     fixture.window->reloadRecipeList();
     fixture.clickRow(0);
     fixture.window->deleteRecipe();
-    QVERIFY(fixture.window->undoAction()->isEnabled());
+    QVERIFY(fixture.action("EditUndo")->isEnabled());
     const QList<QVariantList> before = fixture.items();
 
     QStringList shown;
     ModalDriver<BackupsDialog> driver([&shown](BackupsDialog &dialog) {
-        shown = rowTexts(dialog.backupList());
-        QVERIFY(!dialog.restoreButton()->isEnabled());
-        dialog.backupList()->setCurrentItem(dialog.backupList()->topLevelItem(2));
-        dialog.restoreButton()->click();
+        shown = rowTexts(child<QTreeWidget>(dialog, "BackupList"));
+        QVERIFY(!child<QPushButton>(dialog, "RestoreButton")->isEnabled());
+        child<QTreeWidget>(dialog, "BackupList")
+            ->setCurrentItem(child<QTreeWidget>(dialog, "BackupList")->topLevelItem(2));
+        child<QPushButton>(dialog, "RestoreButton")->click();
     });
     fixture.desktop.questionAnswers = {confirmed};
     fixture.window->restoreFromBackup();
@@ -155,7 +155,7 @@ void RestoreBackupTest::restoreChosenBackup()
         QCOMPARE(fixture.desktop.messages, QStringList());
         QCOMPARE(fixture.items(), before);
         QCOMPARE(fixture.keptCopies(), QStringList());
-        QVERIFY(fixture.window->undoAction()->isEnabled());
+        QVERIFY(fixture.action("EditUndo")->isEnabled());
         return;
     }
     const QStringList kept = fixture.keptCopies();
@@ -165,9 +165,9 @@ void RestoreBackupTest::restoreChosenBackup()
     QCOMPARE(
         fixture.items(),
         (QList<QVariantList>{{qint64(7), {}, QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte"), {}, {}, {}}}));
-    fixture.window->categoryCombo()->setCurrentIndex(0);
+    fixture.categories()->setCurrentIndex(0);
     QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
-    QVERIFY(!fixture.window->undoAction()->isEnabled());
+    QVERIFY(!fixture.action("EditUndo")->isEnabled());
     QCOMPARE(fixture.backups->list().size(), 3);
 }
 
@@ -202,7 +202,7 @@ void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
     const QByteArray damaged = fileBytes(fixture.file());
     fixture.desktop.questionAnswers = {confirmed};
     QVERIFY(fixture.openWithBackups());
-    fixture.window->categoryCombo()->setCurrentIndex(1);
+    fixture.categories()->setCurrentIndex(1);
 
     const QString told = QStringLiteral("The recipe database is damaged: database disk image is malformed\n\n");
     if (!backedUp) {
@@ -220,7 +220,7 @@ void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
         QCOMPARE(kept.size(), 1);
         QCOMPARE(fixture.desktop.messages, QStringList{BackupsFixture::restoredMessage(kept.first())});
         QCOMPARE(fileBytes(kept.first()), damaged);
-        fixture.window->categoryCombo()->setCurrentIndex(0);
+        fixture.categories()->setCurrentIndex(0);
         QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
         return;
     }
@@ -228,8 +228,8 @@ void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
     QCOMPARE(fixture.listed(), QStringList());
     fixture.desktop.messages.clear();
     ModalDriver<RecipeEditDialog> editor([](RecipeEditDialog &dialog) {
-        dialog.nameField()->setText(QStringLiteral("Espresso"));
-        dialog.okButton()->click();
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Espresso"));
+        child<QPushButton>(dialog, "OkButton")->click();
     });
     fixture.window->addRecipe();
     QCOMPARE(editor.met(), 1);
@@ -246,22 +246,22 @@ void RestoreBackupTest::damageFoundShowingAnUndoneChange()
     QVERIFY(makeFortyRecipeDatabase(fixture.file()));
     QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
     QVERIFY(fixture.openWithBackups());
-    fixture.window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    fixture.categories()->setCurrentText(QStringLiteral("Alcoholic"));
     // The last recipe: taking its delete back writes no page near the damage.
-    const RecipeListModel *model = fixture.window->recipeListModel();
-    fixture.window->recipeList()->setCurrentIndex(model->index(model->row(40)));
+    const RecipeListModel *model = fixture.model();
+    fixture.list()->setCurrentIndex(model->index(model->row(40)));
     fixture.window->deleteRecipe();
     QCOMPARE(fixture.listed().size(), 39);
     QVERIFY(damageMiddlePage(fixture.file()));
     fixture.desktop.questionAnswers = {true};
 
-    fixture.window->undoAction()->trigger();
+    fixture.action("EditUndo")->trigger();
 
     QCOMPARE(fixture.desktop.questions.size(), 1);
     QVERIFY(fixture.desktop.questions.first().startsWith(QStringLiteral("The recipe database is damaged: ")));
     QCOMPARE(fixture.desktop.messages, QStringList{BackupsFixture::restoredMessage(fixture.keptCopies().value(0))});
     QCOMPARE(fixture.listed().size(), 40);
-    QVERIFY(!fixture.window->undoAction()->isEnabled());
+    QVERIFY(!fixture.action("EditUndo")->isEnabled());
 }
 
 void RestoreBackupTest::backupProblemsAreTold_data()

@@ -5,6 +5,7 @@
 #include "store/bookchoice.h"
 #include "store/postgresrecipestore.h"
 #include "store/sqliterecipestore.h"
+#include "support/child.h"
 #include "support/fakedesktop.h"
 #include "support/modaldriver.h"
 #include "support/pgserver.h"
@@ -56,6 +57,7 @@ private slots:
 private:
     QStringList listed() const { return listedIn(*m_window); }
     static QStringList listedIn(const MainWindow &window);
+    void selectRow(int row);
     // Opens the edit dialog on Zombie (id 2), lets act type and press OK in it, and tells
     // whether the dialog was still open after that.
     bool editZombie(const std::function<void(RecipeEditDialog &)> &act);
@@ -107,11 +109,17 @@ void SharedBookTest::cleanup()
 
 QStringList SharedBookTest::listedIn(const MainWindow &window)
 {
-    const RecipeListModel *model = window.recipeListModel();
+    const auto *model = qobject_cast<RecipeListModel *>(child<QTreeView>(window, "coffeelistbox")->model());
     QStringList rows;
     for (int row = 0; row < model->rowCount(); ++row)
         rows << model->name(row);
     return rows;
+}
+
+void SharedBookTest::selectRow(int row)
+{
+    QTreeView *list = child<QTreeView>(m_window.get(), "coffeelistbox");
+    list->setCurrentIndex(list->model()->index(row, 0));
 }
 
 void SharedBookTest::listFollowsOtherBars_data()
@@ -140,15 +148,15 @@ void SharedBookTest::listFollowsOtherBars()
     QFETCH(QString, elsewhere);
     QFETCH(QStringList, listed);
     QFETCH(qint64, selected);
-    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    child<QComboBox>(m_window.get(), "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
     QCOMPARE(this->listed(), (QStringList{QStringLiteral("Irish Coffee"), QStringLiteral("Zombie")}));
-    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    selectRow(1);
     QCOMPARE(m_window->selectedRecipeId(), qint64(2));
 
     QVERIFY(m_server->exec(m_database, elsewhere));
     QTRY_COMPARE_WITH_TIMEOUT(this->listed(), listed, 1000);
     QCOMPARE(m_window->selectedRecipeId(), selected);
-    QCOMPARE(m_window->deleteButton()->isEnabled(), selected != 0);
+    QCOMPARE(child<QPushButton>(m_window.get(), "Deletebtn")->isEnabled(), selected != 0);
     QCOMPARE(m_desktop.messages, QStringList());
 }
 
@@ -162,23 +170,23 @@ void SharedBookTest::twoWindowsOnOneBook()
     QCOMPARE(listedIn(theirs), QStringList{QStringLiteral("Latte")});
 
     ModalDriver<RecipeEditDialog> add([](RecipeEditDialog &dialog) {
-        dialog.nameField()->setText(QStringLiteral("Cortado"));
-        dialog.okButton()->click();
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Cortado"));
+        child<QPushButton>(dialog, "OkButton")->click();
     });
     m_window->addRecipe();
     QCOMPARE(add.met(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(listedIn(theirs), (QStringList{"Latte", "Cortado"}), 1000);
 
-    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    selectRow(1);
     ModalDriver<RecipeEditDialog> edit([](RecipeEditDialog &dialog) {
-        dialog.nameField()->setText(QStringLiteral("Cortado doble"));
-        dialog.okButton()->click();
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Cortado doble"));
+        child<QPushButton>(dialog, "OkButton")->click();
     });
     m_window->editRecipe();
     QCOMPARE(edit.met(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(listedIn(theirs), (QStringList{"Latte", "Cortado doble"}), 1000);
 
-    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(0));
+    selectRow(0);
     m_window->deleteRecipe();
     QTRY_COMPARE_WITH_TIMEOUT(listedIn(theirs), QStringList{QStringLiteral("Cortado doble")}, 1000);
     QCOMPARE(listedIn(*m_window), QStringList{QStringLiteral("Cortado doble")});
@@ -187,8 +195,8 @@ void SharedBookTest::twoWindowsOnOneBook()
 
 bool SharedBookTest::editZombie(const std::function<void(RecipeEditDialog &)> &act)
 {
-    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
-    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    child<QComboBox>(m_window.get(), "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
+    selectRow(1);
     bool stayedOpen = false;
     ModalDriver<RecipeEditDialog> driver([&](RecipeEditDialog &dialog) {
         act(dialog);
@@ -224,13 +232,13 @@ void SharedBookTest::editChangedElsewhere()
     if (answer >= 0)
         m_desktop.chooseAnswers = {answer};
     const bool open = editZombie([this](RecipeEditDialog &dialog) {
-        dialog.nameField()->setText(QStringLiteral("Mine"));
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Mine"));
         QVERIFY(m_server->exec(m_database,
                                QStringLiteral("UPDATE Items SET name='Theirs', yield='3', ingredients='Rum' "
                                               "WHERE id=2")));
         // Theirs changed the yield too; mine is the whole of what I saw when I pressed OK.
-        dialog.yieldField()->setText(QStringLiteral("4"));
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        child<QLineEdit>(dialog, "YieldField")->setText(QStringLiteral("4"));
+        QTest::mouseClick(child<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     });
     QFETCH(bool, backInDialog);
     QCOMPARE(open, backInDialog);
@@ -251,9 +259,9 @@ void SharedBookTest::editChangedElsewhere()
 void SharedBookTest::editDeletedElsewhere()
 {
     const bool open = editZombie([this](RecipeEditDialog &dialog) {
-        dialog.nameField()->setText(QStringLiteral("Mine"));
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Mine"));
         QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=2")));
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     });
     // Closing the question goes back to the dialog with what the user typed.
     QVERIFY(open);
@@ -268,12 +276,12 @@ void SharedBookTest::serverGoneWhileEditing()
 {
     bool openAfterFirstOk = false;
     const bool open = editZombie([&](RecipeEditDialog &dialog) {
-        dialog.nameField()->setText(QStringLiteral("Mine"));
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Mine"));
         m_server->stop();
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
         openAfterFirstOk = dialog.isVisible();
         QVERIFY(m_server->start());
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
     });
     QVERIFY(openAfterFirstOk);
     QVERIFY(!open);
@@ -286,8 +294,8 @@ void SharedBookTest::serverGoneWhileEditing()
 
 void SharedBookTest::deleteDeletedElsewhere()
 {
-    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
-    m_window->recipeList()->setCurrentIndex(m_window->recipeListModel()->index(1));
+    child<QComboBox>(m_window.get(), "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
+    selectRow(1);
     // Deleted by another bar a moment before Delete here, before the news of it arrived.
     QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=2")));
     m_window->deleteRecipe();
@@ -306,8 +314,8 @@ void SharedBookTest::copyThisComputersRecipes()
                                     + QStringLiteral(";INSERT INTO Items(category,name) VALUES "
                                                      "('Alcoholic','Zombie'),('Alcoholic','Mai Tai'),"
                                                      "('Tea','Chai'),('Alcoholic','Mai Tai')")));
-    auto *copy = m_window->findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"));
-    QVERIFY(copy && copy->isEnabled());
+    auto *copy = child<QAction>(m_window.get(), "FileCopyToSharedBook");
+    QVERIFY(copy->isEnabled());
     QCOMPARE(copy->text(), QStringLiteral("&Copy This Computer's Recipes to the Shared Book..."));
     copy->trigger();
     QCOMPARE(m_desktop.messages,
@@ -318,15 +326,14 @@ void SharedBookTest::copyThisComputersRecipes()
                                  {"Non-Alcoholic", "Latte"},
                                  {"Alcoholic", "Mai Tai"},
                                  {"Tea", "Chai"}}));
-    m_window->categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
+    child<QComboBox>(m_window.get(), "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
     QCOMPARE(listed(), (QStringList{"Irish Coffee", "Zombie", "Mai Tai"}));
 }
 
 void SharedBookTest::copyNeedsASharedBook()
 {
     TestDataHome home;
-    auto *copy = m_window->findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"));
-    copy->trigger();
+    child<QAction>(m_window.get(), "FileCopyToSharedBook")->trigger();
     QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("This computer has no recipe book to copy.")});
     QVERIFY(!QFile::exists(home.databaseFile()));
 
@@ -334,7 +341,7 @@ void SharedBookTest::copyNeedsASharedBook()
     QVERIFY(local.open(home.databaseFile()) && local.ensureItemsTable());
     FakeDesktop desktop;
     MainWindow onThisComputer(&local, desktop);
-    QVERIFY(!onThisComputer.findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"))->isEnabled());
+    QVERIFY(!child<QAction>(onThisComputer, "FileCopyToSharedBook")->isEnabled());
 }
 
 void SharedBookTest::copyUnreadableBook_data()
@@ -357,7 +364,7 @@ void SharedBookTest::copyUnreadableBook()
         QFile file(home.databaseFile());
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096);
     }
-    m_window->findChild<QAction *>(QStringLiteral("FileCopyToSharedBook"))->trigger();
+    child<QAction>(m_window.get(), "FileCopyToSharedBook")->trigger();
     QCOMPARE(m_desktop.messages.size(), 1);
     QVERIFY2(m_desktop.messages[0].startsWith(QStringLiteral("This computer's recipes could not be read: ")),
              qPrintable(m_desktop.messages[0]));
@@ -389,17 +396,17 @@ void SharedBookTest::recipeBookDialog()
         // What was saved is shown again.
         QCOMPARE(dialog.book(), saved);
         const QStringList fields = chosen.split(QLatin1Char('|'));
-        (chosen.isEmpty() ? dialog.thisComputerButton() : dialog.sharedServerButton())->click();
-        QCOMPARE(dialog.hostField()->isEnabled(), !chosen.isEmpty());
+        child<QRadioButton>(dialog, chosen.isEmpty() ? "ThisComputer" : "SharedServer")->click();
+        QCOMPARE(child<QLineEdit>(dialog, "HostField")->isEnabled(), !chosen.isEmpty());
         if (!chosen.isEmpty()) {
-            dialog.hostField()->setText(fields[0]);
-            dialog.portField()->setValue(fields[1].toInt());
-            dialog.databaseField()->setText(fields[2]);
-            dialog.userField()->setText(fields[3]);
+            child<QLineEdit>(dialog, "HostField")->setText(fields[0]);
+            child<QSpinBox>(dialog, "PortField")->setValue(fields[1].toInt());
+            child<QLineEdit>(dialog, "DatabaseField")->setText(fields[2]);
+            child<QLineEdit>(dialog, "UserField")->setText(fields[3]);
         }
-        dialog.okButton()->click();
+        child<QPushButton>(dialog, "OkButton")->click();
     });
-    m_window->findChild<QAction *>(QStringLiteral("FileRecipeBook"))->trigger();
+    child<QAction>(m_window.get(), "FileRecipeBook")->trigger();
     QCOMPARE(driver.met(), 1);
     QCOMPARE(BookChoice::saved(), book);
     QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("Brewlio opens this recipe book from its next start on.")});
@@ -423,12 +430,12 @@ void SharedBookTest::testConnection()
                                           "CREATE ROLE till LOGIN PASSWORD 'secret'")));
     m_desktop.passwordAnswers = {QStringLiteral("secret")};
     RecipeBookDialog dialog(QString(), m_desktop);
-    dialog.sharedServerButton()->click();
-    dialog.hostField()->setText(QStringLiteral("127.0.0.1"));
-    dialog.portField()->setValue(m_server->port());
-    dialog.databaseField()->setText(database.isEmpty() ? m_database : database);
-    dialog.userField()->setText(QStringLiteral("till"));
-    dialog.testButton()->click();
+    child<QRadioButton>(dialog, "SharedServer")->click();
+    child<QLineEdit>(dialog, "HostField")->setText(QStringLiteral("127.0.0.1"));
+    child<QSpinBox>(dialog, "PortField")->setValue(m_server->port());
+    child<QLineEdit>(dialog, "DatabaseField")->setText(database.isEmpty() ? m_database : database);
+    child<QLineEdit>(dialog, "UserField")->setText(QStringLiteral("till"));
+    child<QPushButton>(dialog, "TestConnectionButton")->click();
     QCOMPARE(m_desktop.passwordPrompts, QStringList{QStringLiteral("Password for the shared recipe book:")});
     QCOMPARE(m_desktop.messages.size(), 1);
     QVERIFY2(m_desktop.messages[0].startsWith(said), qPrintable(m_desktop.messages[0]));

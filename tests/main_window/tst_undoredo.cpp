@@ -1,6 +1,5 @@
 #include "mainwindowfixture.h"
 
-#include "main_window/recipehistory.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "support/modaldriver.h"
 #include "support/oddrecipes.h"
@@ -43,8 +42,8 @@ bool startOnOddRecipes(MainWindowFixture &fixture)
 
 void selectRecipe(MainWindowFixture &fixture, const QString &category, qint64 id)
 {
-    fixture.window->categoryCombo()->setCurrentText(category);
-    const int row = fixture.window->recipeListModel()->row(id);
+    fixture.categories()->setCurrentText(category);
+    const int row = fixture.model()->row(id);
     QVERIFY(row >= 0);
     fixture.clickRow(row);
 }
@@ -53,9 +52,9 @@ void selectRecipe(MainWindowFixture &fixture, const QString &category, qint64 id
 void make(MainWindowFixture &fixture, Change change, const QString &newName)
 {
     ModalDriver<RecipeEditDialog> editor([&newName](RecipeEditDialog &dialog) {
-        dialog.nameField()->setText(newName);
-        dialog.categoryCombo()->setCurrentText(QStringLiteral("Alcoholic"));
-        dialog.okButton()->click();
+        child<QLineEdit>(dialog, "NameField")->setText(newName);
+        child<QComboBox>(dialog, "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
+        child<QPushButton>(dialog, "OkButton")->click();
     });
     switch (change) {
     case Change::Add: fixture.window->addRecipe(); break;
@@ -69,7 +68,7 @@ void make(MainWindowFixture &fixture, Change change, const QString &newName)
 QString selectedName(const MainWindowFixture &fixture)
 {
     const int row = fixture.selectedRow();
-    return row < 0 ? QString() : fixture.window->recipeListModel()->name(row);
+    return row < 0 ? QString() : fixture.model()->name(row);
 }
 
 } // namespace
@@ -78,15 +77,15 @@ void UndoRedoTest::nothingToUndoAtStart()
 {
     MainWindowFixture fixture;
     QVERIFY(startOnOddRecipes(fixture));
-    QMenu *edit = fixture.window->menuBar()->findChild<QMenu *>(QStringLiteral("EditMenu"));
-    QVERIFY(edit);
-    QCOMPARE(edit->actions().mid(0, 2), (QList<QAction *>{fixture.window->undoAction(), fixture.window->redoAction()}));
-    for (QAction *action : edit->actions().mid(0, 2))
-        QVERIFY(!action->isEnabled());
-    QCOMPARE(fixture.window->undoAction()->text(), QStringLiteral("Undo"));
-    QCOMPARE(fixture.window->redoAction()->text(), QStringLiteral("Redo"));
-    fixture.window->undoAction()->trigger();
-    fixture.window->history()->undo(); // as a shortcut would, were the item not disabled
+    QAction *undo = fixture.action("EditUndo");
+    QAction *redo = fixture.action("EditRedo");
+    QCOMPARE(child<QMenu>(fixture.window->menuBar(), "EditMenu")->actions().mid(0, 2), (QList<QAction *>{undo, redo}));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo"));
+    QCOMPARE(redo->text(), QStringLiteral("Redo"));
+    undo->trigger();
+    emit undo->triggered(); // as a shortcut would, were the item not disabled
     QCOMPARE(fixture.desktop.messages, QStringList());
 }
 
@@ -122,24 +121,22 @@ void UndoRedoTest::changeIsUndoneAndRedone()
     const QList<QVariantList> before = exactRows(fixture);
     if (id != 0)
         selectRecipe(fixture,
-                     fixture.window->recipeListModel()->row(id) >= 0 ? QStringLiteral("Non-Alcoholic")
-                                                                     : QStringLiteral("Alcoholic"),
-                     id);
+                     fixture.model()->row(id) >= 0 ? QStringLiteral("Non-Alcoholic") : QStringLiteral("Alcoholic"), id);
     if (QTest::currentTestFailed())
         return;
-    const QString category = fixture.window->categoryCombo()->currentText();
+    const QString category = fixture.categories()->currentText();
     make(fixture, change, QStringLiteral("Espresso"));
     if (QTest::currentTestFailed())
         return;
     const QList<QVariantList> after = exactRows(fixture);
     QVERIFY(after != before);
-    QAction *undo = fixture.window->undoAction();
-    QAction *redo = fixture.window->redoAction();
+    QAction *undo = fixture.action("EditUndo");
+    QAction *redo = fixture.action("EditRedo");
     QVERIFY(undo->isEnabled());
     QCOMPARE(undo->text(), QStringLiteral("Undo ") + caption);
     QVERIFY(!redo->isEnabled());
     // The list is left elsewhere, so Undo has to bring the recipe's category back.
-    fixture.window->categoryCombo()->setCurrentIndex(1 - fixture.window->categoryCombo()->currentIndex());
+    fixture.categories()->setCurrentIndex(1 - fixture.categories()->currentIndex());
 
     undo->trigger();
     QCOMPARE(fixture.desktop.messages, QStringList());
@@ -148,7 +145,7 @@ void UndoRedoTest::changeIsUndoneAndRedone()
     QVERIFY(redo->isEnabled());
     QCOMPARE(redo->text(), QStringLiteral("Redo ") + caption);
     if (change != Change::Add) {
-        QCOMPARE(fixture.window->categoryCombo()->currentText(), category);
+        QCOMPARE(fixture.categories()->currentText(), category);
         QCOMPARE(selectedName(fixture), shownName);
         QCOMPARE(fixture.window->selectedRecipeId(), id);
     }
@@ -159,7 +156,7 @@ void UndoRedoTest::changeIsUndoneAndRedone()
     QCOMPARE(undo->text(), QStringLiteral("Undo ") + caption);
     QVERIFY(!redo->isEnabled());
     if (change != Change::Delete) {
-        QCOMPARE(fixture.window->categoryCombo()->currentText(), QStringLiteral("Alcoholic"));
+        QCOMPARE(fixture.categories()->currentText(), QStringLiteral("Alcoholic"));
         QCOMPARE(selectedName(fixture), QStringLiteral("Espresso"));
     }
 }
@@ -221,15 +218,15 @@ void UndoRedoTest::undoAfterAnotherProgram()
     else
         QVERIFY(SqliteFixture::exec(fixture.file(), theirs));
     const QList<QVariantList> before = exactRows(fixture);
-    const QString caption = fixture.window->undoAction()->text();
+    const QString caption = fixture.action("EditUndo")->text();
 
-    fixture.window->undoAction()->trigger();
+    fixture.action("EditUndo")->trigger();
     QCOMPARE(fixture.desktop.messages, QStringList{message});
     lock.reset();
     QCOMPARE(exactRows(fixture), before);
-    QCOMPARE(fixture.window->undoAction()->text(), caption);
-    QVERIFY(fixture.window->undoAction()->isEnabled());
-    QVERIFY(!fixture.window->redoAction()->isEnabled());
+    QCOMPARE(fixture.action("EditUndo")->text(), caption);
+    QVERIFY(fixture.action("EditUndo")->isEnabled());
+    QVERIFY(!fixture.action("EditRedo")->isEnabled());
 }
 
 QTEST_MAIN(UndoRedoTest)

@@ -39,11 +39,12 @@ std::function<void(RecipeViewDialog &)> readAndClose(QStringList &shown,
                                                      const std::function<void(RecipeViewDialog &)> &whileOpen = {})
 {
     return [&shown, whileOpen](RecipeViewDialog &view) {
-        shown = QStringList{view.nameField()->text(), view.yieldField()->text(), view.ingredientsField()->text(),
-                            view.preparationField()->text()};
+        shown = QStringList{child<QLineEdit>(view, "NameField")->text(), child<QLineEdit>(view, "YieldField")->text(),
+                            child<ExactTextArea>(view, "IngredientsField")->text(),
+                            child<ExactTextArea>(view, "preparationField")->text()};
         if (whileOpen)
             whileOpen(view);
-        view.closeButton()->click();
+        child<QPushButton>(view, "OkButton")->click();
     };
 }
 
@@ -53,7 +54,7 @@ int view(MainWindowFixture &fixture, const QString &nameAndId, const std::functi
     if (!fixture.clickListed(nameAndId))
         return -1;
     ModalDriver<RecipeViewDialog> driver(act);
-    QTest::mouseClick(fixture.window->viewButton(), Qt::LeftButton);
+    QTest::mouseClick(fixture.button("Viewbtn"), Qt::LeftButton);
     return driver.met();
 }
 
@@ -244,12 +245,12 @@ void ViewDeleteTest::deleteSelectedRecipe()
     QVERIFY(fixture.open());
     QCOMPARE(fixture.listed(), latteBetweenNeighbours(BigId));
     QVERIFY(fixture.clickRow(1));
-    QVERIFY(fixture.window->deleteButton()->isEnabled());
+    QVERIFY(fixture.button("Deletebtn")->isEnabled());
     if (before == QLatin1String("deleted elsewhere"))
         QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE name='Latte'")));
     auto expected = fixture.items();
 
-    QTest::mouseClick(fixture.window->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(fixture.button("Deletebtn"), Qt::LeftButton);
     if (message.isEmpty()) {
         QCOMPARE(fixture.desktop.messages, QStringList());
         expected.removeAt(2); // ordered by id: Irish Coffee, Americano, Latte, Mocha
@@ -258,7 +259,7 @@ void ViewDeleteTest::deleteSelectedRecipe()
         listed.removeAt(1);
         QCOMPARE(fixture.listed(), listed);
         QCOMPARE(fixture.selectedRow(), -1);
-        QVERIFY(!fixture.window->deleteButton()->isEnabled());
+        QVERIFY(!fixture.button("Deletebtn")->isEnabled());
     } else {
         QCOMPARE(fixture.desktop.messages, QStringList{message});
         QCOMPARE(fixture.items(), expected);

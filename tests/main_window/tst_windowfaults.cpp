@@ -38,7 +38,7 @@ namespace {
 int pressAndConfirm(QPushButton *button)
 {
     ModalDriver<RecipeEditDialog> driver([](RecipeEditDialog &dialog) {
-        dialog.nameField()->setText(QStringLiteral("Mocha"));
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Mocha"));
         leave(dialog, Ending::Ok);
     });
     QTest::mouseClick(button, Qt::LeftButton);
@@ -94,7 +94,7 @@ void WindowFaultsTest::addGivesUpOnALongLock()
         QVERIFY(holder.waitForReadyRead(30000));
     QCOMPARE(holder.readLine(), QByteArray("locked\n"));
 
-    QCOMPARE(pressAndConfirm(fixture.window->newButton()), 1);
+    QCOMPARE(pressAndConfirm(fixture.button("Newbtn")), 1);
     QCOMPARE(fixture.desktop.messages,
              QStringList{QStringLiteral("Error adding new recipe to database: database is locked")});
     QCOMPARE(fixture.listed(), QStringList());
@@ -134,7 +134,7 @@ void WindowFaultsTest::fileNotOursStaysUnchanged()
     if (!fixture.listed().isEmpty())
         QVERIFY(fixture.clickRow(0));
 
-    QCOMPARE(pressAndConfirm(fixture.window->findChild<QPushButton *>(button)), dialogs);
+    QCOMPARE(pressAndConfirm(fixture.button(qPrintable(button))), dialogs);
     QCOMPARE(fixture.desktop.messages, QStringList{message});
     QCOMPARE(fileBytes(fixture.file()), content);
     QVERIFY(!QFile::exists(fixture.file() + QStringLiteral("-journal")));
@@ -145,7 +145,7 @@ void WindowFaultsTest::oddRecipesAreListedByExactCategory()
     MainWindowFixture fixture;
     QVERIFY(fixture.start(OddRecipes::sql()));
     for (const QString &category : {QStringLiteral("Non-Alcoholic"), QStringLiteral("Alcoholic")}) {
-        fixture.window->categoryCombo()->setCurrentText(category);
+        fixture.categories()->setCurrentText(category);
         QStringList expected;
         for (const OddRecipes::Recipe &recipe : OddRecipes::recipes()) {
             if (recipe.texts[0] == category)
@@ -177,7 +177,7 @@ void WindowFaultsTest::oddRecipeViewedSavedAndEdited()
     QFETCH(QStringList, texts); // category, preparation, ingredients, name, yield
     MainWindowFixture fixture;
     QVERIFY(fixture.start(OddRecipes::sql()));
-    fixture.window->categoryCombo()->setCurrentText(texts[0]);
+    fixture.categories()->setCurrentText(texts[0]);
     QVERIFY(fixture.clickListed(listRow(texts, id)));
     const QList<QVariantList> others = OddRecipes::otherRowsExactly(fixture.file(), id);
     const QList<QVariantList> before = rowExactly(fixture.file(), id);
@@ -187,12 +187,13 @@ void WindowFaultsTest::oddRecipeViewedSavedAndEdited()
     fixture.desktop.saveAnswers << saved;
     QStringList viewed;
     ModalDriver<RecipeViewDialog> viewer([&viewed](RecipeViewDialog &view) {
-        viewed = QStringList{view.nameField()->text(), view.yieldField()->text(), view.ingredientsField()->text(),
-                             view.preparationField()->text()};
-        view.saveAsTextButton()->click();
-        view.closeButton()->click();
+        viewed = QStringList{child<QLineEdit>(view, "NameField")->text(), child<QLineEdit>(view, "YieldField")->text(),
+                             child<ExactTextArea>(view, "IngredientsField")->text(),
+                             child<ExactTextArea>(view, "preparationField")->text()};
+        child<QPushButton>(view, "PushButton1")->click();
+        child<QPushButton>(view, "OkButton")->click();
     });
-    QTest::mouseClick(fixture.window->viewButton(), Qt::LeftButton);
+    QTest::mouseClick(fixture.button("Viewbtn"), Qt::LeftButton);
     QCOMPARE(viewer.met(), 1);
     QCOMPARE(viewed, (QStringList{texts[3], texts[4], texts[2], texts[1]}));
     const QByteArray text = fileBytes(saved);
@@ -203,10 +204,10 @@ void WindowFaultsTest::oddRecipeViewedSavedAndEdited()
     ModalDriver<RecipeEditDialog> editor([&shown](RecipeEditDialog &dialog) {
         const Recipe recipe = dialog.recipe();
         shown = QStringList{recipe.category, recipe.preparation, recipe.ingredients, recipe.name, recipe.yield};
-        dialog.nameField()->setText(recipe.name + QStringLiteral(" (edited)"));
+        child<QLineEdit>(dialog, "NameField")->setText(recipe.name + QStringLiteral(" (edited)"));
         leave(dialog, Ending::Ok);
     });
-    QTest::mouseClick(fixture.window->editButton(), Qt::LeftButton);
+    QTest::mouseClick(fixture.button("Editbtn"), Qt::LeftButton);
     QCOMPARE(editor.met(), 1);
     QCOMPARE(shown, texts);
     QCOMPARE(fixture.desktop.messages, QStringList());
@@ -261,10 +262,10 @@ void WindowFaultsTest::oddItemsTableEditsAndDeletesTheChosenRecipe()
     QCOMPARE(expected.size(), 3);
 
     if (deleting) {
-        QTest::mouseClick(fixture.window->deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture.button("Deletebtn"), Qt::LeftButton);
         expected.removeAt(1);
     } else {
-        QCOMPARE(pressAndConfirm(fixture.window->editButton()), 1);
+        QCOMPARE(pressAndConfirm(fixture.button("Editbtn")), 1);
         expected[1][3] = QStringLiteral("Mocha");
     }
     QCOMPARE(fixture.desktop.messages, QStringList());

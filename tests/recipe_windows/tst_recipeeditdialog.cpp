@@ -86,7 +86,7 @@ void RecipeEditDialogTest::window()
     ModalDriver<RecipeEditDialog> driver([&](RecipeEditDialog &shown) {
         shownAt = shown.geometry();
         modality = shown.windowModality();
-        shown.cancelButton()->click();
+        child<QPushButton>(shown, "CancelButton")->click();
     });
     QVERIFY(!confirmedRecipe(dialog));
     QCOMPARE(driver.met(), 1);
@@ -158,8 +158,7 @@ void RecipeEditDialogTest::controls()
     QFETCH(QString, accessibleName);
     QFETCH(QString, tabTo);
     RecipeEditDialog dialog;
-    auto *control = dialog.findChild<QWidget *>(name);
-    QVERIFY(control);
+    auto *control = child<QWidget>(dialog, qPrintable(name));
     QCOMPARE(control->metaObject()->className(), kind.toLatin1());
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(::caption(control), caption);
@@ -173,7 +172,8 @@ void RecipeEditDialogTest::controls()
 void RecipeEditDialogTest::freshDialogConfirmedUnchanged()
 {
     RecipeEditDialog dialog;
-    ModalDriver<RecipeEditDialog> driver([](RecipeEditDialog &shown) { shown.okButton()->click(); });
+    ModalDriver<RecipeEditDialog> driver(
+        [](RecipeEditDialog &shown) { child<QPushButton>(shown, "OkButton")->click(); });
     const std::optional<Recipe> recipe = confirmedRecipe(dialog);
     QVERIFY(recipe);
     QCOMPARE(fields(*recipe), QStringList({"0", "Non-Alcoholic", "", "", "", ""}));
@@ -189,7 +189,7 @@ void RecipeEditDialogTest::endings()
     QFETCH(Ending, ending);
     RecipeEditDialog dialog;
     ModalDriver<RecipeEditDialog> driver([ending](RecipeEditDialog &shown) {
-        QTest::keyClicks(shown.nameField(), QStringLiteral("Flat white"));
+        QTest::keyClicks(child<QLineEdit>(shown, "NameField"), QStringLiteral("Flat white"));
         leave(shown, ending);
     });
     const std::optional<Recipe> recipe = confirmedRecipe(dialog);
@@ -223,9 +223,9 @@ void RecipeEditDialogTest::shownCategory()
     Recipe recipe;
     recipe.category = stored;
     RecipeEditDialog dialog(recipe);
-    QCOMPARE(dialog.categoryCombo()->currentText(), shown);
+    QCOMPARE(child<QComboBox>(dialog, "CategoryPopup")->currentText(), shown);
     QCOMPARE(dialog.recipe().category, shown);
-    QCOMPARE(dialog.categoryCombo()->count(), 2);
+    QCOMPARE(child<QComboBox>(dialog, "CategoryPopup")->count(), 2);
 }
 
 void RecipeEditDialogTest::recipeComesBackAsGiven_data()
@@ -247,9 +247,10 @@ void RecipeEditDialogTest::recipeComesBackAsGiven()
 {
     QFETCH(Recipe, recipe);
     RecipeEditDialog dialog(recipe);
-    QCOMPARE(dialog.nameField()->text(), recipe.name);
-    QCOMPARE(dialog.ingredientsField()->text(), recipe.ingredients);
-    ModalDriver<RecipeEditDialog> driver([](RecipeEditDialog &shown) { shown.okButton()->click(); });
+    QCOMPARE(child<QLineEdit>(dialog, "NameField")->text(), recipe.name);
+    QCOMPARE(child<ExactTextArea>(dialog, "IngredientsField")->text(), recipe.ingredients);
+    ModalDriver<RecipeEditDialog> driver(
+        [](RecipeEditDialog &shown) { child<QPushButton>(shown, "OkButton")->click(); });
     const std::optional<Recipe> confirmed = confirmedRecipe(dialog);
     QVERIFY(confirmed);
     QCOMPARE(fields(*confirmed), fields(recipe));

@@ -1,6 +1,7 @@
 #include "platform/desktop/exacttextarea.h"
 #include "recipe_windows/recipeviewdialog.h"
 #include "store/recipetext.h"
+#include "support/child.h"
 #include "support/fakedesktop.h"
 #include "support/filebytes.h"
 #include "support/keyboardaccess.h"
@@ -86,7 +87,7 @@ void RecipeViewDialogTest::window()
     QVERIFY(flags & Qt::WindowTitleHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY(view.closeButton()->isDefault());
+    QVERIFY(child<QPushButton>(view, "OkButton")->isDefault());
 
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -148,8 +149,7 @@ void RecipeViewDialogTest::controls()
     RecipeViewDialog view(Latte, desktop);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    auto *control = view.findChild<QWidget *>(name);
-    QVERIFY(control);
+    auto *control = child<QWidget>(view, qPrintable(name));
     QCOMPARE(control->metaObject()->className(), className.toLatin1());
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(spokenName(control), accessibleName);
@@ -178,7 +178,7 @@ void RecipeViewDialogTest::returnCloses()
     view.show();
     QApplication::setActiveWindow(&view);
     QVERIFY(QTest::qWaitForWindowActive(&view));
-    auto *control = view.findChild<QWidget *>(focus);
+    auto *control = child<QWidget>(view, qPrintable(focus));
     control->setFocus();
 
     QTest::keyClick(control, Qt::Key_Return);
@@ -217,17 +217,17 @@ void RecipeViewDialogTest::escapeLeavesItOpen()
     bool openAfterEscape = false;
     bool openAfterButton = false;
     ModalDriver<RecipeViewDialog> driver([&](RecipeViewDialog &shown) {
-        QWidget *control = shown.findChild<QWidget *>(focus);
+        QWidget *control = child<QWidget>(shown, qPrintable(focus));
         control->setFocus();
         QTest::keyClick(control, Qt::Key_Escape);
         openAfterEscape = shown.isVisible();
         if (!before.isEmpty())
-            shown.findChild<QPushButton *>(before)->click();
+            child<QPushButton>(shown, qPrintable(before))->click();
         openAfterButton = shown.isVisible();
         if (closeBox)
             shown.close();
         else
-            shown.closeButton()->click();
+            child<QPushButton>(shown, "OkButton")->click();
     });
     QCOMPARE(view.exec(), int(QDialog::Rejected));
     QCOMPARE(driver.met(), 1);
@@ -254,12 +254,12 @@ void RecipeViewDialogTest::showsTheRecipeUnchanged()
     QFETCH(int, shownLines);
     FakeDesktop desktop;
     RecipeViewDialog view(Recipe{1, QStringLiteral("Alcoholic"), text, text, text, text}, desktop);
-    QCOMPARE(view.nameField()->text(), text);
-    QCOMPARE(view.yieldField()->text(), text);
-    QCOMPARE(view.ingredientsField()->text(), text);
-    QCOMPARE(view.preparationField()->text(), text);
-    QCOMPARE(view.ingredientsField()->document()->blockCount(), shownLines);
-    QCOMPARE(view.preparationField()->document()->blockCount(), shownLines);
+    QCOMPARE(child<QLineEdit>(view, "NameField")->text(), text);
+    QCOMPARE(child<QLineEdit>(view, "YieldField")->text(), text);
+    QCOMPARE(child<ExactTextArea>(view, "IngredientsField")->text(), text);
+    QCOMPARE(child<ExactTextArea>(view, "preparationField")->text(), text);
+    QCOMPARE(child<ExactTextArea>(view, "IngredientsField")->document()->blockCount(), shownLines);
+    QCOMPARE(child<ExactTextArea>(view, "preparationField")->document()->blockCount(), shownLines);
 }
 
 void RecipeViewDialogTest::eachSaveOrPrintCarriesTheRecipeOnce_data()
@@ -284,11 +284,11 @@ void RecipeViewDialogTest::eachSaveOrPrintCarriesTheRecipeOnce()
         const QString file = dir.filePath(QString::number(press));
         if (presses[press] == QLatin1String("print")) {
             desktop.printPdf = file;
-            view.printButton()->click();
+            child<QPushButton>(view, "PushButton3")->click();
             QCOMPARE(printedWords(file), text.split(QRegularExpression(QStringLiteral("\\s+"))));
         } else {
             desktop.saveAnswers << file;
-            view.saveAsTextButton()->click();
+            child<QPushButton>(view, "PushButton1")->click();
             QCOMPARE(fileBytes(file), text.toUtf8());
         }
     }
@@ -320,7 +320,7 @@ void RecipeViewDialogTest::saveAsTextTellsOnlyOfFailure()
     RecipeViewDialog view(Latte, desktop);
     view.show();
 
-    view.saveAsTextButton()->click();
+    child<QPushButton>(view, "PushButton1")->click();
     QCOMPARE(desktop.saveFilters.size(), 1); // the dialog is not shown again
     QCOMPARE(desktop.messages, messages);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -348,7 +348,7 @@ void RecipeViewDialogTest::cancelPrintsNothing()
     RecipeViewDialog view(Latte, desktop);
     view.show();
 
-    view.printButton()->click();
+    child<QPushButton>(view, "PushButton3")->click();
     QCOMPARE(desktop.pageSetups, 1);
     QCOMPARE(desktop.printDialogs, printDialogs);
     QVERIFY(QDir(dir.path()).isEmpty());

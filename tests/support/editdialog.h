@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recipe_windows/recipeeditdialog.h"
+#include "support/child.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,10 +30,10 @@ inline bool confirms(Ending ending)
 inline void leave(RecipeEditDialog &dialog, Ending ending)
 {
     switch (ending) {
-    case Ending::Ok: QTest::mouseClick(dialog.okButton(), Qt::LeftButton); break;
-    case Ending::ReturnKey: QTest::keyClick(dialog.nameField(), Qt::Key_Return); break;
-    case Ending::Cancel: QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton); break;
-    case Ending::Escape: QTest::keyClick(dialog.nameField(), Qt::Key_Escape); break;
+    case Ending::Ok: QTest::mouseClick(child<QPushButton>(dialog, "OkButton"), Qt::LeftButton); break;
+    case Ending::ReturnKey: QTest::keyClick(child<QLineEdit>(dialog, "NameField"), Qt::Key_Return); break;
+    case Ending::Cancel: QTest::mouseClick(child<QPushButton>(dialog, "CancelButton"), Qt::LeftButton); break;
+    case Ending::Escape: QTest::keyClick(child<QLineEdit>(dialog, "NameField"), Qt::Key_Escape); break;
     case Ending::CloseBox: dialog.close(); break;
     }
 }
