@@ -37,6 +37,7 @@ public:
     std::optional<QString> password(const QString &) override { return std::nullopt; }
     std::optional<QString> keyringPassword(const QString &) override { return std::nullopt; }
     bool keepInKeyring(const QString &, const QString &) override { return false; }
+    std::unique_ptr<ScreenAwake> keepScreenAwake(const QString &) override { return std::make_unique<ScreenAwake>(); }
 
     QString file;
     QStringList messages;
