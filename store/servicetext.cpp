@@ -16,6 +16,8 @@ struct VulgarFraction
     char16_t character;
     int numerator;
     int denominator;
+
+    constexpr double value() const { return double(numerator) / denominator; }
 };
 
 // Every fraction character Unicode has, so any of them reads; the halves, thirds, quarters and
@@ -95,11 +97,8 @@ public:
             const double whole = readDigits();
             if (!readDecimalPart(quantity) && !readFraction(whole, quantity))
                 readMixedPart(whole, quantity);
-        } else if (const VulgarFraction *fraction = vulgarFraction(at())) {
-            ++m_at;
-            quantity.reading = Quantity::Read;
-            quantity.value = double(fraction->numerator) / fraction->denominator;
-            quantity.vulgar = true;
+        } else {
+            addVulgarFraction(quantity);
         }
         quantity.end = m_at;
         if (quantity.reading == Quantity::Read && (runsOn() || !std::isfinite(quantity.value)))
@@ -159,12 +158,8 @@ private:
         quantity.value = whole;
         const qsizetype wholeEnd = m_at;
         m_at = skipSpaces(m_at);
-        if (const VulgarFraction *fraction = vulgarFraction(at())) {
-            ++m_at;
-            quantity.value += double(fraction->numerator) / fraction->denominator;
-            quantity.vulgar = true;
+        if (addVulgarFraction(quantity))
             return;
-        }
         if (m_at > wholeEnd && isDigit(at())) {
             Quantity part;
             part.begin = m_at;
@@ -175,6 +170,18 @@ private:
             }
         }
         m_at = wholeEnd;
+    }
+
+    bool addVulgarFraction(Quantity &quantity)
+    {
+        const VulgarFraction *fraction = vulgarFraction(at());
+        if (!fraction)
+            return false;
+        ++m_at;
+        quantity.reading = Quantity::Read;
+        quantity.value += fraction->value();
+        quantity.vulgar = true;
+        return true;
     }
 
     // A quantity that runs on into more digits, fractions or a ratio or percentage ("½½", "1/2/3",
