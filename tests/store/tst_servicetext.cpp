@@ -172,6 +172,7 @@ void ServiceTextTest::steps_data()
     QTest::newRow("one paragraph among blank lines") << "\n  Pull.  Pour.\n\n" << QStringList{"Pull.", "Pour."};
     QTest::newRow("lower case after a stop")
         << "Use approx. two shots. Pour." << QStringList{"Use approx. two shots.", "Pour."};
+    QTest::newRow("lower case starting a sentence") << "Stir. then pour." << QStringList{"Stir. then pour."};
     QTest::newRow("number after a stop") << "Stir. 2 more turns." << QStringList{"Stir.", "2 more turns."};
     QTest::newRow("stop inside a number") << "Add 1.5 oz. Stir." << QStringList{"Add 1.5 oz.", "Stir."};
     QTest::newRow("no sentence end") << "Pull the shot" << QStringList{"Pull the shot"};
