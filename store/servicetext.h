@@ -9,7 +9,7 @@
 // Scaling is a view of the recipe; nothing here changes what is stored.
 namespace ServiceText {
 
-// The first number in the yield; 1 when it has none or none above zero.
+// The first number in the yield; 1 when it has none or none above zero, 10,000 when it is larger.
 int baseServings(const QString &yield);
 
 struct ScaledLine
@@ -20,7 +20,8 @@ struct ScaledLine
 };
 
 // The line with the quantity at its start (after a bullet such as "-", "*" or "•") multiplied by
-// factor, written in the style of the original; units and words stay as typed.
+// factor, written in the style of the original; units and words stay as typed. At factor 1, or one
+// that is no positive number, the line stays as typed.
 ScaledLine scaleLine(const QString &line, double factor);
 
 // The ingredients, one line each, blank lines left out.
@@ -37,7 +38,7 @@ struct Duration
 };
 
 // The first duration the step names ("30 seconds", "25-30 sec", "4 min", "1 minute 30 seconds",
-// "2 mins", "4:00"); nothing when it names none above zero.
+// "2 mins", "4:00"); nothing when it names none above zero. A duration past a day counts a day.
 std::optional<Duration> findDuration(const QString &step);
 
 } // namespace ServiceText
