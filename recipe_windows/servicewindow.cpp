@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int MaxServings = 9999;
+constexpr int MaxServings = 10000; // as many as a yield can start at
 constexpr int DefaultTickMs = 200;
 constexpr int FlashMs = 250;
 constexpr int Flashes = 6; // an even number, so that the flashing ends as it began
