@@ -631,7 +631,7 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
     </message>
     <message>
         <source>Save As Text</source>
-        <translation>Guardar como texto</translation>
+        <translation>Guardar texto</translation>
     </message>
     <message>
         <source>Print</source>

@@ -631,7 +631,7 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
     </message>
     <message>
         <source>Save As Text</source>
-        <translation>Enregistrer en texte</translation>
+        <translation>Exporter en texte</translation>
     </message>
     <message>
         <source>Print</source>
