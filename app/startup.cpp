@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/translation.h"
 #include "main_window/mainwindow.h"
 #include "main_window/recipebookdialog.h"
 #include "platform/database/pgconnection.h"
@@ -97,6 +98,7 @@ int runBrewlio(int &argc, char **argv)
     // created; Qt would otherwise wait for it at the first text it lays out.
     auto fontConfig = std::async(std::launch::async, [] { FcInit(); });
     QApplication app(argc, argv);
+    const Translation translation(QLocale::system());
     // Also the message boxes' title. No display name: Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Brewlio"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

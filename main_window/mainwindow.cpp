@@ -9,6 +9,7 @@
 #include "platform/desktop/controls.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/resourcefolder.h"
+#include "recipe_windows/categorypopup.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
 #include "store/bookchoice.h"
@@ -106,7 +107,7 @@ void MainWindow::createControls(QWidget *content)
     connect(m_deleteButton, &QPushButton::clicked, this, &MainWindow::deleteRecipe);
 
     m_categoryCombo = place<QComboBox>(content, "CategoryPopup", {13, 308, 197, 28}, tr("Category:"));
-    m_categoryCombo->addItems(RecipeCategories);
+    addCategories(m_categoryCombo);
     connect(m_categoryCombo, &QComboBox::currentIndexChanged, this, &MainWindow::reloadRecipeList);
 
     label(content, "StaticText1", {20, 276, 69, 20}, tr("Category:"), m_categoryCombo);
@@ -142,7 +143,7 @@ void MainWindow::createMenus()
     // The captions' order is fixed, whatever adds items to them later.
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    m_editMenu = menuBar()->addMenu(tr("&Edit"));
+    m_editMenu = menuBar()->addMenu(tr("&Edit", "menu bar"));
     m_editMenu->setObjectName(QStringLiteral("EditMenu"));
     m_recipeMenu = menuBar()->addMenu(tr("&Recipe"));
     m_recipeMenu->setObjectName(QStringLiteral("RecipeMenu"));
@@ -212,7 +213,7 @@ QString MainWindow::cupPictureFile()
 
 QString MainWindow::aboutText()
 {
-    return QStringLiteral("Brewlio 1.0\nWritten by Tamsworth\nhttps://brewlio.example.org");
+    return tr("Brewlio 1.0\nWritten by Tamsworth\nhttps://brewlio.example.org");
 }
 
 void MainWindow::showAbout()
@@ -304,7 +305,7 @@ void MainWindow::reloadRecipeList()
         RecipeListModel::Refill rows(*m_recipeListModel);
         // A list that cannot be read stays empty; the commands on it report what is wrong.
         if (m_store)
-            listed = m_store->list(m_categoryCombo->currentText(),
+            listed = m_store->list(m_categoryCombo->currentData().toString(),
                                    [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
     }
     if (!listed && m_store->lastFailure() == RecipeStore::Failure::Damaged) {
