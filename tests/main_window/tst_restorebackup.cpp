@@ -47,7 +47,7 @@ struct BackupsFixture : MainWindowFixture
         if (!store->open(file()))
             return false;
         backups = std::make_unique<RecipeBackups>(*store);
-        window = std::make_unique<MainWindow>(store.get(), desktop, backups.get());
+        window = std::make_unique<MainWindow>(*store, desktop, backups.get());
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
     }

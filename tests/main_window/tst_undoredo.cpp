@@ -1,6 +1,5 @@
 #include "mainwindowfixture.h"
 
-#include "main_window/recipehistory.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "support/modaldriver.h"
 #include "support/oddrecipes.h"
@@ -86,7 +85,7 @@ void UndoRedoTest::nothingToUndoAtStart()
     QCOMPARE(fixture.window->undoAction()->text(), QStringLiteral("Undo"));
     QCOMPARE(fixture.window->redoAction()->text(), QStringLiteral("Redo"));
     fixture.window->undoAction()->trigger();
-    fixture.window->history()->undo(); // as a shortcut would, were the item not disabled
+    QTest::keyClick(fixture.window.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(fixture.desktop.messages, QStringList());
 }
 
