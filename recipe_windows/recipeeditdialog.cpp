@@ -32,7 +32,7 @@ void RecipeEditDialog::createControls()
 {
     m_okButton = button(this, "OkButton", {500, 552, 80, 28}, tr("OK"));
     m_okButton->setDefault(true);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_okButton, &QPushButton::clicked, this, [this] { emit confirmed(recipe()); });
 
     m_cancelButton = button(this, "CancelButton", {410, 552, 80, 28}, tr("Cancel"));
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -58,13 +58,6 @@ void RecipeEditDialog::createControls()
 
     chainTabOrder({m_categoryCombo, m_nameField, m_yieldField, m_ingredientsField, m_preparationField, m_okButton,
                    m_cancelButton});
-}
-
-void RecipeEditDialog::accept()
-{
-    if (m_saver && !m_saver(recipe()))
-        return;
-    QDialog::accept();
 }
 
 Recipe RecipeEditDialog::recipe() const

@@ -1,6 +1,5 @@
 #include "app/translation.h"
 #include "main_window/backupsdialog.h"
-#include "main_window/findwindow.h"
 #include "main_window/mainwindowfixture.h"
 #include "main_window/recipebookdialog.h"
 #include "recipe_windows/recipeeditdialog.h"
@@ -211,10 +210,11 @@ void TranslationsTest::windowsFit()
     recipe.category = RecipeCategories.at(1);
     RecipeEditDialog edit(recipe, fixture.window.get());
     RecipeViewDialog view(recipe, fixture.desktop, fixture.window.get());
-    FindWindow find(*fixture.store, fixture.desktop, fixture.window.get());
+    fixture.action("EditFind")->trigger();
+    QWidget *find = child<QWidget>(fixture.window.get(), "findWindow");
     RecipeBookDialog book(QString(), fixture.desktop, fixture.window.get());
     BackupsDialog backups({}, fixture.window.get());
-    for (QWidget *window : std::initializer_list<QWidget *>{&edit, &view, &find, &book, &backups})
+    for (QWidget *window : std::initializer_list<QWidget *>{&edit, &view, find, &book, &backups})
         problems << shownProblems(*window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }

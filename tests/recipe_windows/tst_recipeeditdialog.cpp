@@ -50,9 +50,9 @@ QString caption(const QWidget *control)
 std::optional<Recipe> confirmedRecipe(RecipeEditDialog &dialog)
 {
     std::optional<Recipe> confirmed;
-    dialog.setSaver([&confirmed](const Recipe &recipe) {
+    QObject::connect(&dialog, &RecipeEditDialog::confirmed, &dialog, [&confirmed, &dialog](const Recipe &recipe) {
         confirmed = recipe;
-        return true;
+        dialog.accept();
     });
     dialog.exec();
     return confirmed;
