@@ -38,7 +38,7 @@ QString chosenRecipeBook(const QStringList &arguments);
 std::unique_ptr<RecipeStore> openRecipeBook(Desktop &desktop, const QString &book, int busyTimeoutMs);
 
 // Backups of this computer's store, started, and the main window over the store, shown. A null
-// store stands for a start-up that could not connect.
+// store stands for a start-up that could not connect: the window gets a store that says so.
 Session showMainWindow(std::unique_ptr<RecipeStore> store, Desktop &desktop);
 
 // The whole start-up: the application, the recipe store, the main window, the event loop.

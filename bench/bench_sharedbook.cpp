@@ -150,7 +150,7 @@ void BM_CommitToOtherWindowRefilled(benchmark::State &state)
         bool committed = false;
         if (added != 0) {
             committed = theirs.remove(added);
-        } else if (const std::optional<qint64> id = theirs.add(recipe)) {
+        } else if (const Outcome<qint64> id = theirs.add(recipe)) {
             committed = true;
             added = *id;
         }

@@ -273,7 +273,7 @@ void BM_WindowAfterApplication(benchmark::State &state)
         return secondsToFirstPaint(watcher, [&desktop] {
             OpenedWindow opened;
             opened.store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
-            opened.window = std::make_unique<MainWindow>(opened.store.get(), desktop);
+            opened.window = std::make_unique<MainWindow>(*opened.store, desktop);
             opened.window->show();
             return opened;
         });

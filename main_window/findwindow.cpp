@@ -1,8 +1,8 @@
 #include "main_window/findwindow.h"
 
+#include "main_window/failurereporter.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/desktop/controls.h"
-#include "platform/desktop/desktop.h"
 #include "store/recipestore.h"
 
 #include <QHeaderView>
@@ -24,8 +24,8 @@ constexpr char NameCategorySeparator[] = " \xE2\x80\x94 "; // an em dash
 
 } // namespace
 
-FindWindow::FindWindow(RecipeStore &store, Desktop &desktop, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_store(store), m_desktop(desktop)
+FindWindow::FindWindow(RecipeStore &store, FailureReporter &reporter, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_store(store), m_reporter(reporter)
 {
     setObjectName(QStringLiteral("findWindow"));
     setWindowTitle(tr("Find Recipes"));
@@ -67,7 +67,7 @@ void FindWindow::createControls()
 void FindWindow::search()
 {
     const qint64 current = m_resultModel->id(m_resultList->currentIndex().row());
-    bool searched = true;
+    Outcome<void> searched;
     {
         RecipeListModel::Refill rows(*m_resultModel);
         QByteArray shown;
@@ -80,7 +80,7 @@ void FindWindow::search()
         });
     }
     if (!searched)
-        m_desktop.message(tr("The recipes could not be searched: ") + m_store.lastError());
+        m_reporter.tell(tr("The recipes could not be searched: %1"), searched.failure());
     const bool found = m_resultModel->rowCount() > 0;
     m_nothingFoundLabel->setVisible(!found && !m_searchField->text().trimmed().isEmpty());
     // Searched again after a change, the result the user was on stays the current one.

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Desktop;
+class FailureReporter;
 class QLabel;
 class QLineEdit;
 class QTreeView;
@@ -16,7 +16,7 @@ class FindWindow : public QWidget
 {
     Q_OBJECT
 public:
-    FindWindow(RecipeStore &store, Desktop &desktop, QWidget *parent = nullptr);
+    FindWindow(RecipeStore &store, FailureReporter &reporter, QWidget *parent = nullptr);
 
     // Lists the recipes that hold the search field's text.
     void search();
@@ -36,7 +36,7 @@ private:
     void createControls();
 
     RecipeStore &m_store;
-    Desktop &m_desktop;
+    FailureReporter &m_reporter;
     QLineEdit *m_searchField = nullptr;
     QTreeView *m_resultList = nullptr;
     RecipeListModel *m_resultModel = nullptr;

@@ -1,14 +1,16 @@
 #include "main_window/mainwindow.h"
 
 #include "main_window/backupsdialog.h"
+#include "main_window/failurereporter.h"
 #include "main_window/findwindow.h"
 #include "main_window/recipebookdialog.h"
+#include "main_window/recipeediting.h"
 #include "main_window/recipeexchange.h"
-#include "main_window/recipehistory.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/desktop/controls.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/resourcefolder.h"
+#include "recipe_windows/categorypopup.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
 #include "recipe_windows/servicewindow.h"
@@ -36,16 +38,14 @@ using Controls::label;
 using Controls::menuAction;
 using Controls::place;
 
-namespace {
-
-// When a backup was taken, as the questions about restoring it name it.
-const QString BackupTakenFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-} // namespace
-
-MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups,
+MainWindow::MainWindow(RecipeStore &store, Desktop &desktop, RecipeBackups *backups,
                        RecipeExchange::LocalBook localBook, QWidget *parent)
-    : QMainWindow(parent), m_store(store), m_desktop(desktop), m_backups(backups)
+    : QMainWindow(parent),
+      m_store(store),
+      m_desktop(desktop),
+      m_backups(backups),
+      m_reporter(new FailureReporter(desktop, backups, this)),
+      m_editing(new RecipeEditing(store, desktop, *m_reporter, this))
 {
     setObjectName(QStringLiteral("mainwindow"));
     setWindowTitle(QStringLiteral("Mokkaroo"));
@@ -55,30 +55,28 @@ MainWindow::MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *back
     content->setObjectName(QStringLiteral("content"));
     content->setFixedSize(800, 500);
     setCentralWidget(content);
-    if (m_store) {
-        m_exchange = new RecipeExchange(*m_store, m_desktop, std::move(localBook), this);
-        connect(m_exchange, &RecipeExchange::storeRefused, this, &MainWindow::reportFailure);
-        connect(m_exchange, &RecipeExchange::recipesAdded, this, &MainWindow::reloadRecipeList);
-    }
+    m_exchange = new RecipeExchange(m_store, m_desktop, *m_reporter, std::move(localBook), this);
+    connect(m_exchange, &RecipeExchange::recipesAdded, this, &MainWindow::reloadRecipeList);
+    connect(m_reporter, &FailureReporter::restoreChosen, this, &MainWindow::restoreBackup);
+    connect(m_editing, &RecipeEditing::recipesChanged, this, &MainWindow::reloadRecipeList);
+    connect(m_editing, &RecipeEditing::changeApplied, this, &MainWindow::showRecipe);
     createControls(content);
     createMenus();
     setFixedSize(sizeHint());
     move(screen()->availableGeometry().center() - rect().center());
     if (m_backups) {
         connect(m_backups, &RecipeBackups::failed, this, [this](const QString &message) {
-            m_desktop.message(tr("The recipes could not be backed up: ") + message);
+            m_desktop.message(tr("The recipes could not be backed up: %1").arg(message));
         });
-        connect(m_backups, &RecipeBackups::damaged, this, &MainWindow::reportDamage);
+        connect(m_backups, &RecipeBackups::damaged, m_reporter, &FailureReporter::tellDamage);
     }
     reloadRecipeList();
-    if (m_store)
-        m_store->setChangeListener([this] { followStoreChanges(); });
+    m_store.setChangeListener([this] { followStoreChanges(); });
 }
 
 MainWindow::~MainWindow()
 {
-    if (m_store)
-        m_store->setChangeListener({});
+    m_store.setChangeListener({});
 }
 
 void MainWindow::createControls(QWidget *content)
@@ -107,7 +105,7 @@ void MainWindow::createControls(QWidget *content)
     connect(m_deleteButton, &QPushButton::clicked, this, &MainWindow::deleteRecipe);
 
     m_categoryCombo = place<QComboBox>(content, "CategoryPopup", {13, 308, 197, 28}, tr("Category:"));
-    m_categoryCombo->addItems(RecipeCategories);
+    addCategories(m_categoryCombo);
     connect(m_categoryCombo, &QComboBox::currentIndexChanged, this, &MainWindow::reloadRecipeList);
 
     label(content, "StaticText1", {20, 276, 69, 20}, tr("Category:"), m_categoryCombo);
@@ -143,7 +141,7 @@ void MainWindow::createMenus()
     // The captions' order is fixed, whatever adds items to them later.
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    m_editMenu = menuBar()->addMenu(tr("&Edit"));
+    m_editMenu = menuBar()->addMenu(tr("&Edit", "menu bar"));
     m_editMenu->setObjectName(QStringLiteral("EditMenu"));
     m_recipeMenu = menuBar()->addMenu(tr("&Recipe"));
     m_recipeMenu->setObjectName(QStringLiteral("RecipeMenu"));
@@ -154,23 +152,27 @@ void MainWindow::createMenus()
     connect(book, &QAction::triggered, this, &MainWindow::chooseRecipeBook);
     QAction *copy = menuAction(m_fileMenu, "FileCopyToSharedBook",
                                tr("&Copy This Computer's Recipes to the Shared Book..."), QKeySequence());
-    copy->setEnabled(m_store && m_store->isShared());
-    connectExchange(copy, &RecipeExchange::copyLocalRecipesToSharedBook);
-    connectExchange(menuAction(m_fileMenu, "FileExportRecipes", tr("&Export Recipes..."), {}),
-                    &RecipeExchange::exportRecipes);
-    connectExchange(menuAction(m_fileMenu, "FileImportRecipes", tr("&Import Recipes..."), {}),
-                    &RecipeExchange::importRecipes);
-    connectExchange(menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe Book as &PDF..."), {}),
-                    &RecipeExchange::exportRecipeBook);
+    copy->setEnabled(m_store.isShared());
+    connect(copy, &QAction::triggered, m_exchange, &RecipeExchange::copyLocalRecipesToSharedBook);
+    connect(menuAction(m_fileMenu, "FileExportRecipes", tr("&Export Recipes..."), {}), &QAction::triggered, m_exchange,
+            &RecipeExchange::exportRecipes);
+    connect(menuAction(m_fileMenu, "FileImportRecipes", tr("&Import Recipes..."), {}), &QAction::triggered, m_exchange,
+            &RecipeExchange::importRecipes);
+    connect(menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe Book as &PDF..."), {}), &QAction::triggered,
+            m_exchange, &RecipeExchange::exportRecipeBook);
     QAction *restore = menuAction(m_fileMenu, "FileRestore", tr("Restore from Backup..."), QKeySequence());
     connect(restore, &QAction::triggered, this, &MainWindow::restoreFromBackup);
     m_fileMenu->addSeparator();
     QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    m_history = new RecipeHistory(m_store, m_desktop, m_editMenu, this);
-    connect(m_history, &RecipeHistory::storeRefused, this, &MainWindow::reportFailure);
-    connect(m_history, &RecipeHistory::changeApplied, this, &MainWindow::showRecipe);
+    m_undoAction = m_editing->createUndoAction(this);
+    m_undoAction->setObjectName(QStringLiteral("EditUndo"));
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = m_editing->createRedoAction(this);
+    m_redoAction->setObjectName(QStringLiteral("EditRedo"));
+    m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m_editMenu->addActions({m_undoAction, m_redoAction});
 
     m_editMenu->addSeparator();
     QAction *find = menuAction(m_editMenu, "EditFind", tr("&Find..."), QKeySequence::Find);
@@ -202,14 +204,6 @@ void MainWindow::createMenus()
     connect(viewSelected, &QShortcut::activated, this, &MainWindow::viewRecipe);
 }
 
-void MainWindow::connectExchange(QAction *action, const std::function<void(RecipeExchange &)> &command)
-{
-    connect(action, &QAction::triggered, this, [this, command] {
-        if (storeReady())
-            command(*m_exchange);
-    });
-}
-
 QString MainWindow::cupPictureFile()
 {
     return QStringLiteral("Cafe-PNG-Free-Download.png");
@@ -217,7 +211,7 @@ QString MainWindow::cupPictureFile()
 
 QString MainWindow::aboutText()
 {
-    return QStringLiteral("Brewlio 1.0\nWritten by Tamsworth\nhttps://brewlio.example.org");
+    return tr("Brewlio 1.0\nWritten by Tamsworth\nhttps://brewlio.example.org");
 }
 
 void MainWindow::showAbout()
@@ -229,45 +223,6 @@ qint64 MainWindow::selectedRecipeId() const
 {
     const QModelIndexList selected = m_recipeList->selectionModel()->selectedRows();
     return selected.isEmpty() ? 0 : m_recipeListModel->id(selected.first().row());
-}
-
-bool MainWindow::storeReady()
-{
-    if (m_store)
-        return true;
-    m_desktop.message(tr("Could not connect"));
-    return false;
-}
-
-void MainWindow::reportFailure(const QString &prefix)
-{
-    if (m_store->lastFailure() == RecipeStore::Failure::Damaged)
-        reportDamage(m_store->lastError());
-    else if (m_store->lastFailure() == RecipeStore::Failure::Unreachable)
-        m_desktop.message(tr("The shared book cannot be reached: ") + m_store->lastError());
-    else
-        m_desktop.message(prefix + m_store->lastError());
-}
-
-void MainWindow::reportDamage(const QString &message)
-{
-    const QString damaged = tr("The recipe database is damaged: %1").arg(message);
-    if (m_damageReported) {
-        m_desktop.message(damaged);
-        return;
-    }
-    m_damageReported = true;
-    const std::optional<RecipeBackups::Backup> newest
-        = m_backups ? RecipeBackups::newestUsable(m_backups->list()) : std::nullopt;
-    if (!newest) {
-        m_desktop.message(damaged + tr("\n\nThere is no verified backup to restore."));
-        return;
-    }
-    if (m_desktop.question(damaged
-                           + tr("\n\nRestore the newest verified backup, of %1 with %2 recipes?")
-                                 .arg(newest->taken.toString(BackupTakenFormat))
-                                 .arg(newest->recipes)))
-        restoreBackup(newest->file);
 }
 
 void MainWindow::restoreFromBackup()
@@ -283,7 +238,7 @@ void MainWindow::restoreFromBackup()
     if (m_desktop.question(tr("Replace all recipes with the %1 recipes of the backup of %2? A copy of the recipes as "
                               "they are now is kept beside them.")
                                .arg(backup->recipes)
-                               .arg(backup->taken.toString(BackupTakenFormat))))
+                               .arg(FailureReporter::takenText(backup->taken))))
         restoreBackup(backup->file);
 }
 
@@ -291,12 +246,11 @@ void MainWindow::restoreBackup(const QString &file)
 {
     const std::optional<QString> kept = m_backups->restore(file);
     if (!kept) {
-        m_desktop.message(tr("The backup could not be restored: ") + m_backups->lastError());
+        m_desktop.message(tr("The backup could not be restored: %1").arg(m_backups->lastError()));
         return;
     }
-    // The rows the history would put back belong to the contents that are gone.
-    m_history->clear();
-    m_damageReported = false;
+    m_editing->clear();
+    m_reporter->forgetDamage();
     reloadRecipeList();
     m_desktop.message(
         tr("The backup was restored; the recipes it replaced are kept in %1.").arg(QDir::toNativeSeparators(*kept)));
@@ -304,23 +258,22 @@ void MainWindow::restoreBackup(const QString &file)
 
 void MainWindow::reloadRecipeList()
 {
-    bool listed = true;
+    Outcome<void> listed;
     {
         RecipeListModel::Refill rows(*m_recipeListModel);
         // A list that cannot be read stays empty; the commands on it report what is wrong.
-        if (m_store)
-            listed = m_store->list(m_categoryCombo->currentText(),
-                                   [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
+        listed = m_store.list(m_categoryCombo->currentData().toString(),
+                              [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
     }
-    if (!listed && m_store->lastFailure() == RecipeStore::Failure::Damaged) {
+    if (listed.failedWith(Failure::Damaged)) {
         // The rows before the damage would pass for all of them.
         {
             RecipeListModel::Refill nothing(*m_recipeListModel);
         }
         updateSelectionCommands();
         // Said once; the commands say it again when they are refused.
-        if (!m_damageReported)
-            reportDamage(m_store->lastError());
+        if (!m_reporter->damageTold())
+            m_reporter->tellDamage(listed.failure().reason);
         return;
     }
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
@@ -359,17 +312,15 @@ void MainWindow::chooseRecipeBook()
 
 void MainWindow::addRecipe()
 {
-    if (storeReady())
+    if (m_reporter->ready(m_store))
         addRecipeFrom({});
 }
 
 void MainWindow::duplicateRecipe()
 {
-    if (!storeReady())
-        return;
-    const std::optional<Recipe> original = m_store->find(selectedRecipeId());
+    const Outcome<Recipe> original = m_store.find(selectedRecipeId());
     if (!original) {
-        reportFailure(tr("The recipe could not be duplicated: "));
+        m_reporter->tell(tr("The recipe could not be duplicated: %1"), original.failure());
         return;
     }
     Recipe copy = *original;
@@ -380,117 +331,32 @@ void MainWindow::duplicateRecipe()
 
 void MainWindow::addRecipeFrom(const Recipe &start)
 {
-    // A failed save leaves the list, and its selection, as they are.
-    bool stored = false;
     RecipeEditDialog dialog(start, this);
-    dialog.setSaver([this, &stored](const Recipe &recipe) { return storeNewRecipe(recipe, stored); });
+    connect(&dialog, &RecipeEditDialog::confirmed, this, [this, &dialog](const Recipe &recipe) {
+        if (m_editing->add(recipe))
+            dialog.accept();
+    });
     dialog.exec();
-    if (stored)
-        reloadRecipeList();
-}
-
-bool MainWindow::storeNewRecipe(const Recipe &recipe, bool &stored)
-{
-    const std::optional<qint64> id = m_store->add(recipe);
-    if (!id) {
-        reportFailure(tr("Error adding new recipe to database: "));
-        return m_store->lastFailure() != RecipeStore::Failure::Unreachable;
-    }
-    stored = true;
-    m_history->remember(tr("Add \"%1\"").arg(recipe.name), nullptr, m_store->snapshot(*id));
-    return true;
 }
 
 void MainWindow::editRecipe()
 {
-    if (!storeReady())
+    const std::shared_ptr<const StoredRecipe> opened = m_editing->open(selectedRecipeId());
+    if (!opened)
         return;
-    std::shared_ptr<const StoredRecipe> original = m_store->snapshot(selectedRecipeId());
-    if (!original) {
-        reportFailure(tr("The expense could not be edited: "));
-        return;
-    }
-    bool stored = false;
-    RecipeEditDialog dialog(original->recipe, this);
-    dialog.setSaver(
-        [this, &original, &stored](const Recipe &changed) { return storeChangedRecipe(*original, changed, stored); });
+    RecipeEditDialog dialog(opened->recipe, this);
+    connect(&dialog, &RecipeEditDialog::confirmed, this, [this, &dialog, &opened](const Recipe &changed) {
+        if (m_editing->edit(opened->recipe, changed))
+            dialog.accept();
+    });
     dialog.exec();
-    if (stored)
-        reloadRecipeList();
-}
-
-bool MainWindow::storeChangedRecipe(const StoredRecipe &opened, const Recipe &changed, bool &stored)
-{
-    Recipe from = opened.recipe;
-    Recipe to = changed;
-    std::shared_ptr<const StoredRecipe> before;
-    while (!(before = m_store->update(from, to))) {
-        if (m_store->lastFailure() != RecipeStore::Failure::Conflict) {
-            reportFailure(tr("The recipe could not be edited: "));
-            return m_store->lastFailure() != RecipeStore::Failure::Unreachable;
-        }
-        const std::shared_ptr<const StoredRecipe> current = m_store->snapshot(opened.recipe.id);
-        if (!current && m_store->lastFailure() != RecipeStore::Failure::NotFound) {
-            reportFailure(tr("The recipe could not be edited: "));
-            return false;
-        }
-        if (!current) {
-            const int answer = m_desktop.choose(
-                tr("The recipe was deleted by another program since you opened it. Nothing was stored."),
-                {tr("Save as New Recipe"), tr("Back to the Recipe")}, 1);
-            // Back in the dialog nothing is stored, and what the user typed is still there.
-            return answer == 0 && storeNewRecipe(changed, stored);
-        }
-        const RecipeMerge merge(opened.recipe, changed, current->recipe);
-        // What both changed may have changed back since the store refused: then nothing is asked.
-        if (!merge.conflicts.isEmpty()) {
-            const int answer = m_desktop.choose(conflictQuestion(merge, opened.recipe, current->recipe, changed),
-                                                {tr("Keep My Version"), tr("Take the Stored Version"),
-                                                 tr("Save as New Recipe"), tr("Back to the Recipe")},
-                                                3);
-            if (answer == 2)
-                return storeNewRecipe(changed, stored);
-            if (answer == 1)
-                return true;
-            // A hurried Return or Escape loses neither version: the dialog still holds what was typed.
-            if (answer != 0)
-                return false;
-        }
-        from = current->recipe;
-        to = merge.merged;
-    }
-    stored = true;
-    std::shared_ptr<const StoredRecipe> after = m_store->snapshot(opened.recipe.id);
-    if (!after || !after->recipe.sameFields(before->recipe))
-        m_history->remember(tr("Edit \"%1\"").arg(changed.name), before, std::move(after));
-    return true;
-}
-
-QString MainWindow::conflictQuestion(const RecipeMerge &merge, const Recipe &opened, const Recipe &stored,
-                                     const Recipe &changed) const
-{
-    const QString labels[]{tr("Category"), tr("Name"), tr("Serves"), tr("Ingredients"), tr("Directions")};
-    const auto shown = [this](const QString &text) { return text.isEmpty() ? tr("(empty)") : text; };
-    QString question = tr("The recipe was changed by another program since you opened it.");
-    // Another recipe may have taken the id of one that was deleted: its name says so.
-    if (changed.name == opened.name && stored.name != opened.name)
-        question += QLatin1Char(' ') + tr("It is stored now under the name \"%1\".").arg(stored.name);
-    for (int field : merge.conflicts) {
-        question
-            += QStringLiteral("\n\n") + tr("%1 stored now:\n%2").arg(labels[field], shown(stored.*RecipeFields[field]));
-        question
-            += QStringLiteral("\n\n") + tr("%1 you typed:\n%2").arg(labels[field], shown(changed.*RecipeFields[field]));
-    }
-    return question;
 }
 
 void MainWindow::viewRecipe()
 {
-    if (!storeReady())
-        return;
-    const std::optional<Recipe> recipe = m_store->find(selectedRecipeId());
+    const Outcome<Recipe> recipe = m_store.find(selectedRecipeId());
     if (!recipe) {
-        reportFailure(tr("The recipe could not be edited: "));
+        m_reporter->tell(tr("The recipe could not be edited: %1"), recipe.failure());
         return;
     }
     RecipeViewDialog window(*recipe, m_desktop, this);
@@ -499,30 +365,15 @@ void MainWindow::viewRecipe()
 
 void MainWindow::deleteRecipe()
 {
-    if (!storeReady())
-        return;
-    const QString notFound = tr("Couldn't find expense in database: ");
-    const std::shared_ptr<const StoredRecipe> removed = m_store->snapshot(selectedRecipeId());
-    if (!removed) {
-        reportFailure(notFound);
-        return;
-    }
-    if (!m_store->remove(removed->recipe.id)) {
-        reportFailure(m_store->lastFailure() == RecipeStore::Failure::NotFound
-                          ? notFound
-                          : tr("The recipe could not be deleted: "));
-        return;
-    }
-    m_history->remember(tr("Delete \"%1\"").arg(removed->recipe.name), removed, nullptr);
-    reloadRecipeList();
+    m_editing->remove(selectedRecipeId());
 }
 
 void MainWindow::showFindWindow()
 {
-    if (!storeReady())
+    if (!m_reporter->ready(m_store))
         return;
     if (!m_findWindow) {
-        m_findWindow = new FindWindow(*m_store, m_desktop, this);
+        m_findWindow = new FindWindow(m_store, *m_reporter, this);
         connect(m_findWindow, &FindWindow::recipeChosen, this, &MainWindow::showFoundRecipe);
         // Over the main window, as the dialogs open; a window of its own is otherwise placed in a corner.
         m_findWindow->move(frameGeometry().center() - m_findWindow->rect().center());
@@ -536,11 +387,10 @@ void MainWindow::showFindWindow()
 
 void MainWindow::showFoundRecipe(qint64 id, const QString &shown)
 {
-    const std::optional<Recipe> recipe = m_store->find(id);
-    const bool gone
-        = !recipe && m_store->lastFailure() == RecipeStore::Failure::NotFound && m_store->lastError().isEmpty();
+    const Outcome<Recipe> recipe = m_store.find(id);
+    const bool gone = recipe.failedWith(Failure::NotFound) && recipe.failure().reason.isEmpty();
     if (!recipe && !gone) {
-        reportFailure(tr("The recipe could not be shown: "));
+        m_reporter->tell(tr("The recipe could not be shown: %1"), recipe.failure());
         return;
     }
     if (gone || FindWindow::resultText(*recipe) != shown) {

@@ -4,10 +4,10 @@
 
 #include <QMainWindow>
 
-#include <functional>
 #include <memory>
 
 class Desktop;
+class FailureReporter;
 class FindWindow;
 class QAction;
 class QComboBox;
@@ -15,22 +15,19 @@ class QMenu;
 class QPushButton;
 class QTreeView;
 class RecipeBackups;
-class RecipeHistory;
+class RecipeEditing;
 class RecipeListModel;
 class RecipeStore;
-class StoredRecipe;
 struct Recipe;
-struct RecipeMerge;
 
 // The window the user works from: the recipes of one category, and the commands on them.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // A null store stands for a start-up that could not connect: every command then says so.
-    // Without backups, Restore from Backup says so too, and a damaged database has none to offer.
-    // Without localBook, this computer has no book to copy into a shared one.
-    MainWindow(RecipeStore *store, Desktop &desktop, RecipeBackups *backups = nullptr,
+    // Without backups, Restore from Backup says "Could not connect", and a damaged database has
+    // none to offer. Without localBook, this computer has no book to copy into a shared one.
+    MainWindow(RecipeStore &store, Desktop &desktop, RecipeBackups *backups = nullptr,
                RecipeExchange::LocalBook localBook = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -63,28 +60,14 @@ public:
 private:
     void createControls(QWidget *content);
     void createMenus();
-    // The command runs on the exchange once the store is known to be there.
-    void connectExchange(QAction *action, const std::function<void(RecipeExchange &)> &command);
     void updateSelectionCommands();
     // The edit dialog started with these fields; OK adds a new recipe.
     void addRecipeFrom(const Recipe &start);
-    // False, after telling the user, when start-up could not connect to the database.
-    bool storeReady();
-    void reportFailure(const QString &prefix);
-    // Tells the user that the database is damaged; the first time, offers the newest usable backup.
-    void reportDamage(const QString &message);
     void restoreBackup(const QString &file);
     // Switches to the recipe's category and selects it; false when no category of ours lists it.
     bool showRecipe(const Recipe &recipe);
-    // Whether the edit dialog may close: false keeps it open with what the user typed. stored
-    // tells whether the recipe was stored.
-    bool storeNewRecipe(const Recipe &recipe, bool &stored);
-    // Carries the edit onto what another program stored meanwhile; asks only about the fields both changed.
-    bool storeChangedRecipe(const StoredRecipe &opened, const Recipe &changed, bool &stored);
-    QString conflictQuestion(const RecipeMerge &merge, const Recipe &opened, const Recipe &stored,
-                             const Recipe &changed) const;
 
-    RecipeStore *m_store = nullptr;
+    RecipeStore &m_store;
     Desktop &m_desktop;
     RecipeListModel *m_recipeListModel = nullptr;
     QTreeView *m_recipeList = nullptr;
@@ -103,7 +86,9 @@ private:
     QAction *m_duplicateAction = nullptr;
     FindWindow *m_findWindow = nullptr;
     RecipeExchange *m_exchange = nullptr;
-    RecipeHistory *m_history = nullptr;
     RecipeBackups *m_backups = nullptr;
-    bool m_damageReported = false;
+    FailureReporter *m_reporter = nullptr;
+    RecipeEditing *m_editing = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
 };

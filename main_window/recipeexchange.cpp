@@ -1,5 +1,6 @@
 #include "main_window/recipeexchange.h"
 
+#include "main_window/failurereporter.h"
 #include "platform/database/atomicfile.h"
 #include "platform/desktop/desktop.h"
 #include "printing/recipeprinting.h"
@@ -17,16 +18,18 @@ const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
 
 } // namespace
 
-RecipeExchange::RecipeExchange(RecipeStore &store, Desktop &desktop, LocalBook localBook, QObject *parent)
-    : QObject(parent), m_store(store), m_desktop(desktop), m_localBook(std::move(localBook))
+RecipeExchange::RecipeExchange(RecipeStore &store, Desktop &desktop, FailureReporter &reporter, LocalBook localBook,
+                               QObject *parent)
+    : QObject(parent), m_store(store), m_desktop(desktop), m_reporter(reporter), m_localBook(std::move(localBook))
 {
 }
 
 std::optional<QList<Recipe>> RecipeExchange::readAllRecipes()
 {
     QList<Recipe> recipes;
-    if (!m_store.listAll([&recipes](const Recipe &recipe) { recipes.append(recipe); })) {
-        emit storeRefused(tr("The recipes could not be read: "));
+    if (const Outcome<void> read = m_store.listAll([&recipes](const Recipe &recipe) { recipes.append(recipe); });
+        !read) {
+        m_reporter.tell(tr("The recipes could not be read: %1"), read.failure());
         return std::nullopt;
     }
     return recipes;
@@ -34,32 +37,36 @@ std::optional<QList<Recipe>> RecipeExchange::readAllRecipes()
 
 void RecipeExchange::exportRecipes()
 {
+    if (!m_reporter.ready(m_store))
+        return;
     const std::optional<QString> file = m_desktop.saveFileName(RecipeFileFilter, QStringLiteral("recipes.json"));
     if (!file)
         return;
     const std::optional<QList<Recipe>> recipes = readAllRecipes();
     if (recipes && !writeFileAtomically(*file, RecipeFile::write(*recipes)))
-        m_desktop.message(tr("The recipes could not be written to ") + *file);
+        m_desktop.message(tr("The recipes could not be written to %1").arg(*file));
 }
 
 void RecipeExchange::importRecipes()
 {
+    if (!m_reporter.ready(m_store))
+        return;
     const std::optional<QString> file = m_desktop.openFileName(RecipeFileFilter);
     if (!file)
         return;
     QFile in(*file);
     if (!in.open(QIODevice::ReadOnly)) {
-        m_desktop.message(tr("The file could not be read: ") + in.errorString());
+        m_desktop.message(tr("The file could not be read: %1").arg(in.errorString()));
         return;
     }
     const RecipeFile::Reading reading = RecipeFile::read(in.readAll());
     if (!reading.ok()) {
-        m_desktop.message(tr("Nothing was imported. ") + reading.error);
+        m_desktop.message(tr("Nothing was imported. %1").arg(reading.error));
         return;
     }
-    const std::optional<RecipeStore::ImportCount> count = m_store.importRecipes(reading.recipes);
+    const Outcome<RecipeStore::ImportCount> count = m_store.importRecipes(reading.recipes);
     if (!count) {
-        emit storeRefused(tr("Nothing was imported: "));
+        m_reporter.tell(tr("Nothing was imported: %1"), count.failure());
         return;
     }
     emit recipesAdded();
@@ -68,6 +75,8 @@ void RecipeExchange::importRecipes()
 
 void RecipeExchange::exportRecipeBook()
 {
+    if (!m_reporter.ready(m_store))
+        return;
     const std::optional<QString> file = m_desktop.saveFileName(tr("PDF (*.pdf)"), QStringLiteral("recipe-book.pdf"));
     if (!file)
         return;
@@ -109,14 +118,14 @@ void RecipeExchange::copyLocalRecipesToSharedBook()
         return;
     }
     QList<Recipe> recipes;
-    if (local->lastFailure() != RecipeStore::Failure::None
-        || !local->listAll([&recipes](const Recipe &recipe) { recipes << recipe; })) {
-        m_desktop.message(tr("This computer's recipes could not be read: ") + local->lastError());
+    // Not the window's book: its damage has no backups here to offer, so it is told as it is.
+    if (const Outcome<void> read = local->listAll([&recipes](const Recipe &recipe) { recipes << recipe; }); !read) {
+        m_desktop.message(tr("This computer's recipes could not be read: %1").arg(read.failure().reason));
         return;
     }
-    const std::optional<RecipeStore::ImportCount> copied = m_store.importRecipes(recipes);
+    const Outcome<RecipeStore::ImportCount> copied = m_store.importRecipes(recipes);
     if (!copied) {
-        emit storeRefused(tr("Nothing was copied: "));
+        m_reporter.tell(tr("Nothing was copied: %1"), copied.failure());
         return;
     }
     m_desktop.message(

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Desktop;
+class FailureReporter;
 class RecipeStore;
 
 // The commands that carry recipes out of the book and into it: the recipe file, the book as PDF,
@@ -19,10 +20,11 @@ class RecipeExchange : public QObject
     Q_OBJECT
 public:
     // This computer's book, opened to copy its recipes from; nullptr when it has none. A book that
-    // did not open tells why through its lastError().
+    // did not open answers every call with why.
     using LocalBook = std::function<std::unique_ptr<RecipeStore>()>;
 
-    RecipeExchange(RecipeStore &store, Desktop &desktop, LocalBook localBook, QObject *parent = nullptr);
+    RecipeExchange(RecipeStore &store, Desktop &desktop, FailureReporter &reporter, LocalBook localBook,
+                   QObject *parent = nullptr);
 
     void exportRecipes();
     void importRecipes();
@@ -31,8 +33,6 @@ public:
     void copyLocalRecipesToSharedBook();
 
 signals:
-    // The store refused; what it says is for the window to tell, after the prefix.
-    void storeRefused(const QString &prefix);
     void recipesAdded();
 
 private:
@@ -42,5 +42,6 @@ private:
 
     RecipeStore &m_store;
     Desktop &m_desktop;
+    FailureReporter &m_reporter;
     LocalBook m_localBook;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/controls.h"
 #include "platform/desktop/exacttextarea.h"
+#include "recipe_windows/categorypopup.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ using Controls::place;
 RecipeEditDialog::RecipeEditDialog(const Recipe &recipe, QWidget *parent) : RecipeDialog(parent), m_recipe(recipe)
 {
     setObjectName(QStringLiteral("editWindow"));
-    setWindowTitle(QStringLiteral("Mokkaroo - Edit recipe"));
+    setWindowTitle(tr("Mokkaroo - Edit recipe"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(600, 600);
     createControls();
@@ -31,7 +32,7 @@ void RecipeEditDialog::createControls()
 {
     m_okButton = button(this, "OkButton", {500, 552, 80, 28}, tr("OK"));
     m_okButton->setDefault(true);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_okButton, &QPushButton::clicked, this, [this] { emit confirmed(recipe()); });
 
     m_cancelButton = button(this, "CancelButton", {410, 552, 80, 28}, tr("Cancel"));
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -43,7 +44,7 @@ void RecipeEditDialog::createControls()
     const QString directions = tr("Directions:");
     QLabel *categoryLabel = label(this, "StaticText1", {26, 21, 70, 20}, category);
     m_categoryCombo = place<QComboBox>(this, "CategoryPopup", {95, 19, 185, 28}, category);
-    m_categoryCombo->addItems(RecipeCategories);
+    addCategories(m_categoryCombo);
     categoryLabel->setBuddy(m_categoryCombo);
 
     m_preparationField = place<ExactTextArea>(this, "preparationField", {26, 368, 554, 164}, directions);
@@ -59,16 +60,9 @@ void RecipeEditDialog::createControls()
                    m_cancelButton});
 }
 
-void RecipeEditDialog::accept()
-{
-    if (m_saver && !m_saver(recipe()))
-        return;
-    QDialog::accept();
-}
-
 Recipe RecipeEditDialog::recipe() const
 {
     Recipe shown = fieldsOf(m_recipe);
-    shown.category = m_categoryCombo->currentText();
+    shown.category = m_categoryCombo->currentData().toString();
     return shown;
 }

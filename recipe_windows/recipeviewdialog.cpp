@@ -22,7 +22,7 @@ RecipeViewDialog::RecipeViewDialog(const Recipe &recipe, Desktop &desktop, QWidg
     : RecipeDialog(parent), m_desktop(desktop), m_recipe(recipe)
 {
     setObjectName(QStringLiteral("viewWindow"));
-    setWindowTitle(QStringLiteral("Mokkaroo - View Recipe"));
+    setWindowTitle(tr("Mokkaroo - View Recipe"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setModal(true);

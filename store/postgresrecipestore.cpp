@@ -40,17 +40,19 @@ PostgresRecipeStore::BookTest PostgresRecipeStore::testBook(const QString &conne
     return {reached, !reached && connection.needsPassword(), connection.errorMessage()};
 }
 
-bool PostgresRecipeStore::open(const QString &connectionUri, const QString &password)
+Outcome<void> PostgresRecipeStore::open(const QString &connectionUri, const QString &password)
 {
-    return m_db.open(connectionUri, password) ? prepare() : serverFailed();
+    if (!m_db.open(connectionUri, password))
+        return serverFailed();
+    return prepare();
 }
 
-bool PostgresRecipeStore::prepare()
+Outcome<void> PostgresRecipeStore::prepare()
 {
     if (!ensureItemsTable() || !m_db.execute(Listen))
         return serverFailed();
     m_preparedConnection = m_db.connectionCount();
-    return succeed();
+    return {};
 }
 
 bool PostgresRecipeStore::ensureItemsTable()
@@ -58,42 +60,43 @@ bool PostgresRecipeStore::ensureItemsTable()
     // Two programs starting at once on a new database must not both create the table.
     if (!m_db.execute("BEGIN") || !m_db.execute("SELECT pg_advisory_xact_lock(hashtext('brewlio Items'))")
         || !m_db.execute(CreateItemsTable))
-        return serverFailed();
+        return false;
     const std::optional<PgResult> trigger
         = m_db.run("SELECT 1 FROM pg_trigger WHERE tgrelid='items'::regclass AND tgname='brewlio_items_changed'");
     if (!trigger)
-        return serverFailed();
+        return false;
     if (trigger->rowCount() == 0
         && (!m_db.execute("CREATE OR REPLACE FUNCTION brewlio_items_changed() RETURNS trigger LANGUAGE plpgsql "
                           "AS $$BEGIN PERFORM pg_notify('brewlio_items', ''); RETURN NULL; END$$")
             || !m_db.execute("CREATE TRIGGER brewlio_items_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE "
                              "ON Items FOR EACH STATEMENT EXECUTE FUNCTION brewlio_items_changed()")))
-        return serverFailed();
+        return false;
     // A table another program made without one of our columns is refused now, with the column
     // named, rather than at the first command that needs it.
-    if (!m_db.execute("SELECT id,date,category,name,preparation,ingredients,yield FROM Items LIMIT 0"))
-        return serverFailed();
-    return m_db.execute("COMMIT") || serverFailed();
+    return m_db.execute("SELECT id,date,category,name,preparation,ingredients,yield FROM Items LIMIT 0")
+        && m_db.execute("COMMIT");
 }
 
-bool PostgresRecipeStore::connected()
+Outcome<void> PostgresRecipeStore::connected()
 {
     // A connection made again in the background has not listened yet.
     if (m_db.stillConnected())
-        return m_preparedConnection == m_db.connectionCount() || prepare();
-    return m_db.reconnect() ? prepare() : serverFailed();
+        return m_preparedConnection == m_db.connectionCount() ? Outcome<void>() : prepare();
+    if (!m_db.reconnect())
+        return serverFailed();
+    return prepare();
 }
 
-bool PostgresRecipeStore::serverFailed()
+Failure PostgresRecipeStore::serverFailed()
 {
     m_db.rollback();
-    return fail(m_db.connectionLost() ? Failure::Unreachable : Failure::Database, m_db.errorMessage());
+    return {m_db.connectionLost() ? Failure::Unreachable : Failure::Database, m_db.errorMessage()};
 }
 
-bool PostgresRecipeStore::list(const QString &category, const ListRow &row)
+Outcome<void> PostgresRecipeStore::list(const QString &category, const ListRow &row)
 {
-    if (!connected())
-        return false;
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
     const std::optional<PgResult> records
         = m_db.run("SELECT name,id FROM Items WHERE category=$1", {category.toUtf8()});
     if (!records)
@@ -101,57 +104,46 @@ bool PostgresRecipeStore::list(const QString &category, const ListRow &row)
     const int count = records->rowCount();
     for (int index = 0; index < count; ++index)
         row(records->utf8(index, 0), records->integer(index, 1));
-    return succeed();
+    return {};
 }
 
-std::optional<Recipe> PostgresRecipeStore::read(const char *sql, qint64 id)
+Outcome<Recipe> PostgresRecipeStore::find(qint64 id)
 {
-    const std::optional<PgResult> records = m_db.run(sql, {idText(id)});
-    if (!records) {
-        serverFailed();
-        return std::nullopt;
-    }
-    if (records->rowCount() == 0) {
-        fail(Failure::NotFound, QString());
-        return std::nullopt;
-    }
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready.failure();
+    const std::optional<PgResult> records = m_db.run(SelectRecipe, {idText(id)});
+    if (!records)
+        return serverFailed();
+    if (records->rowCount() == 0)
+        return Failure{Failure::NotFound, QString()};
     Recipe recipe;
     recipe.id = id;
     readFields(*records, 0, 0, recipe);
-    succeed();
     return recipe;
 }
 
-std::optional<Recipe> PostgresRecipeStore::find(qint64 id)
+Outcome<qint64> PostgresRecipeStore::add(const Recipe &recipe)
 {
-    if (!connected())
-        return std::nullopt;
-    return read(SelectRecipe, id);
-}
-
-std::optional<qint64> PostgresRecipeStore::add(const Recipe &recipe)
-{
-    if (!connected())
-        return std::nullopt;
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready.failure();
     const std::optional<PgResult> inserted
         = m_db.run("INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES($1,$2,$3,$4,$5) RETURNING id",
                    fieldValues(recipe));
-    if (!inserted) {
-        serverFailed();
-        return std::nullopt;
-    }
-    succeed();
+    if (!inserted)
+        return serverFailed();
     return inserted->integer(0, 0);
 }
 
-bool PostgresRecipeStore::remove(qint64 id)
+Outcome<void> PostgresRecipeStore::remove(qint64 id)
 {
-    if (!connected())
-        return false;
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
     const std::optional<PgResult> removed = m_db.run("DELETE FROM Items WHERE id=$1", {idText(id)});
     if (!removed)
         return serverFailed();
-    return removed->affectedRows() == 0 ? fail(Failure::NotFound, QString()) : succeed();
+    if (removed->affectedRows() == 0)
+        return Failure{Failure::NotFound, QString()};
+    return {};
 }
 
 namespace {
@@ -164,10 +156,10 @@ public:
     QByteArray row;
 };
 
-constexpr char SelectStoredRow[]
-    = "SELECT to_jsonb(Items)::text,category,name,yield,ingredients,preparation FROM Items WHERE id=$1 FOR UPDATE";
+// The columns that storedRow() reads.
+constexpr char StoredColumns[] = "to_jsonb(Items)::text,category,name,yield,ingredients,preparation";
 
-std::shared_ptr<PostgresStoredRecipe> storedRow(const PgResult &records, qint64 id)
+RecipeStore::StoredRow storedRow(const PgResult &records, qint64 id)
 {
     auto stored = std::make_shared<PostgresStoredRecipe>();
     stored->recipe.id = id;
@@ -178,102 +170,96 @@ std::shared_ptr<PostgresStoredRecipe> storedRow(const PgResult &records, qint64 
 
 } // namespace
 
-std::shared_ptr<const StoredRecipe> PostgresRecipeStore::snapshot(qint64 id)
+Outcome<RecipeStore::StoredRow> PostgresRecipeStore::snapshot(qint64 id)
 {
-    if (!connected())
-        return nullptr;
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready.failure();
     // FOR UPDATE outside a transaction reads the row as it is committed, as any select does.
-    return readStored(id);
+    return readEdited(id);
 }
 
-std::shared_ptr<const StoredRecipe> PostgresRecipeStore::readStored(qint64 id)
+Outcome<RecipeStore::StoredRow> PostgresRecipeStore::readEdited(qint64 id)
 {
-    const std::optional<PgResult> records = m_db.run(SelectStoredRow, {idText(id)});
-    if (!records) {
-        serverFailed();
-        return nullptr;
-    }
-    if (records->rowCount() == 0) {
-        fail(Failure::NotFound, QString());
-        return nullptr;
-    }
-    succeed();
+    const QByteArray select = QByteArray("SELECT ") + StoredColumns + " FROM Items WHERE id=$1 FOR UPDATE";
+    const std::optional<PgResult> records = m_db.run(select.constData(), {idText(id)});
+    if (!records)
+        return serverFailed();
+    if (records->rowCount() == 0)
+        return Failure{Failure::NotFound, QString()};
     return storedRow(*records, id);
 }
 
-std::shared_ptr<const StoredRecipe> PostgresRecipeStore::update(const Recipe &original, const Recipe &changed)
+Outcome<void> PostgresRecipeStore::beginEdit()
 {
-    if (!connected())
-        return nullptr;
-    if (!m_db.execute("BEGIN")) {
-        serverFailed();
-        return nullptr;
-    }
-    std::shared_ptr<const StoredRecipe> stored = readStored(original.id);
-    if (!stored) {
-        m_db.rollback();
-        // A recipe that is gone was removed by someone else, as much a conflict as a changed one.
-        if (lastFailure() == Failure::NotFound)
-            fail(Failure::Conflict, QString());
-        return nullptr;
-    }
-    const RecipeMerge merge(original, changed, stored->recipe);
-    if (!merge.conflicts.isEmpty()) {
-        m_db.rollback();
-        fail(Failure::Conflict, QString());
-        return nullptr;
-    }
-    bool written = true;
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
+    if (!m_db.execute("BEGIN"))
+        return serverFailed();
+    return {};
+}
+
+void PostgresRecipeStore::cancelEdit()
+{
+    m_db.rollback();
+}
+
+Outcome<RecipeStore::StoredRow> PostgresRecipeStore::writeEdit(const StoredRecipe &stored, const RecipeMerge &merge)
+{
+    StoredRow after = std::make_shared<PostgresStoredRecipe>(static_cast<const PostgresStoredRecipe &>(stored));
     if (!merge.changes.isEmpty()) {
         QByteArrayList values;
         for (int field : merge.changes)
             values << (merge.merged.*RecipeFields[field]).toUtf8();
-        values << idText(original.id);
+        values << idText(stored.recipe.id);
+        // The row as written comes back with the write, in the same round trip.
         const QByteArray sql
-            = updateOfFields(merge.changes, [](int parameter) { return "$" + QByteArray::number(parameter); });
-        written = m_db.execute(sql.constData(), values);
+            = updateOfFields(merge.changes, [](int parameter) { return "$" + QByteArray::number(parameter); })
+            + " RETURNING " + StoredColumns;
+        const std::optional<PgResult> written = m_db.run(sql.constData(), values);
+        if (!written)
+            return serverFailed();
+        after = storedRow(*written, stored.recipe.id);
     }
-    if (!written || !m_db.execute("COMMIT")) {
-        serverFailed();
-        return nullptr;
-    }
-    succeed();
-    return stored;
+    if (!m_db.execute("COMMIT"))
+        return serverFailed();
+    return after;
 }
 
-bool PostgresRecipeStore::replace(const StoredRecipe *current, const StoredRecipe *wanted)
+Outcome<void> PostgresRecipeStore::replace(const StoredRecipe *current, const StoredRecipe *wanted)
 {
     const auto *from = static_cast<const PostgresStoredRecipe *>(current);
     const auto *to = static_cast<const PostgresStoredRecipe *>(wanted);
-    if (!connected())
-        return false;
-    const QByteArray id = idText((from ? from : to)->recipe.id);
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
+    const qint64 id = (from ? from : to)->recipe.id;
     if (!m_db.execute("BEGIN"))
         return serverFailed();
-    const std::optional<PgResult> records = m_db.run(SelectStoredRow, {id});
-    if (!records)
-        return serverFailed();
+    const Outcome<StoredRow> stored = readEdited(id);
+    if (!stored && !stored.failedWith(Failure::NotFound))
+        return stored.failure();
     // The server's JSON text of a row is the same for the same values.
     const bool unchanged
-        = from ? records->rowCount() == 1 && records->utf8(0, 0) == from->row : records->rowCount() == 0;
+        = from ? stored && static_cast<const PostgresStoredRecipe &>(**stored).row == from->row : !stored;
     if (!unchanged) {
         m_db.rollback();
-        return fail(Failure::Conflict, QString());
+        return Failure{Failure::Conflict, QString()};
     }
-    if (from && !m_db.execute("DELETE FROM Items WHERE id=$1", {id}))
+    if (from && !m_db.execute("DELETE FROM Items WHERE id=$1", {idText(id)}))
         return serverFailed();
     if (to && !m_db.execute("INSERT INTO Items SELECT * FROM jsonb_populate_record(NULL::Items, $1::jsonb)", {to->row}))
         return serverFailed();
-    return m_db.execute("COMMIT") ? succeed() : serverFailed();
+    if (!m_db.execute("COMMIT"))
+        return serverFailed();
+    return {};
 }
 
-bool PostgresRecipeStore::search(const QString &term, const FoundRow &row)
+Outcome<void> PostgresRecipeStore::search(const QString &term, const FoundRow &row)
 {
     SearchTerm searched(term);
     if (searched.isEmpty())
-        return succeed();
-    if (!connected())
-        return false;
+        return {};
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
     // The server cannot fold accents as the program does, so the texts are searched here.
     const std::optional<PgResult> records = m_db.run("SELECT name,category,id,ingredients,preparation FROM Items");
     if (!records)
@@ -283,13 +269,13 @@ bool PostgresRecipeStore::search(const QString &term, const FoundRow &row)
             || searched.foundIn(records->utf8(index, 4)))
             row(records->utf8(index, 0), records->utf8(index, 1), records->integer(index, 2));
     }
-    return succeed();
+    return {};
 }
 
-bool PostgresRecipeStore::listAll(const RecipeRow &recipe)
+Outcome<void> PostgresRecipeStore::listAll(const RecipeRow &recipe)
 {
-    if (!connected())
-        return false;
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
     const std::optional<PgResult> records
         = m_db.run("SELECT id,category,name,yield,ingredients,preparation FROM Items ORDER BY "
                    "CASE category WHEN $1 THEN 0 WHEN $2 THEN 1 ELSE 2 END, category COLLATE \"C\" NULLS FIRST, "
@@ -303,18 +289,16 @@ bool PostgresRecipeStore::listAll(const RecipeRow &recipe)
         readFields(*records, row, 1, read);
         recipe(read);
     }
-    return succeed();
+    return {};
 }
 
-std::optional<RecipeStore::ImportCount> PostgresRecipeStore::importRecipes(const QList<Recipe> &recipes)
+Outcome<RecipeStore::ImportCount> PostgresRecipeStore::importRecipes(const QList<Recipe> &recipes)
 {
-    if (!connected())
-        return std::nullopt;
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready.failure();
     // Two bars moving in at once must not both add what neither finds yet.
-    if (!m_db.execute("BEGIN") || !m_db.execute("LOCK TABLE Items IN SHARE ROW EXCLUSIVE MODE")) {
-        serverFailed();
-        return std::nullopt;
-    }
+    if (!m_db.execute("BEGIN") || !m_db.execute("LOCK TABLE Items IN SHARE ROW EXCLUSIVE MODE"))
+        return serverFailed();
     ImportCount count;
     for (const Recipe &recipe : recipes) {
         // NULL reads as an empty text, so it is the twin of one.
@@ -323,17 +307,12 @@ std::optional<RecipeStore::ImportCount> PostgresRecipeStore::importRecipes(const
                        "WHERE NOT EXISTS (SELECT 1 FROM Items WHERE coalesce(category,'')=$1 AND coalesce(name,'')=$2 "
                        "AND coalesce(yield,'')=$3 AND coalesce(ingredients,'')=$4 AND coalesce(preparation,'')=$5)",
                        fieldValues(recipe));
-        if (!inserted) {
-            serverFailed();
-            return std::nullopt;
-        }
+        if (!inserted)
+            return serverFailed();
         (inserted->affectedRows() == 1 ? count.imported : count.present) += 1;
     }
-    if (!m_db.execute("COMMIT")) {
-        serverFailed();
-        return std::nullopt;
-    }
-    succeed();
+    if (!m_db.execute("COMMIT"))
+        return serverFailed();
     return count;
 }
 
@@ -343,9 +322,10 @@ void PostgresRecipeStore::setChangeListener(std::function<void()> listener)
         m_db.watchNotifications({});
         return;
     }
-    // After a connection made again in the background, listening starts before the listener reads.
+    // After a connection made again in the background, listening starts before the listener reads,
+    // whose own read tells of a failure.
     m_db.watchNotifications([this, listener = std::move(listener)] {
-        connected();
+        static_cast<void>(connected());
         listener();
     });
 }

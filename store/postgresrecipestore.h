@@ -23,34 +23,37 @@ public:
 
     // Connects with a libpq connection URI; creates Items and its change trigger when missing.
     // After a failure the store is still usable: each command tries to connect again.
-    bool open(const QString &connectionUri, const QString &password = QString());
+    Outcome<void> open(const QString &connectionUri, const QString &password = QString());
     // After a failed open: the server wants a password that neither the URI, ~/.pgpass nor
     // PGPASSWORD gave, or the one given was wrong.
     bool passwordNeeded() const { return m_db.needsPassword(); }
 
-    bool list(const QString &category, const ListRow &row) override;
-    std::optional<Recipe> find(qint64 id) override;
-    std::optional<qint64> add(const Recipe &recipe) override;
-    std::shared_ptr<const StoredRecipe> update(const Recipe &original, const Recipe &changed) override;
-    bool remove(qint64 id) override;
-    std::shared_ptr<const StoredRecipe> snapshot(qint64 id) override;
-    bool replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
-    bool search(const QString &term, const FoundRow &row) override;
-    bool listAll(const RecipeRow &recipe) override;
-    std::optional<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
+    Outcome<void> list(const QString &category, const ListRow &row) override;
+    Outcome<Recipe> find(qint64 id) override;
+    Outcome<qint64> add(const Recipe &recipe) override;
+    Outcome<void> remove(qint64 id) override;
+    Outcome<StoredRow> snapshot(qint64 id) override;
+    Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
+    Outcome<void> search(const QString &term, const FoundRow &row) override;
+    Outcome<void> listAll(const RecipeRow &recipe) override;
+    Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
     bool isShared() const override { return true; }
     void setChangeListener(std::function<void()> listener) override;
 
+protected:
+    Outcome<void> beginEdit() override;
+    Outcome<StoredRow> readEdited(qint64 id) override;
+    void cancelEdit() override;
+    Outcome<StoredRow> writeEdit(const StoredRecipe &stored, const RecipeMerge &merge) override;
+
 private:
     // The table, its trigger, and listening to it: what each new connection does first.
-    bool prepare();
+    Outcome<void> prepare();
     bool ensureItemsTable();
     // Connects again when the connection was lost since the last call.
-    bool connected();
-    bool serverFailed();
-    std::optional<Recipe> read(const char *sql, qint64 id);
-    // The row as it is now, locked until the transaction that reads it ends.
-    std::shared_ptr<const StoredRecipe> readStored(qint64 id);
+    Outcome<void> connected();
+    // Rolls back what is under way and says why the server refused or could not be reached.
+    Failure serverFailed();
 
     PgConnection m_db;
     int m_preparedConnection = 0; // the connection on which prepare() last ran

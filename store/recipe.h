@@ -53,5 +53,7 @@ struct RecipeMerge
     QList<int> conflicts; // the fields that both changed, to different texts
 };
 
-// The categories a recipe can be listed under, in the order the choosers offer them.
-inline const QStringList RecipeCategories{QStringLiteral("Non-Alcoholic"), QStringLiteral("Alcoholic")};
+// The categories a recipe can be listed under, in the order the choosers offer them. Stored and
+// compared as written here; the choosers show them translated in the context "RecipeCategory".
+inline const QStringList RecipeCategories{QStringLiteral(QT_TRANSLATE_NOOP("RecipeCategory", "Non-Alcoholic")),
+                                          QStringLiteral(QT_TRANSLATE_NOOP("RecipeCategory", "Alcoholic"))};

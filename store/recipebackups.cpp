@@ -494,11 +494,11 @@ std::optional<QString> RecipeBackups::restore(const QString &backupFile)
     if (!backup.prepare("SELECT count(*) FROM Items").isValid())
         return fail(QStringLiteral("%1 is not a recipe database").arg(backupFile));
     backup.close();
-    const std::optional<QString> kept = m_store.replaceWith(backupFile);
+    const ::Outcome<QString> kept = m_store.replaceWith(backupFile);
     if (!kept)
-        return fail(m_store.lastError());
+        return fail(kept.failure().reason);
     m_lastError.clear();
-    return kept;
+    return *kept;
 }
 
 std::optional<QString> RecipeBackups::fail(const QString &message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/outcome.h"
 #include "store/recipe.h"
 
 #include <QByteArrayView>
@@ -8,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 // A recipe's row exactly as stored, every column with its type and bytes, so that a change can be
 // taken back to the last byte. Only the store that made it reads the row.
@@ -19,23 +19,23 @@ public:
     Recipe recipe; // as find() reads it
 };
 
-// Where the recipes are kept. Every operation answers whether it worked; after a failure,
-// lastError() holds the database's message and lastFailure() what kind of failure it was.
+// An edit as the store wrote it: the recipe's row just before and just after, so that it can be
+// taken back and made again without reading the row once more.
+struct RecipeEdit
+{
+    std::shared_ptr<const StoredRecipe> before;
+    std::shared_ptr<const StoredRecipe> after;
+};
+
+// Where the recipes are kept. Every operation answers its outcome: what it read or made, or the
+// kind of failure and the database's reason.
 class RecipeStore
 {
 public:
-    enum class Failure {
-        None,
-        NotFound, // no recipe has that id
-        Conflict, // the stored recipe no longer holds what the caller read
-        Database, // the database refused; lastError() says why
-        Damaged, // the database file is damaged; nothing is written to it
-        Unreachable, // the database server cannot be reached; lastError() says why
-    };
-
     using ListRow = std::function<void(QByteArrayView nameUtf8, qint64 id)>;
     using FoundRow = std::function<void(QByteArrayView nameUtf8, QByteArrayView categoryUtf8, qint64 id)>;
     using RecipeRow = std::function<void(const Recipe &recipe)>;
+    using StoredRow = std::shared_ptr<const StoredRecipe>;
 
     struct ImportCount
     {
@@ -45,32 +45,36 @@ public:
 
     virtual ~RecipeStore() = default;
 
+    // Whether there is a book to ask at all, answered without asking it: a command that first asks
+    // the user for something need not ask in vain.
+    virtual Outcome<void> available() const { return {}; }
+
     // Each recipe of the category in the database's own order, its name as stored in UTF-8.
-    virtual bool list(const QString &category, const ListRow &row) = 0;
-    virtual std::optional<Recipe> find(qint64 id) = 0;
+    virtual Outcome<void> list(const QString &category, const ListRow &row) = 0;
+    // NotFound, with the database's reason, also when the read stopped on its way.
+    virtual Outcome<Recipe> find(qint64 id) = 0;
     // The new recipe's id.
-    virtual std::optional<qint64> add(const Recipe &recipe) = 0;
+    virtual Outcome<qint64> add(const Recipe &recipe) = 0;
     // Carries the edit from original to changed onto the recipe as stored now, in one transaction
     // (RecipeMerge): a field the user left alone keeps its stored value and type, also when another
     // program changed it meanwhile. Refused with Conflict when the recipe is gone or another program
-    // changed a field the user changed too: what it wrote is never overwritten unseen. The row as it
-    // was just before the write, so that the edit can be taken back; nullptr after a failure.
-    virtual std::shared_ptr<const StoredRecipe> update(const Recipe &original, const Recipe &changed) = 0;
-    virtual bool remove(qint64 id) = 0;
-    // The recipe's row as it is now; nullptr when it is gone or cannot be read.
-    virtual std::shared_ptr<const StoredRecipe> snapshot(qint64 id) = 0;
+    // changed a field the user changed too: what it wrote is never overwritten unseen.
+    Outcome<RecipeEdit> update(const Recipe &original, const Recipe &changed);
+    virtual Outcome<void> remove(qint64 id) = 0;
+    // The recipe's row as it is now.
+    virtual Outcome<StoredRow> snapshot(qint64 id) = 0;
     // Puts wanted in the place of current in one transaction, and only while the stored row is still
     // exactly current (Conflict otherwise). A null current stands for no row with that id, a null
     // wanted removes the row; both are rows of the same id.
-    virtual bool replace(const StoredRecipe *current, const StoredRecipe *wanted) = 0;
+    virtual Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) = 0;
 
     // Each recipe of any category whose name, ingredients or directions hold the term, letter case
     // and accents aside, in the database's own order.
-    virtual bool search(const QString &term, const FoundRow &row) = 0;
+    virtual Outcome<void> search(const QString &term, const FoundRow &row) = 0;
     // Every recipe: our categories first, in their order, then any other, each by name.
-    virtual bool listAll(const RecipeRow &recipe) = 0;
+    virtual Outcome<void> listAll(const RecipeRow &recipe) = 0;
     // Adds, all or none, the recipes not already stored; their ids are not used.
-    virtual std::optional<ImportCount> importRecipes(const QList<Recipe> &recipes) = 0;
+    virtual Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) = 0;
 
     // A book on a server that other programs share, rather than this computer's file.
     virtual bool isShared() const { return false; }
@@ -78,24 +82,13 @@ public:
     // tell never calls it.
     virtual void setChangeListener(std::function<void()>) { }
 
-    QString lastError() const { return m_lastError; }
-    Failure lastFailure() const { return m_lastFailure; }
-
 protected:
-    bool succeed()
-    {
-        m_lastFailure = Failure::None;
-        m_lastError.clear();
-        return true;
-    }
-    bool fail(Failure failure, const QString &message)
-    {
-        m_lastFailure = failure;
-        m_lastError = message;
-        return false;
-    }
-
-private:
-    QString m_lastError;
-    Failure m_lastFailure = Failure::None;
+    // The steps of update(), each store with its own database. The transaction that
+    // beginEdit() starts ends in cancelEdit() or in writeEdit(), which also commits.
+    virtual Outcome<void> beginEdit() = 0;
+    // The row as it is now, kept from other writers until the transaction ends.
+    virtual Outcome<StoredRow> readEdited(qint64 id) = 0;
+    virtual void cancelEdit() = 0;
+    // Writes the merged fields that differ from the stored row; the row as it is afterwards.
+    virtual Outcome<StoredRow> writeEdit(const StoredRecipe &stored, const RecipeMerge &merge) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "store/recipecolumns.h"
 #include "store/searchtext.h"
+#include "store/unconnectedrecipestore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -67,39 +68,44 @@ QString SqliteRecipeStore::defaultFile()
     return dataHome.filePath(QStringLiteral("brewlio/db/coffee.rsd"));
 }
 
-bool SqliteRecipeStore::open(const QString &file)
+Outcome<void> SqliteRecipeStore::open(const QString &file)
 {
     m_file = file;
-    return m_db.open(file, m_busyTimeoutMs) ? addSearchFunction() : databaseFailed();
+    if (!m_db.open(file, m_busyTimeoutMs))
+        return databaseFailed();
+    return addSearchFunction();
 }
 
-std::unique_ptr<SqliteRecipeStore> SqliteRecipeStore::openExisting(const QString &file)
+std::unique_ptr<RecipeStore> SqliteRecipeStore::openExisting(const QString &file)
 {
     if (!QFileInfo::exists(file))
         return nullptr;
     auto store = std::make_unique<SqliteRecipeStore>();
-    store->open(file);
+    if (const Outcome<void> opened = store->open(file); !opened)
+        return std::make_unique<UnconnectedRecipeStore>(opened.failure());
     return store;
 }
 
-bool SqliteRecipeStore::addSearchFunction()
+Outcome<void> SqliteRecipeStore::addSearchFunction()
 {
     // Searching inside SQLite hands out only the rows found; a loop over all rows out here would
     // pay for an API call per column of every row.
     const int code = sqlite3_create_function_v2(m_db.handle(), "brewlio_found", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
                                                 &m_searchTerm, foundInFields, nullptr, nullptr, nullptr);
-    return m_db.succeeded(code) ? succeed() : databaseFailed();
+    if (!m_db.succeeded(code))
+        return databaseFailed();
+    return {};
 }
 
-bool SqliteRecipeStore::databaseFailed()
+Failure SqliteRecipeStore::databaseFailed()
 {
     m_db.rollback();
     if (m_db.isDamaged())
         markDamaged(m_db.errorMessage());
     // A file too damaged to open fails every use for that reason.
     else if (m_db.isOpen() || !isDamaged())
-        return fail(Failure::Database, m_db.errorMessage());
-    return fail(Failure::Damaged, m_damage);
+        return {Failure::Database, m_db.errorMessage()};
+    return {Failure::Damaged, m_damage};
 }
 
 void SqliteRecipeStore::markDamaged(const QString &message)
@@ -107,22 +113,24 @@ void SqliteRecipeStore::markDamaged(const QString &message)
     m_damage = message;
 }
 
-bool SqliteRecipeStore::beginWrite()
+Outcome<void> SqliteRecipeStore::beginWrite()
 {
     if (isDamaged())
-        return fail(Failure::Damaged, m_damage);
-    return m_db.execute("BEGIN IMMEDIATE") || databaseFailed();
+        return Failure{Failure::Damaged, m_damage};
+    if (!m_db.execute("BEGIN IMMEDIATE"))
+        return databaseFailed();
+    return {};
 }
 
-bool SqliteRecipeStore::ensureItemsTable()
+Outcome<void> SqliteRecipeStore::ensureItemsTable()
 {
     SqliteStatement columns = m_db.prepare("PRAGMA table_info(Items)");
-    if (columns.isValid() && columns.step() == SQLITE_ROW)
-        return succeed();
-    return m_db.execute(CreateItemsTable) ? succeed() : databaseFailed();
+    if ((!columns.isValid() || columns.step() != SQLITE_ROW) && !m_db.execute(CreateItemsTable))
+        return databaseFailed();
+    return {};
 }
 
-bool SqliteRecipeStore::list(const QString &category, const ListRow &row)
+Outcome<void> SqliteRecipeStore::list(const QString &category, const ListRow &row)
 {
     SqliteStatement records = m_db.prepare("SELECT name,category,id FROM Items WHERE category=?");
     if (!records.isValid())
@@ -131,111 +139,105 @@ bool SqliteRecipeStore::list(const QString &category, const ListRow &row)
     int code = SQLITE_ROW;
     while ((code = records.step()) == SQLITE_ROW)
         row(records.utf8(0), records.integer(2));
-    return m_db.succeeded(code) ? succeed() : databaseFailed();
+    if (!m_db.succeeded(code))
+        return databaseFailed();
+    return {};
 }
 
-std::optional<Recipe> SqliteRecipeStore::read(qint64 id)
+Outcome<Recipe> SqliteRecipeStore::find(qint64 id)
 {
     SqliteStatement statement = m_db.prepare(SelectRecipe);
-    if (!statement.isValid()) {
-        databaseFailed();
-        return std::nullopt;
-    }
+    if (!statement.isValid())
+        return databaseFailed();
     statement.bind(1, id);
     const int code = statement.step();
-    if (code == SQLITE_ROW) {
-        Recipe recipe = recipeAt(statement, 0);
-        recipe.id = id;
-        succeed();
-        return recipe;
-    }
-    failRead(code);
-    return std::nullopt;
+    if (code != SQLITE_ROW)
+        return failRead(code);
+    Recipe recipe = recipeAt(statement, 0);
+    recipe.id = id;
+    return recipe;
 }
 
-void SqliteRecipeStore::failRead(int code)
+Failure SqliteRecipeStore::failRead(int code)
 {
     // A read that stopped on its way is reported as not finding the recipe, with the database's reason.
     if (m_db.succeeded(code))
-        fail(Failure::NotFound, QString());
-    else if (m_db.isDamaged())
-        databaseFailed();
-    else
-        fail(Failure::NotFound, m_db.errorMessage());
+        return {Failure::NotFound, QString()};
+    if (m_db.isDamaged())
+        return databaseFailed();
+    return {Failure::NotFound, m_db.errorMessage()};
 }
 
-std::optional<Recipe> SqliteRecipeStore::find(qint64 id)
-{
-    return read(id);
-}
-
-std::optional<qint64> SqliteRecipeStore::add(const Recipe &recipe)
+Outcome<qint64> SqliteRecipeStore::add(const Recipe &recipe)
 {
     SqliteStatement insert = m_db.prepare(InsertRecipe);
-    if (!insert.isValid()) {
-        databaseFailed();
-        return std::nullopt;
-    }
+    if (!insert.isValid())
+        return databaseFailed();
     bindFields(insert, recipe);
-    if (!beginWrite())
-        return std::nullopt;
-    if (!m_db.run(insert) || !commit()) {
-        databaseFailed();
-        return std::nullopt;
-    }
-    succeed();
+    if (const Outcome<void> begun = beginWrite(); !begun)
+        return begun.failure();
+    if (!m_db.run(insert) || !commit())
+        return databaseFailed();
     return m_db.lastInsertId();
 }
 
-std::shared_ptr<const StoredRecipe> SqliteRecipeStore::update(const Recipe &original, const Recipe &changed)
+Outcome<void> SqliteRecipeStore::beginEdit()
 {
-    if (!beginWrite())
-        return nullptr;
-    std::shared_ptr<const StoredRecipe> stored = snapshot(original.id);
-    if (!stored) {
-        m_db.rollback();
-        // A recipe that is gone was removed by someone else, as much a conflict as a changed one.
-        if (lastFailure() == Failure::NotFound)
-            fail(lastError().isEmpty() ? Failure::Conflict : Failure::Database, lastError());
-        return nullptr;
-    }
-    const RecipeMerge merge(original, changed, stored->recipe);
-    if (!merge.conflicts.isEmpty()) {
-        m_db.rollback();
-        fail(Failure::Conflict, QString());
-        return nullptr;
-    }
-    bool written = true;
+    return beginWrite();
+}
+
+Outcome<RecipeStore::StoredRow> SqliteRecipeStore::readEdited(qint64 id)
+{
+    // BEGIN IMMEDIATE already keeps other writers out.
+    return snapshot(id);
+}
+
+void SqliteRecipeStore::cancelEdit()
+{
+    m_db.rollback();
+}
+
+Outcome<RecipeStore::StoredRow> SqliteRecipeStore::writeEdit(const StoredRecipe &stored, const RecipeMerge &merge)
+{
+    const qint64 id = stored.recipe.id;
     if (!merge.changes.isEmpty()) {
         SqliteStatement update = m_db.prepare(updateOfFields(merge.changes, [](int) { return QByteArray("?"); }));
         int index = 1;
         for (int field : merge.changes)
             update.bind(index++, merge.merged.*RecipeFields[field]);
-        update.bind(index, original.id);
-        written = m_db.run(update);
+        update.bind(index, id);
+        if (!m_db.run(update))
+            return databaseFailed();
     }
-    if (!written || !commit()) {
-        databaseFailed();
-        return nullptr;
-    }
-    succeed();
-    return stored;
+    // Read inside the transaction, the row is exactly what was written.
+    Outcome<SqliteRow> row = readRow(id);
+    if (!row)
+        return row.failure();
+    if (!commit())
+        return databaseFailed();
+    auto after = std::make_shared<SqliteStoredRecipe>();
+    after->recipe = merge.merged;
+    after->recipe.id = id;
+    after->row = std::move(*row);
+    return StoredRow(std::move(after));
 }
 
-bool SqliteRecipeStore::remove(qint64 id)
+Outcome<void> SqliteRecipeStore::remove(qint64 id)
 {
-    if (!beginWrite())
-        return false;
-    if (!read(id)) {
+    if (const Outcome<void> begun = beginWrite(); !begun)
+        return begun;
+    if (const Outcome<Recipe> found = find(id); !found) {
         m_db.rollback();
-        return false;
+        return found.failure();
     }
     SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
     remove.bind(1, id);
-    return m_db.run(remove) && commit() ? succeed() : databaseFailed();
+    if (!m_db.run(remove) || !commit())
+        return databaseFailed();
+    return {};
 }
 
-std::optional<SqliteRow> SqliteRecipeStore::readRow(qint64 id)
+Outcome<SqliteRow> SqliteRecipeStore::readRow(qint64 id)
 {
     SqliteStatement select = m_db.prepare("SELECT * FROM Items WHERE id=?");
     select.bind(1, id);
@@ -244,46 +246,39 @@ std::optional<SqliteRow> SqliteRecipeStore::readRow(qint64 id)
         return select.row();
     if (select.isValid() && m_db.succeeded(code))
         return SqliteRow();
-    databaseFailed();
-    return std::nullopt;
+    return databaseFailed();
 }
 
-std::shared_ptr<const StoredRecipe> SqliteRecipeStore::snapshot(qint64 id)
+Outcome<RecipeStore::StoredRow> SqliteRecipeStore::snapshot(qint64 id)
 {
     // The texts and the raw row from one statement, so that both show the same moment.
     SqliteStatement select = m_db.prepare("SELECT category,name,yield,ingredients,preparation,* FROM Items WHERE id=?");
-    if (!select.isValid()) {
-        databaseFailed();
-        return nullptr;
-    }
+    if (!select.isValid())
+        return databaseFailed();
     select.bind(1, id);
     const int code = select.step();
-    if (code != SQLITE_ROW) {
-        failRead(code);
-        return nullptr;
-    }
+    if (code != SQLITE_ROW)
+        return failRead(code);
     auto stored = std::make_shared<SqliteStoredRecipe>();
+    stored->recipe = recipeAt(select, 0);
     stored->recipe.id = id;
-    for (int column = 0; column < 5; ++column)
-        stored->recipe.*RecipeFields[column] = select.text(column);
     stored->row = select.row(5);
-    succeed();
-    return stored;
+    return StoredRow(std::move(stored));
 }
 
-bool SqliteRecipeStore::replace(const StoredRecipe *current, const StoredRecipe *wanted)
+Outcome<void> SqliteRecipeStore::replace(const StoredRecipe *current, const StoredRecipe *wanted)
 {
     const auto *from = static_cast<const SqliteStoredRecipe *>(current);
     const auto *to = static_cast<const SqliteStoredRecipe *>(wanted);
-    if (!beginWrite())
-        return false;
+    if (const Outcome<void> begun = beginWrite(); !begun)
+        return begun;
     const qint64 id = (from ? from : to)->recipe.id;
-    const std::optional<SqliteRow> stored = readRow(id);
+    const Outcome<SqliteRow> stored = readRow(id);
     if (!stored)
-        return false;
+        return stored.failure();
     if (from ? *stored != from->row : !stored->empty()) {
         m_db.rollback();
-        return fail(Failure::Conflict, QString());
+        return Failure{Failure::Conflict, QString()};
     }
     if (from) {
         SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
@@ -303,10 +298,12 @@ bool SqliteRecipeStore::replace(const StoredRecipe *current, const StoredRecipe 
         if (!m_db.run(insert))
             return databaseFailed();
     }
-    return commit() ? succeed() : databaseFailed();
+    if (!commit())
+        return databaseFailed();
+    return {};
 }
 
-std::optional<QString> SqliteRecipeStore::replaceWith(const QString &file)
+Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
 {
     // Byte for byte: a damaged file may still hold recipes the backup lacks.
     const QString keptAs
@@ -314,12 +311,9 @@ std::optional<QString> SqliteRecipeStore::replaceWith(const QString &file)
     const bool replaced = m_db.isOpen()
         ? m_db.keepCopy(m_file, keptAs) && m_db.replaceWith(file)
         : m_db.openReplacing(m_file, file, keptAs, m_busyTimeoutMs) && addSearchFunction();
-    if (!replaced) {
-        fail(Failure::Database, m_db.errorMessage());
-        return std::nullopt;
-    }
+    if (!replaced)
+        return Failure{Failure::Database, m_db.errorMessage()};
     m_damage.clear();
-    succeed();
     return keptAs;
 }
 
@@ -328,11 +322,11 @@ bool SqliteRecipeStore::commit()
     return m_db.execute("COMMIT");
 }
 
-bool SqliteRecipeStore::search(const QString &term, const FoundRow &row)
+Outcome<void> SqliteRecipeStore::search(const QString &term, const FoundRow &row)
 {
     SearchTerm searched(term);
     if (searched.isEmpty())
-        return succeed();
+        return {};
     SqliteStatement records
         = m_db.prepare("SELECT name,category,id FROM Items WHERE brewlio_found(name,ingredients,preparation)");
     if (!records.isValid())
@@ -342,10 +336,12 @@ bool SqliteRecipeStore::search(const QString &term, const FoundRow &row)
     while ((code = records.step()) == SQLITE_ROW)
         row(records.utf8(0), records.utf8(1), records.integer(2));
     m_searchTerm = nullptr;
-    return m_db.succeeded(code) ? succeed() : databaseFailed();
+    if (!m_db.succeeded(code))
+        return databaseFailed();
+    return {};
 }
 
-bool SqliteRecipeStore::listAll(const RecipeRow &recipe)
+Outcome<void> SqliteRecipeStore::listAll(const RecipeRow &recipe)
 {
     SqliteStatement records
         = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items ORDER BY "
@@ -360,20 +356,20 @@ bool SqliteRecipeStore::listAll(const RecipeRow &recipe)
         read.id = records.integer(5);
         recipe(read);
     }
-    return m_db.succeeded(code) ? succeed() : databaseFailed();
+    if (!m_db.succeeded(code))
+        return databaseFailed();
+    return {};
 }
 
-std::optional<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<Recipe> &recipes)
+Outcome<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<Recipe> &recipes)
 {
     SqliteStatement all = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items");
     SqliteStatement select = m_db.prepare(SelectRecipe);
     SqliteStatement insert = m_db.prepare(InsertRecipe);
-    if (!all.isValid() || !select.isValid() || !insert.isValid()) {
-        databaseFailed();
-        return std::nullopt;
-    }
-    if (!beginWrite())
-        return std::nullopt;
+    if (!all.isValid() || !select.isValid() || !insert.isValid())
+        return databaseFailed();
+    if (const Outcome<void> begun = beginWrite(); !begun)
+        return begun.failure();
     // Only the hashes are kept, so that a large database is not copied into memory; a recipe
     // whose hash matches is compared in full.
     std::unordered_multimap<size_t, qint64> stored;
@@ -407,10 +403,7 @@ std::optional<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const Q
         stored.emplace(hash, m_db.lastInsertId());
         ++count.imported;
     }
-    if (!m_db.succeeded(code) || !commit()) {
-        databaseFailed();
-        return std::nullopt;
-    }
-    succeed();
+    if (!m_db.succeeded(code) || !commit())
+        return databaseFailed();
     return count;
 }

@@ -22,45 +22,49 @@ public:
     static QString defaultFile();
 
     // Connects to the file, creating it and its folders when missing.
-    bool open(const QString &file);
+    Outcome<void> open(const QString &file);
     // A book to read from, opened only when its file exists: nullptr when it does not, and when
-    // opening fails, a store whose lastFailure() and lastError() say why.
-    static std::unique_ptr<SqliteRecipeStore> openExisting(const QString &file);
+    // opening fails, a store that answers every call with why.
+    static std::unique_ptr<RecipeStore> openExisting(const QString &file);
     // Creates Items unless the table has at least one column.
-    bool ensureItemsTable();
+    Outcome<void> ensureItemsTable();
     QString file() const { return m_file; }
 
-    bool list(const QString &category, const ListRow &row) override;
-    std::optional<Recipe> find(qint64 id) override;
-    std::optional<qint64> add(const Recipe &recipe) override;
-    std::shared_ptr<const StoredRecipe> update(const Recipe &original, const Recipe &changed) override;
-    bool remove(qint64 id) override;
-    bool search(const QString &term, const FoundRow &row) override;
-    bool listAll(const RecipeRow &recipe) override;
-    std::optional<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
-    std::shared_ptr<const StoredRecipe> snapshot(qint64 id) override;
-    bool replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
+    Outcome<void> list(const QString &category, const ListRow &row) override;
+    Outcome<Recipe> find(qint64 id) override;
+    Outcome<qint64> add(const Recipe &recipe) override;
+    Outcome<void> remove(qint64 id) override;
+    Outcome<void> search(const QString &term, const FoundRow &row) override;
+    Outcome<void> listAll(const RecipeRow &recipe) override;
+    Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
+    Outcome<StoredRow> snapshot(qint64 id) override;
+    Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
 
     // Gives the database the whole content of another Brewlio database file, in one transaction,
     // or for a file too damaged to open in one rename. What it replaces is kept beside it first:
     // answers that copy's file.
-    std::optional<QString> replaceWith(const QString &file);
+    Outcome<QString> replaceWith(const QString &file);
     // From now on every write fails with Damaged and this message, until replaceWith() succeeds.
     void markDamaged(const QString &message);
     bool isDamaged() const { return !m_damage.isEmpty(); }
 
+protected:
+    Outcome<void> beginEdit() override;
+    Outcome<StoredRow> readEdited(qint64 id) override;
+    void cancelEdit() override;
+    Outcome<StoredRow> writeEdit(const StoredRecipe &stored, const RecipeMerge &merge) override;
+
 private:
-    bool addSearchFunction();
-    bool databaseFailed();
+    Outcome<void> addSearchFunction();
+    // Rolls back what is under way and says why the database refused.
+    Failure databaseFailed();
     // BEGIN IMMEDIATE, unless the file is known to be damaged.
-    bool beginWrite();
-    // The row of that id; nullopt, with the failure set, when the read fails, and an empty row when
-    // there is none.
-    std::optional<SqliteRow> readRow(qint64 id);
+    Outcome<void> beginWrite();
+    // The row of that id; an empty row when there is none.
+    Outcome<SqliteRow> readRow(qint64 id);
     // Ends a write transaction, undoing it when the commit cannot finish.
     bool commit();
-    std::optional<Recipe> read(qint64 id);
-    void failRead(int stepCode);
+    Failure failRead(int stepCode);
 
     SqliteDatabase m_db;
     SearchTerm *m_searchTerm = nullptr; // while a search runs

@@ -234,8 +234,7 @@ void BookStartupTest::unreachableServer()
     QCOMPARE(QFile::exists(home.databaseFile()), local);
     QCOMPARE(bool(dynamic_cast<SqliteRecipeStore *>(store.get())), local);
     if (!local) {
-        QVERIFY(!store->find(1));
-        QCOMPARE(store->lastFailure(), RecipeStore::Failure::Unreachable);
+        QVERIFY(store->find(1).failedWith(Failure::Unreachable));
     }
 }
 
@@ -288,7 +287,7 @@ void BookStartupTest::passwordAskedOnce()
     qunsetenv("PGPASSWORD");
     const std::unique_ptr<RecipeStore> store = openRecipeBook(desktop, uri, ShortBusyTimeoutMs);
     QCOMPARE(desktop.passwordPrompts.size(), prompts);
-    QCOMPARE(store->list(QStringLiteral("Alcoholic"), [](QByteArrayView, qint64) {}), opened);
+    QCOMPARE(bool(store->list(QStringLiteral("Alcoholic"), [](QByteArrayView, qint64) {})), opened);
     QCOMPARE(desktop.keyring.value(uri), keptAfter);
     QCOMPARE(desktop.messages, said);
     QCOMPARE(desktop.choices.value(0).startsWith(QStringLiteral("Keep this password")), opened && prompts == 1);

@@ -3,6 +3,7 @@
 #include "main_window/recipelistmodel.h"
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
+#include "store/unconnectedrecipestore.h"
 #include "support/child.h"
 #include "support/fakedesktop.h"
 #include "support/filebytes.h"
@@ -122,7 +123,8 @@ void StartupTest::unconnectablePlace()
     QVERIFY(!store);
 
     // The main window still opens, with an empty list, and says nothing more.
-    MainWindow window(store.get(), desktop);
+    UnconnectedRecipeStore unconnected;
+    MainWindow window(unconnected, desktop);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(child<QTreeView>(window, "coffeelistbox")->model()->rowCount(), 0);

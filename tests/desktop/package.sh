@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build and proves it: lintian finds no error and no warning,
 # the menu entry and the AppStream metainfo validate, and, run as root, apt installs it, the
-# installed program tells its version and shows its window in English, and apt removes it again.
+# installed program tells its version and speaks English and, when the desktop asks for it, German,
+# and apt removes it again.
 # Usage: package.sh BUILD_DIR [CPACK]
 set -euo pipefail
 # shellcheck source=tests/desktop/xsession.sh
@@ -43,12 +44,22 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$WORK/apt.log" 2>
 version=$(/usr/bin/brewlio --version) || fail "brewlio --version failed"
 [ "$version" = "Brewlio 1.0" ] || fail "brewlio --version says: $version"
 
+# Ctrl+N opens the edit dialog, whose title is the program's own in the desktop's language.
+opens_new_recipe_titled() {
+    start_brewlio /usr/bin/brewlio
+    timeout 30 xdotool windowactivate --sync "$WINDOW" >/dev/null || fail "the window cannot be activated"
+    xdotool key --clearmodifiers ctrl+n
+    window_titled "$1" >/dev/null
+    kill "$APP_PID"
+    wait_for_brewlio_to_end
+}
+
 start_x
-export LANGUAGE=en LANG=C.UTF-8
+start_wm
+export LANG=C.UTF-8
 unset LC_ALL LC_MESSAGES
-start_brewlio /usr/bin/brewlio
-kill "$APP_PID"
-wait_for_brewlio_to_end
+LANGUAGE=en opens_new_recipe_titled "Mokkaroo - Edit recipe"
+LANGUAGE=de opens_new_recipe_titled "Mokkaroo - Rezept bearbeiten"
 
 removed
 [ ! -e /usr/bin/brewlio ] || fail "apt-get left /usr/bin/brewlio behind: $(cat "$WORK/remove.log")"

@@ -3,6 +3,7 @@
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
 #include "store/sqliterecipestore.h"
+#include "store/unconnectedrecipestore.h"
 #include "support/child.h"
 #include "support/fakedesktop.h"
 #include "support/shortbusytimeout.h"
@@ -27,11 +28,12 @@ struct MainWindowFixture
     TestDataHome home;
     FakeDesktop desktop;
     std::unique_ptr<SqliteRecipeStore> store;
+    UnconnectedRecipeStore unconnected; // the window's store when start-up could not connect
     std::unique_ptr<MainWindow> window;
 
     static QString createItemsTable() { return QLatin1String(SqliteRecipeStore::CreateItemsTable); }
 
-    // A null sql leaves no way to open a database: the window gets no store.
+    // A null sql leaves no way to open a database: the window gets a store that says so.
     bool start(const QString &sql = createItemsTable()) { return makeDatabase(sql) && open(); }
 
     // The database as another program left it before start-up; a null sql puts a folder where
@@ -50,12 +52,15 @@ struct MainWindowFixture
         store = std::make_unique<SqliteRecipeStore>(ShortBusyTimeoutMs);
         if (!store->open(file()))
             store.reset();
+        // A table that cannot be made is left for the commands to meet, as start-up leaves it.
         else
-            store->ensureItemsTable();
-        window = std::make_unique<MainWindow>(store.get(), desktop);
+            static_cast<void>(store->ensureItemsTable());
+        window = std::make_unique<MainWindow>(windowStore(), desktop);
         window->show();
         return check(QTest::qWaitForWindowExposed(window.get()), "the main window was not shown");
     }
+
+    RecipeStore &windowStore() { return store ? static_cast<RecipeStore &>(*store) : unconnected; }
 
     QString file() const { return home.databaseFile(); }
 

@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "app/translation.h"
 #include "platform/desktop/resourcefolder.h"
 #include "support/keyboardaccess.h"
 
@@ -23,6 +24,7 @@ private slots:
     void controls();
     void windowSettings();
     void categoryChooser();
+    void categoryChooserInTheUsersLanguage();
     void canvasShowsThePicture();
     void aboutShowsThreeLines();
     void aboutLeavesTheWindowUnchanged();
@@ -173,6 +175,21 @@ void MainWindowTest::categoryChooser()
     QCOMPARE(chooser->itemText(1), QStringLiteral("Alcoholic"));
     QCOMPARE(chooser->currentIndex(), 0);
     QCOMPARE(chooser->currentText(), QStringLiteral("Non-Alcoholic"));
+}
+
+void MainWindowTest::categoryChooserInTheUsersLanguage()
+{
+    const Translation german{QLocale(QLocale::German, QLocale::Germany)};
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(MainWindowFixture::createItemsTable()
+                          + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES "
+                                           "(1, 'Alcoholic', 'Irish Coffee'), (2, 'Non-Alcoholic', 'Latte')")));
+    QComboBox *chooser = fixture.categories();
+    QCOMPARE(chooser->itemText(0), QStringLiteral("Alkoholfrei"));
+    QCOMPARE(chooser->itemText(1), QStringLiteral("Alkoholisch"));
+    QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|2")});
+    chooser->setCurrentIndex(1);
+    QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Irish Coffee|1")});
 }
 
 void MainWindowTest::canvasShowsThePicture()

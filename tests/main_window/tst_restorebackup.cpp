@@ -27,6 +27,8 @@ private slots:
     void damagedDatabaseOffersTheNewestBackup_data();
     void damagedDatabaseOffersTheNewestBackup();
     void damageFoundShowingAnUndoneChange();
+    void damageFoundByFindOrAnExport_data();
+    void damageFoundByFindOrAnExport();
     void backupProblemsAreTold_data();
     void backupProblemsAreTold();
 };
@@ -47,7 +49,7 @@ struct BackupsFixture : MainWindowFixture
         if (!store->open(file()))
             return false;
         backups = std::make_unique<RecipeBackups>(*store);
-        window = std::make_unique<MainWindow>(store.get(), desktop, backups.get());
+        window = std::make_unique<MainWindow>(*store, desktop, backups.get());
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
     }
@@ -262,6 +264,44 @@ void RestoreBackupTest::damageFoundShowingAnUndoneChange()
     QCOMPARE(fixture.desktop.messages, QStringList{BackupsFixture::restoredMessage(fixture.keptCopies().value(0))});
     QCOMPARE(fixture.listed().size(), 40);
     QVERIFY(!fixture.action("EditUndo")->isEnabled());
+}
+
+void RestoreBackupTest::damageFoundByFindOrAnExport_data()
+{
+    QTest::addColumn<bool>("findFirst");
+    QTest::newRow("Find, then an export") << true;
+    QTest::newRow("an export, then Find") << false;
+}
+
+// Whichever command meets the damage first offers the backup, once; the other only says so.
+void RestoreBackupTest::damageFoundByFindOrAnExport()
+{
+    QFETCH(bool, findFirst);
+    BackupsFixture fixture;
+    fixture.home.makeDatabaseFolder();
+    QVERIFY(makeFortyRecipeDatabase(fixture.file()));
+    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    QVERIFY(fixture.openWithBackups());
+    QVERIFY(damageMiddlePage(fixture.file()));
+    const QString exported = QDir(fixture.home.path()).filePath(QStringLiteral("recipes.json"));
+    fixture.desktop.saveAnswers = {exported};
+    const auto find = [&fixture] {
+        fixture.window->findChild<QAction *>(QStringLiteral("EditFind"))->trigger();
+        fixture.window->findChild<QLineEdit *>(QStringLiteral("SearchField"))->setText(QStringLiteral("Recipe"));
+    };
+    const auto exportRecipes
+        = [&fixture] { fixture.window->findChild<QAction *>(QStringLiteral("FileExportRecipes"))->trigger(); };
+
+    findFirst ? find() : exportRecipes();
+    findFirst ? exportRecipes() : find();
+
+    const QString damaged = QStringLiteral("The recipe database is damaged: database disk image is malformed");
+    QCOMPARE(fixture.desktop.questions,
+             QStringList{damaged
+                         + QStringLiteral("\n\nRestore the newest verified backup, of 2026-03-30 09:15:02 with "
+                                          "40 recipes?")});
+    QCOMPARE(fixture.desktop.messages, QStringList{damaged});
+    QVERIFY(!QFile::exists(exported));
 }
 
 void RestoreBackupTest::backupProblemsAreTold_data()

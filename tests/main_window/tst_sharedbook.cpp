@@ -8,6 +8,7 @@
 #include "support/child.h"
 #include "support/fakedesktop.h"
 #include "support/modaldriver.h"
+#include "support/outcomes.h"
 #include "support/pgserver.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
@@ -88,14 +89,13 @@ void SharedBookTest::init()
     m_database = m_server->unusedDatabaseName();
     const QString uri = m_server->createDatabase(m_database);
     m_store = std::make_unique<PostgresRecipeStore>();
-    QVERIFY2(m_store->open(uri), qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->open(uri)));
     QVERIFY(m_server->exec(m_database,
                            QStringLiteral("INSERT INTO Items(category,name) VALUES "
                                           "('Alcoholic','Irish Coffee'),('Alcoholic','Zombie'),"
                                           "('Non-Alcoholic','Latte')")));
-    m_window = std::make_unique<MainWindow>(m_store.get(), m_desktop, nullptr, [] {
-        return SqliteRecipeStore::openExisting(SqliteRecipeStore::defaultFile());
-    });
+    m_window = std::make_unique<MainWindow>(
+        *m_store, m_desktop, nullptr, [] { return SqliteRecipeStore::openExisting(SqliteRecipeStore::defaultFile()); });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -165,7 +165,7 @@ void SharedBookTest::twoWindowsOnOneBook()
     PostgresRecipeStore theirStore;
     QVERIFY(theirStore.open(m_server->uri(m_database)));
     FakeDesktop theirDesktop;
-    MainWindow theirs(&theirStore, theirDesktop);
+    MainWindow theirs(theirStore, theirDesktop);
     theirs.show();
     QCOMPARE(listedIn(theirs), QStringList{QStringLiteral("Latte")});
 
@@ -340,7 +340,7 @@ void SharedBookTest::copyNeedsASharedBook()
     SqliteRecipeStore local;
     QVERIFY(local.open(home.databaseFile()) && local.ensureItemsTable());
     FakeDesktop desktop;
-    MainWindow onThisComputer(&local, desktop);
+    MainWindow onThisComputer(local, desktop);
     QVERIFY(!child<QAction>(onThisComputer, "FileCopyToSharedBook")->isEnabled());
 }
 

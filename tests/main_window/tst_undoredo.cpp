@@ -23,6 +23,8 @@ private slots:
     void keyboardShortcutsUndoAndRedo();
     void undoAfterAnotherProgram_data();
     void undoAfterAnotherProgram();
+    void refusedChangeLeavesTheHistory_data();
+    void refusedChangeLeavesTheHistory();
 };
 
 namespace {
@@ -227,6 +229,58 @@ void UndoRedoTest::undoAfterAnotherProgram()
     QCOMPARE(fixture.action("EditUndo")->text(), caption);
     QVERIFY(fixture.action("EditUndo")->isEnabled());
     QVERIFY(!fixture.action("EditRedo")->isEnabled());
+}
+
+void UndoRedoTest::refusedChangeLeavesTheHistory_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("add") << Change::Add << "Error adding new recipe to database: refused";
+    QTest::newRow("edit") << Change::Edit << "The recipe could not be edited: refused";
+    QTest::newRow("delete") << Change::Delete << "The recipe could not be deleted: refused";
+}
+
+// Told once, and never in the history: what Undo and Redo offered before is offered still.
+void UndoRedoTest::refusedChangeLeavesTheHistory()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, message);
+    MainWindowFixture fixture;
+    const QString refuse = QStringLiteral("BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    QVERIFY(fixture.start(
+        MainWindowFixture::createItemsTable()
+        + QStringLiteral(";INSERT INTO Items(id, category, name) VALUES (1, 'Alcoholic', 'Zombie'), "
+                         "(2, 'Alcoholic', 'Kept');")
+        + QStringLiteral("CREATE TRIGGER NoAdd BEFORE INSERT ON Items WHEN NEW.name='Refused' ") + refuse
+        + QStringLiteral("CREATE TRIGGER NoEdit BEFORE UPDATE ON Items WHEN NEW.name='Refused' ") + refuse
+        + QStringLiteral("CREATE TRIGGER NoDelete BEFORE DELETE ON Items WHEN OLD.name='Kept' ") + refuse));
+    QAction *undo = fixture.action("EditUndo");
+    QAction *redo = fixture.action("EditRedo");
+    selectRecipe(fixture, QStringLiteral("Alcoholic"), 1);
+    make(fixture, Change::Delete, QString());
+    undo->trigger();
+    QCOMPARE(redo->text(), QStringLiteral("Redo Delete \"Zombie\""));
+
+    selectRecipe(fixture, QStringLiteral("Alcoholic"), 2);
+    ModalDriver<RecipeEditDialog> editor([](RecipeEditDialog &dialog) {
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Refused"));
+        child<QPushButton>(dialog, "OkButton")->click();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    switch (change) {
+    case Change::Add: fixture.window->addRecipe(); break;
+    case Change::Edit: fixture.window->editRecipe(); break;
+    case Change::Delete: fixture.window->deleteRecipe(); break;
+    }
+
+    QCOMPARE(fixture.desktop.messages, QStringList{message});
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Undo"));
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Redo Delete \"Zombie\""));
+    redo->trigger();
+    QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Kept|2")});
 }
 
 QTEST_MAIN(UndoRedoTest)

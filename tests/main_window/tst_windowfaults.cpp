@@ -8,6 +8,7 @@
 #include "support/modaldriver.h"
 #include "support/oddrecipes.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ private slots:
     void addGivesUpOnALongLock();
     void fileNotOursStaysUnchanged_data();
     void fileNotOursStaysUnchanged();
+    void notConnectedCommandsAskNothing_data();
+    void notConnectedCommandsAskNothing();
     void oddRecipesAreListedByExactCategory();
     void oddRecipeViewedSavedAndEdited_data();
     void oddRecipeViewedSavedAndEdited();
@@ -138,6 +141,38 @@ void WindowFaultsTest::fileNotOursStaysUnchanged()
     QCOMPARE(fixture.desktop.messages, QStringList{message});
     QCOMPARE(fileBytes(fixture.file()), content);
     QVERIFY(!QFile::exists(fixture.file() + QStringLiteral("-journal")));
+}
+
+void WindowFaultsTest::notConnectedCommandsAskNothing_data()
+{
+    QTest::addColumn<QString>("control"); // a menu item's or a button's name
+    for (const char *control : {"Newbtn", "Editbtn", "Viewbtn", "EditFind", "FileExportRecipes", "FileImportRecipes",
+                                "FileExportBook", "FileRestore"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+// Each command says "Could not connect" before it asks the user for anything, and touches nothing.
+void WindowFaultsTest::notConnectedCommandsAskNothing()
+{
+    QFETCH(QString, control);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(QString()));
+    QVERIFY(!fixture.store);
+    fixture.desktop.saveAnswers = {QDir(fixture.home.path()).filePath(QStringLiteral("out"))};
+    fixture.desktop.openAnswers = {QDir(fixture.home.path()).filePath(QStringLiteral("in.json"))};
+    ModalDriver<QDialog> dialogs([](QDialog &dialog) { dialog.reject(); });
+
+    if (auto *action = fixture.window->findChild<QAction *>(control))
+        action->trigger();
+    else
+        QTest::mouseClick(fixture.window->findChild<QPushButton *>(control), Qt::LeftButton);
+
+    QCOMPARE(fixture.desktop.messages, QStringList{QStringLiteral("Could not connect")});
+    QCOMPARE(dialogs.met(), 0);
+    QCOMPARE(fixture.desktop.saveFilters.size() + fixture.desktop.openFilters.size(), 0);
+    const auto *find = fixture.window->findChild<QWidget *>(QStringLiteral("findWindow"));
+    QVERIFY(!find || !find->isVisible());
+    QCOMPARE(QDir(fixture.home.path()).entryList({QStringLiteral("out*")}), QStringList());
 }
 
 void WindowFaultsTest::oddRecipesAreListedByExactCategory()

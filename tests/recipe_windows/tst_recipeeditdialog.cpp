@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "platform/desktop/exacttextarea.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "support/editdialog.h"
@@ -49,9 +50,9 @@ QString caption(const QWidget *control)
 std::optional<Recipe> confirmedRecipe(RecipeEditDialog &dialog)
 {
     std::optional<Recipe> confirmed;
-    dialog.setSaver([&confirmed](const Recipe &recipe) {
+    QObject::connect(&dialog, &RecipeEditDialog::confirmed, &dialog, [&confirmed, &dialog](const Recipe &recipe) {
         confirmed = recipe;
-        return true;
+        dialog.accept();
     });
     dialog.exec();
     return confirmed;
@@ -202,29 +203,53 @@ void RecipeEditDialogTest::endings()
 
 void RecipeEditDialogTest::shownCategory_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Alcoholic") << "Alcoholic"
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("Alcoholic") << "en"
+                               << "Alcoholic"
+                               << "Alcoholic"
                                << "Alcoholic";
-    QTest::newRow("Non-Alcoholic") << "Non-Alcoholic"
+    QTest::newRow("Non-Alcoholic") << "en"
+                                   << "Non-Alcoholic"
+                                   << "Non-Alcoholic"
                                    << "Non-Alcoholic";
-    QTest::newRow("unknown") << "Tea"
+    QTest::newRow("unknown") << "en"
+                             << "Tea"
+                             << "Non-Alcoholic"
                              << "Non-Alcoholic";
-    QTest::newRow("letter case differs") << "alcoholic"
+    QTest::newRow("letter case differs") << "en"
+                                         << "alcoholic"
+                                         << "Non-Alcoholic"
                                          << "Non-Alcoholic";
-    QTest::newRow("empty") << ""
+    QTest::newRow("empty") << "en"
+                           << ""
+                           << "Non-Alcoholic"
                            << "Non-Alcoholic";
+    // Shown in the user's language, kept as stored.
+    QTest::newRow("Alcoholic in German") << "de"
+                                         << "Alcoholic"
+                                         << "Alkoholisch"
+                                         << "Alcoholic";
+    QTest::newRow("unknown in French") << "fr"
+                                       << "Tea"
+                                       << "Sans alcool"
+                                       << "Non-Alcoholic";
 }
 
 void RecipeEditDialogTest::shownCategory()
 {
+    QFETCH(QString, language);
     QFETCH(QString, stored);
     QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    const Translation translation{QLocale(language)};
     Recipe recipe;
     recipe.category = stored;
     RecipeEditDialog dialog(recipe);
     QCOMPARE(child<QComboBox>(dialog, "CategoryPopup")->currentText(), shown);
-    QCOMPARE(dialog.recipe().category, shown);
+    QCOMPARE(dialog.recipe().category, kept);
     QCOMPARE(child<QComboBox>(dialog, "CategoryPopup")->count(), 2);
 }
 

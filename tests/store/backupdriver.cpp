@@ -7,6 +7,7 @@
 #include "platform/database/sqlitedatabase.h"
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
+#include "support/outcomes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -66,8 +67,8 @@ int restore(const QString &database, const QStringList &backups)
     if (!store.open(database))
         return 1;
     for (int step = 0; step < MaxSteps; ++step) {
-        if (!store.replaceWith(backups[step % 2])) {
-            std::fprintf(stderr, "restore failed: %s\n", qPrintable(store.lastError()));
+        if (const Outcome<QString> kept = store.replaceWith(backups[step % 2]); !kept) {
+            std::fprintf(stderr, "restore failed: %s\n", qPrintable(kept.failure().reason));
             return 2;
         }
         done("restored");
@@ -80,13 +81,14 @@ int undoAndRedo(const QString &database, qint64 id)
     SqliteRecipeStore store;
     if (!store.open(database))
         return 1;
-    const std::shared_ptr<const StoredRecipe> row = store.snapshot(id);
+    const std::shared_ptr<const StoredRecipe> row = rowOf(store.snapshot(id));
     if (!row)
         return 1;
     for (int step = 0; step < MaxSteps; ++step) {
         const bool removing = step % 2 == 0;
-        if (!(removing ? store.replace(row.get(), nullptr) : store.replace(nullptr, row.get()))) {
-            std::fprintf(stderr, "step failed: %s\n", qPrintable(store.lastError()));
+        const Outcome<void> replaced = removing ? store.replace(row.get(), nullptr) : store.replace(nullptr, row.get());
+        if (!replaced) {
+            std::fprintf(stderr, "step failed: %s\n", qPrintable(replaced.failure().reason));
             return 2;
         }
         done(removing ? "removed" : "put back");

@@ -39,9 +39,9 @@ int saveRecipes(const QString &label)
                   QStringLiteral("Stir slowly.\n").repeated(800)};
     for (int n = 1; n <= MaxSaves; ++n) {
         recipe.name = label + QStringLiteral(" #%1").arg(n);
-        const std::optional<qint64> id = store->add(recipe);
+        const Outcome<qint64> id = store->add(recipe);
         if (!id) {
-            std::fprintf(stderr, "save %d failed: %s\n", n, qPrintable(store->lastError()));
+            std::fprintf(stderr, "save %d failed: %s\n", n, qPrintable(id.failure().reason));
             return 2;
         }
         std::printf("%lld\n", static_cast<long long>(*id));

@@ -20,8 +20,8 @@ int main(int argc, char **argv)
         return 64;
     }
     PostgresRecipeStore store;
-    if (!store.open(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot open: %s\n", qPrintable(store.lastError()));
+    if (const Outcome<void> opened = store.open(QString::fromLocal8Bit(argv[1])); !opened) {
+        std::fprintf(stderr, "cannot open: %s\n", qPrintable(opened.failure().reason));
         return 1;
     }
     Recipe recipe{0,
@@ -32,9 +32,9 @@ int main(int argc, char **argv)
                   QStringLiteral("Stir slowly.\n").repeated(800)};
     for (int n = 1; n <= MaxAdds; ++n) {
         recipe.name = QString::fromLocal8Bit(argv[2]) + QStringLiteral(" #%1").arg(n);
-        const std::optional<qint64> id = store.add(recipe);
+        const Outcome<qint64> id = store.add(recipe);
         if (!id) {
-            std::fprintf(stderr, "add %d failed: %s\n", n, qPrintable(store.lastError()));
+            std::fprintf(stderr, "add %d failed: %s\n", n, qPrintable(id.failure().reason));
             return 2;
         }
         std::printf("%lld\n", static_cast<long long>(*id));

@@ -1,5 +1,6 @@
 #include "store/recipebackups.h"
 #include "store/sqliterecipestore.h"
+#include "support/outcomes.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
 
@@ -152,7 +153,7 @@ void BackupFaultsTest::killedBetweenUndoSteps()
 {
     SqliteRecipeStore store;
     QVERIFY(store.open(database()));
-    const std::shared_ptr<const StoredRecipe> recipe = store.snapshot(100);
+    const std::shared_ptr<const StoredRecipe> recipe = rowOf(store.snapshot(100));
     QVERIFY(recipe);
     const QList<QVariantList> before = contents(database());
     QList<QVariantList> without = before;

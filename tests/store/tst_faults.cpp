@@ -2,6 +2,7 @@
 #include "store/sqliterecipestore.h"
 #include "support/fakedesktop.h"
 #include "support/oddrecipes.h"
+#include "support/outcomes.h"
 #include "support/processlines.h"
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
@@ -36,7 +37,7 @@ QStringList names(const QString &file)
     return result;
 }
 
-std::optional<qint64> addRecipe(RecipeStore &store, const QString &name)
+Outcome<qint64> addRecipe(RecipeStore &store, const QString &name)
 {
     return store.add(Recipe{0, QStringLiteral("Alcoholic"), name, QString(), QString(), QString()});
 }
@@ -107,8 +108,9 @@ void FaultsTest::anotherProgramHoldsTheLock()
     QProcess holder;
     holder.start(QStringLiteral(FAULTDRIVER), {QStringLiteral("hold"), home.databaseFile(), QString::number(holdMs)});
     QCOMPARE(readLines(holder, 1), QStringList{QStringLiteral("locked")});
-    QCOMPARE(addRecipe(*store, QStringLiteral("Ours")).has_value(), error.isEmpty());
-    QCOMPARE(store->lastError(), error);
+    const Outcome<qint64> added = addRecipe(*store, QStringLiteral("Ours"));
+    QCOMPARE(bool(added), error.isEmpty());
+    QCOMPARE(added ? QString() : added.failure().reason, error);
 
     holder.write("release\n");
     QVERIFY(holder.waitForFinished());
@@ -117,7 +119,7 @@ void FaultsTest::anotherProgramHoldsTheLock()
     QCOMPARE(names(home.databaseFile()), stored);
 
     // Nothing of the failed add stays behind to block the next one.
-    QVERIFY2(addRecipe(*store, QStringLiteral("Later")), qPrintable(store->lastError()));
+    QVERIFY(succeeded(addRecipe(*store, QStringLiteral("Later"))));
     QCOMPARE(names(home.databaseFile()), stored << QStringLiteral("Later"));
 }
 
@@ -144,8 +146,8 @@ void FaultsTest::oddContentsAreReadAndWrittenBack()
     QCOMPARE(desktop.messages, QStringList());
     const QList<QVariantList> before = OddRecipes::otherRowsExactly(home.databaseFile(), id);
 
-    const std::optional<Recipe> original = store->find(id);
-    QVERIFY2(original, qPrintable(store->lastError()));
+    const Outcome<Recipe> original = store->find(id);
+    QVERIFY(succeeded(original));
     Recipe changed = *original;
     QStringList edited;
     for (int i = 0; i < OddRecipes::Columns.size(); ++i) {
@@ -153,7 +155,7 @@ void FaultsTest::oddContentsAreReadAndWrittenBack()
         edited << texts[i] + QStringLiteral(" (edited)");
         changed.*OddRecipes::Fields[i] = edited.last();
     }
-    QVERIFY2(store->update(*original, changed), qPrintable(store->lastError()));
+    QVERIFY(succeeded(store->update(*original, changed)));
 
     QCOMPARE(SqliteFixture::integrityCheck(home.databaseFile()), QStringLiteral("ok"));
     QCOMPARE(OddRecipes::otherRowsExactly(home.databaseFile(), id), before);

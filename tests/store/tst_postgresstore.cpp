@@ -1,4 +1,5 @@
 #include "store/postgresrecipestore.h"
+#include "support/outcomes.h"
 #include "support/pgserver.h"
 #include "support/processlines.h"
 
@@ -86,12 +87,11 @@ void PostgresStoreTest::unreachableBook()
     if (uri.isEmpty())
         uri = m_server->uri(QStringLiteral("nobook"));
     PostgresRecipeStore store;
-    QVERIFY(!store.open(uri));
-    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
-    QVERIFY2(store.lastError().contains(reason), qPrintable(store.lastError()));
+    const Outcome<void> opened = store.open(uri);
+    QVERIFY(opened.failedWith(Failure::Unreachable));
+    QVERIFY2(opened.failure().reason.contains(reason), qPrintable(opened.failure().reason));
     // Every later command says the same, instead of acting on a half-open store.
-    QVERIFY(!store.find(1));
-    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+    QVERIFY(store.find(1).failedWith(Failure::Unreachable));
     const PostgresRecipeStore::BookTest test = PostgresRecipeStore::testBook(uri);
     QVERIFY(!test.reached);
     QVERIFY2(test.reason.contains(reason), qPrintable(test.reason));
@@ -118,20 +118,21 @@ void PostgresStoreTest::passwordOverTcp()
     QVERIFY(!store.open(noPassword));
     QVERIFY(store.passwordNeeded());
 
-    QVERIFY(!store.open(m_server->tcpUri(m_database, QStringLiteral("bar"), QStringLiteral("wrong"))));
-    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
-    QVERIFY2(store.lastError().contains(QStringLiteral("password authentication failed for user \"bar\"")),
-             qPrintable(store.lastError()));
+    const Outcome<void> wrong
+        = store.open(m_server->tcpUri(m_database, QStringLiteral("bar"), QStringLiteral("wrong")));
+    QVERIFY(wrong.failedWith(Failure::Unreachable));
+    QVERIFY2(wrong.failure().reason.contains(QStringLiteral("password authentication failed for user \"bar\"")),
+             qPrintable(wrong.failure().reason));
     QVERIFY(store.passwordNeeded());
 
     // The password asked for goes beside the URI, never into it.
-    QVERIFY2(store.open(noPassword, QStringLiteral("right's \\pass")), qPrintable(store.lastError()));
+    QVERIFY(succeeded(store.open(noPassword, QStringLiteral("right's \\pass"))));
     QVERIFY(!store.passwordNeeded());
     QVERIFY(store.add(IrishCoffee));
     // And is still at hand when the connection has to be made again.
     m_server->stop();
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
-    QVERIFY2(store.add(IrishCoffee), qPrintable(store.lastError()));
+    QVERIFY(succeeded(store.add(IrishCoffee)));
 }
 
 void PostgresStoreTest::foreignItemsTable_data()
@@ -161,17 +162,19 @@ void PostgresStoreTest::foreignItemsTable()
         m_database, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name='items'"));
 
     PostgresRecipeStore store;
-    QCOMPARE(store.open(m_uri), opens);
+    const Outcome<void> opened = store.open(m_uri);
+    QCOMPARE(bool(opened), opens);
+    Outcome<void> refused;
     if (opens) {
-        QVERIFY2(store.list(QStringLiteral("Alcoholic"), [](QByteArrayView, qint64) {}), qPrintable(store.lastError()));
-        QVERIFY(!store.add(IrishCoffee));
+        QVERIFY(succeeded(store.list(QStringLiteral("Alcoholic"), [](QByteArrayView, qint64) {})));
+        refused = withoutValue(store.add(IrishCoffee));
     } else {
         // Refused when connecting, with the column named, and again by every command after it.
-        QVERIFY2(store.lastError().contains(reason), qPrintable(store.lastError()));
-        QVERIFY(!store.remove(1));
+        QVERIFY2(opened.failure().reason.contains(reason), qPrintable(opened.failure().reason));
+        refused = store.remove(1);
     }
-    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
-    QVERIFY2(store.lastError().contains(reason), qPrintable(store.lastError()));
+    QVERIFY(refused.failedWith(Failure::Database));
+    QVERIFY2(refused.failure().reason.contains(reason), qPrintable(refused.failure().reason));
 
     QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
              QList<QStringList>{{QStringLiteral("0")}});
@@ -187,9 +190,9 @@ void PostgresStoreTest::textTheServerRefuses()
     QVERIFY(store.open(m_uri));
     Recipe withNul = IrishCoffee;
     withNul.ingredients = QStringLiteral("Milk") + QChar(0) + QStringLiteral("Sugar");
-    QVERIFY(!store.add(withNul));
-    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
-    QVERIFY2(store.lastError().contains(QStringLiteral("0x00")), qPrintable(store.lastError()));
+    const Outcome<qint64> added = store.add(withNul);
+    QVERIFY(added.failedWith(Failure::Database));
+    QVERIFY2(added.failure().reason.contains(QStringLiteral("0x00")), qPrintable(added.failure().reason));
     QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
              QList<QStringList>{{QStringLiteral("0")}});
 }
@@ -200,11 +203,10 @@ void PostgresStoreTest::importAddsAllOrNothing()
     QVERIFY(store.open(m_uri));
     Recipe refused = IrishCoffee;
     refused.name = QStringLiteral("With ") + QChar(0);
-    QVERIFY(!store.importRecipes({IrishCoffee, refused}));
-    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Database);
+    QVERIFY(store.importRecipes({IrishCoffee, refused}).failedWith(Failure::Database));
     QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
              QList<QStringList>{{QStringLiteral("0")}});
-    const std::optional<RecipeStore::ImportCount> count = store.importRecipes({IrishCoffee});
+    const Outcome<RecipeStore::ImportCount> count = store.importRecipes({IrishCoffee});
     QVERIFY(count);
     QCOMPARE(count->imported, 1);
 }
@@ -215,19 +217,18 @@ void PostgresStoreTest::lostConnectionComesBack()
     QVERIFY(store.open(m_uri));
     int changes = 0;
     store.setChangeListener([&changes] { ++changes; });
-    const std::optional<qint64> id = store.add(IrishCoffee);
+    const Outcome<qint64> id = store.add(IrishCoffee);
     QVERIFY(id);
 
     m_server->stop();
-    QVERIFY(!store.find(*id));
-    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
-    QVERIFY(!store.lastError().isEmpty());
-    QVERIFY(!store.add(IrishCoffee));
-    QCOMPARE(store.lastFailure(), RecipeStore::Failure::Unreachable);
+    const Outcome<Recipe> lost = store.find(*id);
+    QVERIFY(lost.failedWith(Failure::Unreachable));
+    QVERIFY(!lost.failure().reason.isEmpty());
+    QVERIFY(store.add(IrishCoffee).failedWith(Failure::Unreachable));
 
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
-    const std::optional<Recipe> found = store.find(*id);
-    QVERIFY2(found, qPrintable(store.lastError()));
+    const Outcome<Recipe> found = store.find(*id);
+    QVERIFY(succeeded(found));
     QCOMPARE(found->name, IrishCoffee.name);
     // What others did while the connection was away cannot be told, so the list is read again.
     QTRY_COMPARE(changes, 1);
@@ -277,7 +278,7 @@ void PostgresStoreTest::changesElsewhereAreAnnounced()
     int changes = 0;
     mine.setChangeListener([&changes] { ++changes; });
 
-    const std::optional<qint64> id = theirs.add(IrishCoffee);
+    const Outcome<qint64> id = theirs.add(IrishCoffee);
     QVERIFY(id);
     QTRY_COMPARE(changes, 1);
     Recipe changed = IrishCoffee;

@@ -1,5 +1,6 @@
 #include "store/recipefile.h"
 #include "store/sqliterecipestore.h"
+#include "support/outcomes.h"
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 
@@ -178,7 +179,7 @@ void RecipeFileTest::importsOnlyWhatIsMissing()
         recipe("Alcoholic", "Mojito"), // twice in the file
     };
     const auto count = m_store->importRecipes(file);
-    QVERIFY2(count, qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(count));
     QCOMPARE(count->imported, 3);
     QCOMPARE(count->present, 3);
     QCOMPARE(storedNames(),
@@ -197,8 +198,10 @@ void RecipeFileTest::importsAllOrNothing()
     QVERIFY(SqliteFixture::exec(m_dir->filePath(QStringLiteral("recipes.rsd")),
                                 QStringLiteral("CREATE TRIGGER NoRum BEFORE INSERT ON Items WHEN NEW.name='Rum'"
                                                " BEGIN SELECT RAISE(ABORT, 'no rum here'); END")));
-    QVERIFY(!m_store->importRecipes({recipe("Alcoholic", "Mojito"), recipe("Alcoholic", "Rum")}));
-    QCOMPARE(m_store->lastError(), QStringLiteral("no rum here"));
+    const Outcome<RecipeStore::ImportCount> imported
+        = m_store->importRecipes({recipe("Alcoholic", "Mojito"), recipe("Alcoholic", "Rum")});
+    QVERIFY(!imported);
+    QCOMPARE(imported.failure().reason, QStringLiteral("no rum here"));
     QCOMPARE(storedNames(), QStringList{"Espresso"});
 }
 

@@ -25,12 +25,12 @@ private:
 QStringList RecipeSearchTest::found(SqliteRecipeStore &store, const QString &term)
 {
     QStringList rows;
-    const bool searched = store.search(term, [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
+    const Outcome<void> searched = store.search(term, [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
         rows << QString::fromUtf8(name) + QLatin1Char('|') + QString::fromUtf8(category) + QLatin1Char('|')
                 + QString::number(id);
     });
     if (!searched)
-        rows << QStringLiteral("failed: ") + store.lastError();
+        rows << QStringLiteral("failed: ") + searched.failure().reason;
     return rows;
 }
 
@@ -155,7 +155,7 @@ void RecipeSearchTest::findsByFoldedText()
         : field == QLatin1String("ingredients")              ? &Recipe::ingredients
                                                              : &Recipe::preparation;
     recipe.*member = text;
-    const std::optional<qint64> id = store.add(recipe);
+    const Outcome<qint64> id = store.add(recipe);
     QVERIFY(id);
     QVERIFY(store.add({0, QStringLiteral("Non-Alcoholic"), QStringLiteral("Plain water"), QStringLiteral("1"),
                        QStringLiteral("Water"), QStringLiteral("Pour")}));
@@ -174,7 +174,7 @@ void RecipeSearchTest::reportsWhereFound()
     const auto first = store.add({0, QStringLiteral("Non-Alcoholic"), QStringLiteral("Café crème"), {}, {}, {}});
     const auto second = store.add(
         {0, QStringLiteral("Alcoholic"), QStringLiteral("Irish coffee"), {}, QStringLiteral("Crème fraîche"), {}});
-    store.add({0, QStringLiteral("Alcoholic"), QStringLiteral("Mojito"), {}, QStringLiteral("Mint"), {}});
+    QVERIFY(store.add({0, QStringLiteral("Alcoholic"), QStringLiteral("Mojito"), {}, QStringLiteral("Mint"), {}}));
     QVERIFY(first && second);
     QCOMPARE(found(store, QStringLiteral("CREME")),
              QStringList({QStringLiteral("Café crème|Non-Alcoholic|%1").arg(*first),

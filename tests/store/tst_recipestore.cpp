@@ -1,6 +1,7 @@
 #include "store/sqliterecipestore.h"
 #include "support/filebytes.h"
 #include "support/oddrecipes.h"
+#include "support/outcomes.h"
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 
@@ -114,27 +115,27 @@ QVariantList addedExactly(qint64 id, const Recipe &recipe)
 QList<QByteArray> listed(RecipeStore &store, const QString &category, bool *ok = nullptr)
 {
     QList<QByteArray> rows;
-    const bool listedAll = store.list(category, [&rows](QByteArrayView name, qint64 id) {
+    const bool listedAll = succeeded(store.list(category, [&rows](QByteArrayView name, qint64 id) {
         rows << name.toByteArray() + '|' + QByteArray::number(id);
-    });
+    }));
     if (ok)
         *ok = listedAll;
     return rows;
 }
 
 // One operation of the store on Mocha, as a window runs it; whether it worked.
-bool perform(RecipeStore &store, const QString &operation)
+Outcome<void> perform(RecipeStore &store, const QString &operation)
 {
     Recipe royal = Mocha;
     royal.name = QStringLiteral("Mocha Royal");
     if (operation == QLatin1String("list"))
         return store.list(Mocha.category, [](QByteArrayView, qint64) {});
     if (operation == QLatin1String("find"))
-        return store.find(Mocha.id).has_value();
+        return withoutValue(store.find(Mocha.id));
     if (operation == QLatin1String("add"))
-        return store.add(royal).has_value();
+        return withoutValue(store.add(royal));
     if (operation == QLatin1String("update"))
-        return store.update(Mocha, royal) != nullptr;
+        return withoutValue(store.update(Mocha, royal));
     return store.remove(Mocha.id);
 }
 
@@ -150,8 +151,8 @@ struct StoreFile
     {
         if (!writeFileBytes(file(), made(sql)))
             return false;
-        const bool opened = store.open(file());
-        QTest::qVerify(opened, "store.open(file())", qPrintable(store.lastError()), __FILE__, __LINE__);
+        const bool opened = succeeded(store.open(file()));
+        QTest::qVerify(opened, "store.open(file())", "", __FILE__, __LINE__);
         return opened;
     }
 
@@ -219,7 +220,7 @@ void RecipeStoreTest::listsOneCategoryInTheDatabasesOrder()
     QVERIFY(fixture.open(sql));
     bool ok = false;
     QCOMPARE(listed(fixture.store, category, &ok), expected);
-    QVERIFY2(ok, qPrintable(fixture.store.lastError()));
+    QVERIFY(ok);
 }
 
 void RecipeStoreTest::findsOddContents_data()
@@ -236,11 +237,10 @@ void RecipeStoreTest::findsOddContents()
     QFETCH(QStringList, texts);
     StoreFile fixture;
     QVERIFY(fixture.open(oddRecipesSql()));
-    const std::optional<Recipe> found = fixture.store.find(id);
-    QVERIFY2(found, qPrintable(fixture.store.lastError()));
+    const Outcome<Recipe> found = fixture.store.find(id);
+    QVERIFY(succeeded(found));
     QCOMPARE(found->id, id);
     QCOMPARE(oddColumnTexts(*found), texts);
-    QCOMPARE(fixture.store.lastFailure(), RecipeStore::Failure::None);
 }
 
 void RecipeStoreTest::addStoresTheFieldsExactly_data()
@@ -275,12 +275,12 @@ void RecipeStoreTest::addStoresTheFieldsExactly()
     QVERIFY(fixture.open(threeRecipes()));
     const QList<QVariantList> before = rowsExactly(fixture.file());
 
-    const std::optional<qint64> id = fixture.store.add(recipe);
-    QVERIFY2(id, qPrintable(fixture.store.lastError()));
+    const Outcome<qint64> id = fixture.store.add(recipe);
+    QVERIFY(succeeded(id));
     QCOMPARE(*id, Cortado.id + 1);
     QCOMPARE(rowsExactly(fixture.file()), before + QList<QVariantList>{addedExactly(*id, recipe)});
 
-    const std::optional<Recipe> found = fixture.store.find(*id);
+    const Outcome<Recipe> found = fixture.store.find(*id);
     QVERIFY(found);
     QVERIFY(found->sameFields(recipe));
 }
@@ -320,12 +320,12 @@ void RecipeStoreTest::updateWritesOnlyTheChangedField()
     QVERIFY(fixture.open(sql));
     QList<QVariantList> expected = rowsExactly(fixture.file());
 
-    const std::optional<Recipe> original = fixture.store.find(id);
+    const Outcome<Recipe> original = fixture.store.find(id);
     QVERIFY(original);
     Recipe changed = *original;
     const QString typed = QStringLiteral("Bob's ☕'); DROP TABLE Items; --");
     changed.*OddRecipes::Fields[column] = typed;
-    QVERIFY2(fixture.store.update(*original, changed), qPrintable(fixture.store.lastError()));
+    QVERIFY(succeeded(fixture.store.update(*original, changed)));
 
     for (QVariantList &row : expected) {
         if (row[0] == id) {
@@ -357,7 +357,7 @@ void RecipeStoreTest::updateRefusesWhatChangedMeanwhile()
     QFETCH(QString, storedAs2);
     StoreFile fixture;
     QVERIFY(fixture.open(threeRecipes()));
-    const std::optional<Recipe> original = fixture.store.find(Mocha.id);
+    const Outcome<Recipe> original = fixture.store.find(Mocha.id);
     QVERIFY(original);
     QVERIFY(SqliteFixture::exec(fixture.file(), meanwhile));
     const auto theirs = fixture.table();
@@ -366,8 +366,7 @@ void RecipeStoreTest::updateRefusesWhatChangedMeanwhile()
 
     Recipe changed = *original;
     changed.name = QStringLiteral("Mocha Royal");
-    QVERIFY(!fixture.store.update(*original, changed));
-    QCOMPARE(fixture.store.lastFailure(), RecipeStore::Failure::Conflict);
+    QVERIFY(fixture.store.update(*original, changed).failedWith(Failure::Conflict));
     QCOMPARE(fixture.table(), theirs);
     QVERIFY(fixture.writable());
 }
@@ -388,7 +387,7 @@ void RecipeStoreTest::removeTakesExactlyThatRecipe()
     expected.removeIf([id](const QVariantList &row) { return row[0] == id; });
     QCOMPARE(expected.size(), oddRecipes().size() - 1);
 
-    QVERIFY2(fixture.store.remove(id), qPrintable(fixture.store.lastError()));
+    QVERIFY(succeeded(fixture.store.remove(id)));
     QCOMPARE(rowsExactly(fixture.file()), expected);
 }
 
@@ -409,11 +408,10 @@ void RecipeStoreTest::missingRecipeIsNotFound()
     QVERIFY(SqliteFixture::exec(fixture.file(), meanwhile));
     const QByteArray before = fileBytes(fixture.file());
 
-    QVERIFY(!fixture.store.find(id));
-    QCOMPARE(fixture.store.lastFailure(), RecipeStore::Failure::NotFound);
-    QVERIFY(!fixture.store.remove(id));
-    QCOMPARE(fixture.store.lastFailure(), RecipeStore::Failure::NotFound);
-    QCOMPARE(fixture.store.lastError(), QString());
+    QVERIFY(fixture.store.find(id).failedWith(Failure::NotFound));
+    const Outcome<void> removed = fixture.store.remove(id);
+    QVERIFY(removed.failedWith(Failure::NotFound));
+    QCOMPARE(removed.failure().reason, QString());
     QCOMPARE(fileBytes(fixture.file()), before);
     QVERIFY(fixture.writable());
 }
@@ -474,8 +472,9 @@ void RecipeStoreTest::itemsOfAnotherShape()
     const auto others = SqliteFixture::rows(fixture.file(), othersQuery);
     QCOMPARE(others.size(), 2);
 
-    QCOMPARE(perform(fixture.store, operation), message.isEmpty());
-    QCOMPARE(fixture.store.lastError(), message);
+    const Outcome<void> performed = perform(fixture.store, operation);
+    QCOMPARE(bool(performed), message.isEmpty());
+    QCOMPARE(performed ? QString() : performed.failure().reason, message);
     QCOMPARE(SqliteFixture::rows(fixture.file(), othersQuery), others);
     const auto mocha = SqliteFixture::rows(fixture.file(), QStringLiteral("SELECT name FROM %1 WHERE id=2").arg(table));
     if (!message.isEmpty())
@@ -512,15 +511,15 @@ void RecipeStoreTest::anotherProgramsLock()
     {
         const SqliteFixture::OpenTransaction other(fixture.file(), begin.constData());
         QVERIFY(other.held());
-        QVERIFY(!perform(fixture.store, operation));
+        const Outcome<void> performed = perform(fixture.store, operation);
+        QVERIFY(performed.failedWith(Failure::Database));
+        QCOMPARE(performed.failure().reason, QStringLiteral("database is locked"));
     }
-    QCOMPARE(fixture.store.lastFailure(), RecipeStore::Failure::Database);
-    QCOMPARE(fixture.store.lastError(), QStringLiteral("database is locked"));
     QCOMPARE(fixture.table(), before);
     QVERIFY(fixture.writable());
 
     // Nothing of the failed attempt stands in the way of the next one.
-    QVERIFY2(perform(fixture.store, operation), qPrintable(fixture.store.lastError()));
+    QVERIFY(succeeded(perform(fixture.store, operation)));
     QVERIFY(fixture.table() != before);
 }
 
@@ -551,9 +550,9 @@ void RecipeStoreTest::refusalsCarryTheDatabasesMessage()
     QVERIFY(fixture.open(sql));
     const QByteArray before = fileBytes(fixture.file());
 
-    QVERIFY(!perform(fixture.store, operation));
-    QCOMPARE(fixture.store.lastFailure(), RecipeStore::Failure::Database);
-    QCOMPARE(fixture.store.lastError(), message);
+    const Outcome<void> performed = perform(fixture.store, operation);
+    QVERIFY(performed.failedWith(Failure::Database));
+    QCOMPARE(performed.failure().reason, message);
     QCOMPARE(fileBytes(fixture.file()), before);
     QVERIFY(fixture.writable());
 }

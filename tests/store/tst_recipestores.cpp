@@ -1,4 +1,5 @@
 #include "store/recipestore.h"
+#include "support/outcomes.h"
 #include "support/pgserver.h"
 #include "support/storebackends.h"
 
@@ -86,9 +87,10 @@ const QString ExactRows = QStringLiteral(
 Listing listing(RecipeStore &store, const QString &category)
 {
     Listing rows;
-    if (!store.list(category,
-                    [&rows](QByteArrayView name, qint64 id) { rows << qMakePair(QString::fromUtf8(name), id); }))
-        rows << qMakePair(QStringLiteral("list failed: ") + store.lastError(), qint64(-1));
+    if (const Outcome<void> listed = store.list(
+            category, [&rows](QByteArrayView name, qint64 id) { rows << qMakePair(QString::fromUtf8(name), id); });
+        !listed)
+        rows << qMakePair(QStringLiteral("list failed: ") + listed.failure().reason, qint64(-1));
     return rows;
 }
 
@@ -183,10 +185,10 @@ void RecipeStoresTest::addedRecipeReadsBackExactly()
     QFETCH(QStringList, fields);
     QVERIFY(openStore());
     const Recipe added = recipe(fields[0], fields[1], fields[2], fields[3], fields[4]);
-    const std::optional<qint64> id = m_store->add(added);
-    QVERIFY2(id, qPrintable(m_store->lastError()));
+    const Outcome<qint64> id = m_store->add(added);
+    QVERIFY(succeeded(id));
 
-    const std::optional<Recipe> found = m_store->find(*id);
+    const Outcome<Recipe> found = m_store->find(*id);
     QVERIFY(found);
     QCOMPARE(found->id, *id);
     QCOMPARE(fieldsOf(*found), fields);
@@ -199,7 +201,7 @@ void RecipeStoresTest::storedNullsReadAsEmptyTexts()
 {
     QVERIFY(openStore());
     QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,category) VALUES (7,'Alcoholic')")));
-    const std::optional<Recipe> found = m_store->find(7);
+    const Outcome<Recipe> found = m_store->find(7);
     QVERIFY(found);
     QCOMPARE(fieldsOf(*found), (QStringList{QStringLiteral("Alcoholic"), {}, {}, {}, {}}));
     QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")), (Listing{{QString(), 7}}));
@@ -209,19 +211,17 @@ void RecipeStoresTest::missingRecipe()
 {
     QVERIFY(openStore());
     QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,category,name) VALUES (1,'Alcoholic','Kept')")));
-    QVERIFY(!m_store->find(2));
-    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::NotFound);
-    QCOMPARE(m_store->lastError(), QString());
+    const Outcome<Recipe> missing = m_store->find(2);
+    QVERIFY(missing.failedWith(Failure::NotFound));
+    QCOMPARE(missing.failure().reason, QString());
 
-    QVERIFY(!m_store->remove(2));
-    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::NotFound);
+    QVERIFY(m_store->remove(2).failedWith(Failure::NotFound));
 
     Recipe gone = recipe(QStringLiteral("Alcoholic"), QStringLiteral("Gone"));
     gone.id = 2;
     Recipe changed = gone;
     changed.name = QStringLiteral("Changed");
-    QVERIFY(!m_store->update(gone, changed));
-    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+    QVERIFY(m_store->update(gone, changed).failedWith(Failure::Conflict));
     QCOMPARE(m_backend->rows(QStringLiteral("SELECT id,name FROM Items")),
              (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("Kept")}}));
 }
@@ -246,7 +246,7 @@ void RecipeStoresTest::updateWritesOnlyChangedFields()
                                            "(5,'2024-01-02','Alcoholic','Irish Coffee','1','Whiskey','Pour.'),"
                                            "(6,NULL,'Alcoholic','Other','1','Rum','Stir.')")
                                 .arg(Fields)));
-    const std::optional<Recipe> original = m_store->find(5);
+    const Outcome<Recipe> original = m_store->find(5);
     QVERIFY(original);
     QStringList expected = fieldsOf(*original);
     Recipe changed = *original;
@@ -258,7 +258,7 @@ void RecipeStoresTest::updateWritesOnlyChangedFields()
     changed.ingredients = expected[3];
     changed.preparation = expected[4];
 
-    QVERIFY2(m_store->update(*original, changed), qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->update(*original, changed)));
     QCOMPARE(m_backend->rows(QStringLiteral("SELECT %1,date FROM Items ORDER BY id").arg(Fields)),
              (QList<QStringList>{expected + QStringList{QStringLiteral("2024-01-02")},
                                  {QStringLiteral("Alcoholic"), QStringLiteral("Other"), QStringLiteral("1"),
@@ -311,42 +311,40 @@ void RecipeStoresTest::updateMergesWhatChangedElsewhere()
     QVERIFY(m_backend->exec(
         QStringLiteral("INSERT INTO Items(id,%1) VALUES (5,'Alcoholic','Irish Coffee','1','Whiskey','Pour.')")
             .arg(Fields)));
-    const std::optional<Recipe> original = m_store->find(5);
+    const Outcome<Recipe> original = m_store->find(5);
     QVERIFY(original);
     QVERIFY(m_backend->exec(elsewhere));
     const QString read
         = QStringLiteral("SELECT category,name,coalesce(yield,'NULL'),ingredients,preparation FROM Items");
     const QList<QStringList> theirs = m_backend->rows(read);
-    const std::optional<Recipe> theirsRead = m_store->find(5);
+    const Outcome<Recipe> theirsRead = m_store->find(5);
 
     Recipe changed = *original;
     changed.preparation = QStringLiteral("Mine");
-    const std::shared_ptr<const StoredRecipe> before = m_store->update(*original, changed);
+    const Outcome<RecipeEdit> edit = m_store->update(*original, changed);
     if (merged.isEmpty()) {
-        QVERIFY(!before);
-        QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+        QVERIFY(edit.failedWith(Failure::Conflict));
         QCOMPARE(m_backend->rows(read), theirs);
     } else {
-        QVERIFY2(before, qPrintable(m_store->lastError()));
+        QVERIFY(succeeded(edit));
+        const RecipeStore::StoredRow &before = edit->before;
         QCOMPARE(m_backend->rows(read), QList<QStringList>{merged});
         // Taking the edit back puts back what the other program wrote, not what this one read.
         QVERIFY(theirsRead && before->recipe.sameFields(*theirsRead));
     }
     // The store is ready for the next command, not stuck in the refused transaction.
-    QVERIFY2(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Next"))),
-             qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Next")))));
 }
 
 void RecipeStoresTest::removeTakesOnlyThatRecipe()
 {
     QVERIFY(openStore());
-    const std::optional<qint64> first = m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("First")));
-    const std::optional<qint64> second = m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Second")));
+    const Outcome<qint64> first = m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("First")));
+    const Outcome<qint64> second = m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Second")));
     QVERIFY(first && second && *first != *second);
     QVERIFY(m_store->remove(*first));
     QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")), (Listing{{QStringLiteral("Second"), *second}}));
-    QVERIFY(!m_store->remove(*first));
-    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::NotFound);
+    QVERIFY(m_store->remove(*first).failedWith(Failure::NotFound));
     QCOMPARE(listing(*m_store, QStringLiteral("Alcoholic")).size(), 1);
 }
 
@@ -399,12 +397,10 @@ void RecipeStoresTest::searchFoldsCaseAndAccents()
         expected.insert(id, named.value(id));
 
     QMap<qint64, QStringList> rows;
-    QVERIFY2(m_store->search(term,
-                             [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
-                                 QVERIFY(!rows.contains(id));
-                                 rows.insert(id, {QString::fromUtf8(name), QString::fromUtf8(category)});
-                             }),
-             qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->search(term, [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
+        QVERIFY(!rows.contains(id));
+        rows.insert(id, {QString::fromUtf8(name), QString::fromUtf8(category)});
+    })));
     QCOMPARE(rows, expected);
 }
 
@@ -446,25 +442,24 @@ void RecipeStoresTest::replacePutsBackTheExactRow()
                                 .arg(Fields)));
     const QList<QStringList> before = m_backend->rows(ExactRows);
     QCOMPARE(before.size(), 2);
-    const std::shared_ptr<const StoredRecipe> stored = m_store->snapshot(7);
-    QVERIFY2(stored, qPrintable(m_store->lastError()));
+    const std::shared_ptr<const StoredRecipe> stored = rowOf(m_store->snapshot(7));
+    QVERIFY(stored);
     QCOMPARE(stored->recipe.id, qint64(7));
     QCOMPARE(fieldsOf(stored->recipe), (QStringList{QString(), QStringLiteral("NULL"), QString(), odd, QString()}));
 
-    QVERIFY2(m_store->replace(stored.get(), nullptr), qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->replace(stored.get(), nullptr)));
     QCOMPARE(m_backend->rows(ExactRows), before.mid(1));
 
     // Someone else took the id meanwhile: theirs stays.
     QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,category,name) VALUES (7,'Alcoholic','Theirs')")));
     const QList<QStringList> theirs = m_backend->rows(ExactRows);
-    QVERIFY(!m_store->replace(nullptr, stored.get()));
-    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+    QVERIFY(m_store->replace(nullptr, stored.get()).failedWith(Failure::Conflict));
     QCOMPARE(m_backend->rows(ExactRows), theirs);
 
     QVERIFY(m_backend->exec(QStringLiteral("DELETE FROM Items WHERE id=7")));
-    QVERIFY2(m_store->replace(nullptr, stored.get()), qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->replace(nullptr, stored.get())));
     QCOMPARE(m_backend->rows(ExactRows), before);
-    const std::optional<Recipe> found = m_store->find(7);
+    const Outcome<Recipe> found = m_store->find(7);
     QVERIFY(found);
     QVERIFY(found->sameFields(stored->recipe));
 }
@@ -480,19 +475,19 @@ void RecipeStoresTest::undoKeepsAnotherProgramsColumns()
                                 .arg(Fields)));
     const QString read = QStringLiteral("SELECT id,price,note,preparation FROM Items");
     const QList<QStringList> before = m_backend->rows(read);
-    const std::optional<Recipe> original = m_store->find(5);
+    const Outcome<Recipe> original = m_store->find(5);
     QVERIFY(original);
     Recipe changed = *original;
     changed.preparation = QStringLiteral("Mine");
-    const std::shared_ptr<const StoredRecipe> unedited = m_store->update(*original, changed);
-    QVERIFY2(unedited, qPrintable(m_store->lastError()));
-    const std::shared_ptr<const StoredRecipe> edited = m_store->snapshot(5);
+    const std::shared_ptr<const StoredRecipe> unedited = rowBefore(m_store->update(*original, changed));
+    QVERIFY(unedited);
+    const std::shared_ptr<const StoredRecipe> edited = rowOf(m_store->snapshot(5));
     QVERIFY(edited);
-    QVERIFY2(m_store->replace(edited.get(), unedited.get()), qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->replace(edited.get(), unedited.get())));
     QCOMPARE(m_backend->rows(read), before);
 
     QVERIFY(m_store->replace(unedited.get(), nullptr));
-    QVERIFY2(m_store->replace(nullptr, unedited.get()), qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->replace(nullptr, unedited.get())));
     QCOMPARE(m_backend->rows(read), before);
 }
 
@@ -520,17 +515,15 @@ void RecipeStoresTest::replaceRefusesWhatChangedElsewhere()
     QVERIFY(m_backend->exec(
         QStringLiteral("INSERT INTO Items(id,date,%1) VALUES (5,'2024-01-02','Alcoholic',NULL,'','Rum','Stir.')")
             .arg(Fields)));
-    const std::shared_ptr<const StoredRecipe> stored = m_store->snapshot(5);
+    const std::shared_ptr<const StoredRecipe> stored = rowOf(m_store->snapshot(5));
     QVERIFY(stored);
     QVERIFY(m_backend->exec(elsewhere));
     const QList<QStringList> theirs = m_backend->rows(ExactRows);
 
-    QVERIFY(!m_store->replace(stored.get(), nullptr));
-    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+    QVERIFY(m_store->replace(stored.get(), nullptr).failedWith(Failure::Conflict));
     QCOMPARE(m_backend->rows(ExactRows), theirs);
     // The store is ready for the next command, not stuck in the refused transaction.
-    QVERIFY2(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Next"))),
-             qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->add(recipe(QStringLiteral("Alcoholic"), QStringLiteral("Next")))));
 }
 
 void RecipeStoresTest::importSkipsTwins()
@@ -548,7 +541,7 @@ void RecipeStoresTest::importSkipsTwins()
         recipe(QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte")),
         recipe(QStringLiteral("Non-Alcoholic"), QStringLiteral("Latte")), // twin of the one before
     };
-    std::optional<RecipeStore::ImportCount> count = m_store->importRecipes(recipes);
+    Outcome<RecipeStore::ImportCount> count = m_store->importRecipes(recipes);
     QVERIFY(count);
     QCOMPARE(count->imported, 2);
     QCOMPARE(count->present, 3);

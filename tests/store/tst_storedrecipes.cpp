@@ -1,5 +1,6 @@
 #include "store/sqliterecipestore.h"
 #include "support/oddrecipes.h"
+#include "support/outcomes.h"
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 #include "support/testdatahome.h"
@@ -58,8 +59,8 @@ void StoredRecipesTest::removedRowComesBackExactly()
     QFETCH(qint64, id);
     QFETCH(QStringList, texts);
     const QList<QVariantList> before = allRowsExactly();
-    const std::shared_ptr<const StoredRecipe> stored = m_store->snapshot(id);
-    QVERIFY2(stored, qPrintable(m_store->lastError()));
+    const std::shared_ptr<const StoredRecipe> stored = rowOf(m_store->snapshot(id));
+    QVERIFY(stored);
     QCOMPARE(stored->recipe.id, id);
     const QStringList shown{stored->recipe.category, stored->recipe.preparation, stored->recipe.ingredients,
                             stored->recipe.name, stored->recipe.yield};
@@ -68,19 +69,19 @@ void StoredRecipesTest::removedRowComesBackExactly()
     QVERIFY(m_store->replace(stored.get(), nullptr));
     QCOMPARE(allRowsExactly(), OddRecipes::otherRowsExactly(m_home->databaseFile(), id));
     QCOMPARE(allRowsExactly().size(), before.size() - 1);
-    QVERIFY2(m_store->replace(nullptr, stored.get()), qPrintable(m_store->lastError()));
+    QVERIFY(succeeded(m_store->replace(nullptr, stored.get())));
     QCOMPARE(allRowsExactly(), before);
 }
 
 void StoredRecipesTest::editedRowComesBackExactly()
 {
     const QList<QVariantList> before = allRowsExactly();
-    const std::shared_ptr<const StoredRecipe> original = m_store->snapshot(2); // numbers where texts belong
+    const std::shared_ptr<const StoredRecipe> original = rowOf(m_store->snapshot(2)); // numbers where texts belong
     QVERIFY(original);
     Recipe changed = original->recipe;
     changed.name = QStringLiteral("Renamed");
     QVERIFY(m_store->update(original->recipe, changed));
-    const std::shared_ptr<const StoredRecipe> edited = m_store->snapshot(2);
+    const std::shared_ptr<const StoredRecipe> edited = rowOf(m_store->snapshot(2));
     QVERIFY(edited && edited->recipe.sameFields(changed));
 
     QVERIFY(m_store->replace(edited.get(), original.get()));
@@ -107,15 +108,15 @@ void StoredRecipesTest::otherProgramsChangesAreNeverOverwritten()
     QFETCH(qint64, id);
     QFETCH(QString, theirs);
     QFETCH(bool, putBack);
-    std::shared_ptr<const StoredRecipe> stored = m_store->snapshot(id);
+    std::shared_ptr<const StoredRecipe> stored = rowOf(m_store->snapshot(id));
     QVERIFY(stored);
     if (putBack)
         QVERIFY(m_store->replace(stored.get(), nullptr));
     QVERIFY(SqliteFixture::exec(m_home->databaseFile(), theirs));
     const QList<QVariantList> before = allRowsExactly();
 
-    QVERIFY(!(putBack ? m_store->replace(nullptr, stored.get()) : m_store->replace(stored.get(), nullptr)));
-    QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Conflict);
+    QVERIFY((putBack ? m_store->replace(nullptr, stored.get()) : m_store->replace(stored.get(), nullptr))
+                .failedWith(Failure::Conflict));
     QCOMPARE(allRowsExactly(), before);
     // Nothing of the refused step is left open to block the next write.
     QVERIFY(m_store->add(Recipe{0, QStringLiteral("Alcoholic"), QStringLiteral("Next"), {}, {}, {}}));
@@ -123,15 +124,15 @@ void StoredRecipesTest::otherProgramsChangesAreNeverOverwritten()
 
 void StoredRecipesTest::lockedDatabaseChangesNothing()
 {
-    const std::shared_ptr<const StoredRecipe> stored = m_store->snapshot(5);
+    const std::shared_ptr<const StoredRecipe> stored = rowOf(m_store->snapshot(5));
     QVERIFY(stored);
     const QList<QVariantList> before = allRowsExactly();
     {
         SqliteFixture::ReadLock lock(m_home->databaseFile());
         QVERIFY(lock.held());
-        QVERIFY(!m_store->replace(stored.get(), nullptr));
-        QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Database);
-        QCOMPARE(m_store->lastError(), QStringLiteral("database is locked"));
+        const Outcome<void> replaced = m_store->replace(stored.get(), nullptr);
+        QVERIFY(replaced.failedWith(Failure::Database));
+        QCOMPARE(replaced.failure().reason, QStringLiteral("database is locked"));
     }
     QCOMPARE(allRowsExactly(), before);
     QVERIFY(m_store->replace(stored.get(), nullptr));
@@ -140,23 +141,23 @@ void StoredRecipesTest::lockedDatabaseChangesNothing()
 // Once a read has found the file damaged, no write reaches it, whatever the write.
 void StoredRecipesTest::damagedDatabaseIsNeverWritten()
 {
-    const std::shared_ptr<const StoredRecipe> stored = m_store->snapshot(5);
+    const std::shared_ptr<const StoredRecipe> stored = rowOf(m_store->snapshot(5));
     QVERIFY(stored);
     const QList<QVariantList> before = allRowsExactly();
     m_store->markDamaged(QStringLiteral("database disk image is malformed"));
     const Recipe recipe = stored->recipe;
     Recipe changed = recipe;
     changed.name = QStringLiteral("Changed");
-    const QList<std::function<bool()>> writes{
-        [&] { return m_store->add(recipe).has_value(); },
-        [&] { return m_store->update(recipe, changed) != nullptr; },
+    const QList<std::function<Outcome<void>()>> writes{
+        [&] { return withoutValue(m_store->add(recipe)); },
+        [&] { return withoutValue(m_store->update(recipe, changed)); },
         [&] { return m_store->remove(recipe.id); },
         [&] { return m_store->replace(stored.get(), nullptr); },
     };
     for (const auto &write : writes) {
-        QVERIFY(!write());
-        QCOMPARE(m_store->lastFailure(), RecipeStore::Failure::Damaged);
-        QCOMPARE(m_store->lastError(), QStringLiteral("database disk image is malformed"));
+        const Outcome<void> written = write();
+        QVERIFY(written.failedWith(Failure::Damaged));
+        QCOMPARE(written.failure().reason, QStringLiteral("database disk image is malformed"));
     }
     QCOMPARE(allRowsExactly(), before);
 }

@@ -47,8 +47,9 @@ public:
     std::unique_ptr<RecipeStore> open() override
     {
         auto store = std::make_unique<PostgresRecipeStore>();
-        if (m_uri.isEmpty() || !store->open(m_uri)) {
-            qWarning("cannot open the server store: %s", qPrintable(store->lastError()));
+        const Outcome<void> opened = m_uri.isEmpty() ? Failure{} : store->open(m_uri);
+        if (!opened) {
+            qWarning("cannot open the server store: %s", qPrintable(opened.failure().reason));
             return nullptr;
         }
         return store;

@@ -1,0 +1,27 @@
+#include "app/translation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+namespace {
+
+void install(QTranslator &translator, const QLocale &locale, const QString &name, const QString &folder)
+{
+    // QLocale's languages are those of LANGUAGE, then of LC_ALL, LC_MESSAGES and LANG.
+    if (translator.load(locale, name, QStringLiteral("_"), folder))
+        QCoreApplication::installTranslator(&translator);
+}
+
+} // namespace
+
+Translation::Translation(const QLocale &locale)
+{
+    install(m_qt, locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(m_brewlio, locale, QStringLiteral("brewlio"), QStringLiteral(":/i18n"));
+}
+
+Translation::~Translation()
+{
+    QCoreApplication::removeTranslator(&m_brewlio);
+    QCoreApplication::removeTranslator(&m_qt);
+}

@@ -1,0 +1,26 @@
+#include "store/recipestore.h"
+
+Outcome<RecipeEdit> RecipeStore::update(const Recipe &original, const Recipe &changed)
+{
+    if (const Outcome<void> begun = beginEdit(); !begun)
+        return begun.failure();
+    const Outcome<StoredRow> stored = readEdited(original.id);
+    if (!stored) {
+        cancelEdit();
+        // A recipe that is gone was removed by someone else, as much a conflict as a changed one;
+        // a read that stopped on its way is the database's failure.
+        const Failure &failure = stored.failure();
+        if (failure.kind == Failure::NotFound)
+            return Failure{failure.reason.isEmpty() ? Failure::Conflict : Failure::Database, failure.reason};
+        return failure;
+    }
+    const RecipeMerge merge(original, changed, (*stored)->recipe);
+    if (!merge.conflicts.isEmpty()) {
+        cancelEdit();
+        return Failure{Failure::Conflict, QString()};
+    }
+    const Outcome<StoredRow> written = writeEdit(**stored, merge);
+    if (!written)
+        return written.failure();
+    return RecipeEdit{*stored, *written};
+}
