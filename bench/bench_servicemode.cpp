@@ -28,8 +28,8 @@ struct ServiceBench
 {
     ServiceBench()
     {
-        store.open(BenchData::recipeDatabase(BookRecipes));
-        window = std::make_unique<MainWindow>(&store, desktop);
+        BenchData::openStore(store, BenchData::recipeDatabase(BookRecipes));
+        window = std::make_unique<MainWindow>(store, desktop);
         window->show();
         QCoreApplication::processEvents();
         list = window->findChild<QTreeView *>(QStringLiteral("coffeelistbox"));
@@ -55,7 +55,8 @@ struct ServiceBench
     // The floor: the recipe read and its text shown in the plain window.
     void showPlain(qint64 id)
     {
-        plainText->setText(recipeText(store.find(id).value_or(Recipe())));
+        const Outcome<Recipe> recipe = store.find(id);
+        plainText->setText(recipeText(recipe ? *recipe : Recipe()));
         QCoreApplication::processEvents();
     }
 

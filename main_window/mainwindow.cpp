@@ -429,7 +429,7 @@ bool MainWindow::showRecipe(const Recipe &recipe)
 
 void MainWindow::showServiceMode()
 {
-    if (!storeReady())
+    if (!m_reporter->ready(m_store))
         return;
     const qint64 id = selectedRecipeId() != 0 ? selectedRecipeId() : m_recipeListModel->id(0);
     if (id == 0) {
@@ -437,7 +437,7 @@ void MainWindow::showServiceMode()
         return;
     }
     auto *service = new ServiceWindow(
-        *m_store, m_desktop, id,
+        m_store, m_desktop, id,
         [this](qint64 from, int places) {
             const int row = m_recipeListModel->row(from);
             return row < 0 ? 0 : m_recipeListModel->id(row + places);

@@ -202,18 +202,18 @@ void ServiceWindow::openNeighbour(int places)
 void ServiceWindow::follow()
 {
     // One row read by its key: cheap every half second, however long the list and whoever wrote.
-    const std::optional<Recipe> recipe = m_store.find(m_id);
+    const Outcome<Recipe> recipe = m_store.find(m_id);
     if (!recipe) {
         // A book that cannot be reached for a moment leaves the recipe on screen.
-        if (m_store.lastFailure() == RecipeStore::Failure::NotFound)
-            showNotice(QStringLiteral("This recipe was deleted."));
+        if (recipe.failedWith(Failure::NotFound))
+            showNotice(tr("This recipe was deleted."));
         else if (!m_recipe)
-            showNotice(tr("The recipe cannot be read: %1").arg(m_store.lastError()));
+            showNotice(tr("The recipe cannot be read: %1").arg(recipe.failure().reason));
         return;
     }
     if (m_recipe && recipe->sameFields(*m_recipe))
         return;
-    m_recipe = recipe;
+    m_recipe = *recipe;
     if (m_servings == 0)
         m_servings = ServiceText::baseServings(recipe->yield);
     showRecipe();
