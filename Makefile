@@ -8,7 +8,8 @@ BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
                  libpq-dev qtkeychain-qt6-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-utils sqlite3 \
                  desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils clang-format \
-                 cups printer-driver-cups-pdf libqt6printsupport6 postgresql lintian appstream dpkg-dev file
+                 cups printer-driver-cups-pdf libqt6printsupport6 postgresql lintian appstream dpkg-dev file \
+                 dbus-daemon
 PACKAGE_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth postgresql
 

@@ -37,6 +37,7 @@ public:
     std::optional<QString> password(const QString &) override { return std::nullopt; }
     std::optional<QString> keyringPassword(const QString &) override { return std::nullopt; }
     bool keepInKeyring(const QString &, const QString &) override { return false; }
+    std::unique_ptr<ScreenAwake> keepScreenAwake(const QString &) override { return std::make_unique<ScreenAwake>(); }
 
     QString file;
     QStringList messages;
@@ -98,10 +99,10 @@ void BM_ExportAgainstRawExport(benchmark::State &state)
 {
     const QString file = BenchData::recipeDatabase(Recipes);
     SqliteRecipeStore store;
-    store.open(file);
+    BenchData::openStore(store, file);
     ScriptedDesktop desktop;
     desktop.file = BenchData::temporaryFile(QStringLiteral("export.json"));
-    MainWindow window(&store, desktop);
+    MainWindow window(store, desktop);
     sqlite3 *raw = BenchData::openDatabase(file);
     const QString rawFile = BenchData::temporaryFile(QStringLiteral("export.raw"));
     PairedTiming timing;
@@ -126,8 +127,8 @@ void BM_ImportAgainstRawInsert(benchmark::State &state)
     desktop.file = BenchData::temporaryFile(QStringLiteral("import.json"));
     {
         SqliteRecipeStore store;
-        store.open(source);
-        MainWindow window(&store, desktop);
+        BenchData::openStore(store, source);
+        MainWindow window(store, desktop);
         trigger(window, "FileExportRecipes");
     }
     sqlite3 *from = BenchData::openDatabase(source);
@@ -136,8 +137,8 @@ void BM_ImportAgainstRawInsert(benchmark::State &state)
         emptyItems(target);
         emptyItems(rawTarget);
         SqliteRecipeStore store;
-        store.open(target);
-        MainWindow window(&store, desktop);
+        BenchData::openStore(store, target);
+        MainWindow window(store, desktop);
         sqlite3 *raw = BenchData::openDatabase(rawTarget);
         timing.time(
             state, [&] { rawImport(from, raw); }, [&] { trigger(window, "FileImportRecipes"); });

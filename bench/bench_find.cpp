@@ -2,6 +2,7 @@
 // least any search must do: SQLite reading the three searched columns of every recipe.
 
 #include "benchdata.h"
+#include "main_window/failurereporter.h"
 #include "main_window/findwindow.h"
 #include "main_window/recipelistmodel.h"
 #include "pairedtiming.h"
@@ -45,9 +46,10 @@ void BM_FindKeystrokeAgainstRawScan(benchmark::State &state)
 {
     const QString file = BenchData::recipeDatabase(int(state.range(0)));
     SqliteRecipeStore store;
-    store.open(file);
+    BenchData::openStore(store, file);
     QtDesktop desktop;
-    FindWindow window(store, desktop);
+    FailureReporter reporter(desktop, nullptr);
+    FindWindow window(store, reporter);
     window.show();
     window.searchField()->setText(QStringLiteral("brule"));
     QTreeView *resultList = window.findChild<QTreeView *>(QStringLiteral("ResultList"));

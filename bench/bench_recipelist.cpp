@@ -73,8 +73,8 @@ struct ListedWindow
 {
     explicit ListedWindow(const QString &file)
     {
-        store.open(file);
-        window = std::make_unique<MainWindow>(&store, desktop);
+        BenchData::openStore(store, file);
+        window = std::make_unique<MainWindow>(store, desktop);
         list = window->findChild<QTreeView *>(QStringLiteral("coffeelistbox"));
         window->show();
         QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 // store costs next to the least any listing must do over libpq, and how soon a commit made by
 // another bar shows in this window's list.
 
+#include "benchdata.h"
 #include "main_window/mainwindow.h"
 #include "main_window/recipelistmodel.h"
 #include "pairedtiming.h"
@@ -47,7 +48,7 @@ QString recipeBook(int recipes)
     const QString name = QStringLiteral("book%1").arg(recipes);
     const QString uri = server().createDatabase(name);
     PostgresRecipeStore creator;
-    creator.open(uri);
+    BenchData::openStore(creator, uri);
     server().exec(name,
                   QStringLiteral("INSERT INTO Items(category,name,yield,ingredients,preparation) "
                                  "SELECT CASE WHEN n%2=1 THEN 'Alcoholic' ELSE 'Non-Alcoholic' END, "
@@ -90,7 +91,7 @@ void BM_ServerListAgainstRawLoop(benchmark::State &state)
 {
     const QString uri = recipeBook(int(state.range(0)));
     PostgresRecipeStore store;
-    store.open(uri);
+    BenchData::openStore(store, uri);
     PGconn *raw = PQconnectdb(uri.toUtf8().constData());
     RawRows rawRows;
     RawRows storeRows;
@@ -102,11 +103,14 @@ void BM_ServerListAgainstRawLoop(benchmark::State &state)
                 storeRows.names.clear();
                 storeRows.nameEnds.clear();
                 storeRows.ids.clear();
-                store.list(QStringLiteral("Non-Alcoholic"), [&storeRows](QByteArrayView name, qint64 id) {
-                    storeRows.names.append(name.data(), size_t(name.size()));
-                    storeRows.nameEnds.push_back(storeRows.names.size());
-                    storeRows.ids.push_back(id);
-                });
+                const Outcome<void> listed
+                    = store.list(QStringLiteral("Non-Alcoholic"), [&storeRows](QByteArrayView name, qint64 id) {
+                          storeRows.names.append(name.data(), size_t(name.size()));
+                          storeRows.nameEnds.push_back(storeRows.names.size());
+                          storeRows.ids.push_back(id);
+                      });
+                if (!listed)
+                    state.SkipWithError("the store could not list the category");
             });
     }
     PQfinish(raw);
@@ -124,15 +128,15 @@ void BM_CommitToOtherWindowRefilled(benchmark::State &state)
     const QString uri = recipeBook(int(state.range(0)));
     QtDesktop desktop;
     PostgresRecipeStore mine;
-    mine.open(uri);
-    MainWindow window(&mine, desktop);
+    BenchData::openStore(mine, uri);
+    MainWindow window(mine, desktop);
     window.findChild<QComboBox *>(QStringLiteral("CategoryPopup"))->setCurrentText(QStringLiteral("Alcoholic"));
     const auto *listed
         = qobject_cast<RecipeListModel *>(window.findChild<QTreeView *>(QStringLiteral("coffeelistbox"))->model());
     window.show();
     QCoreApplication::processEvents();
     PostgresRecipeStore theirs;
-    theirs.open(uri);
+    BenchData::openStore(theirs, uri);
     const Recipe recipe{0,
                         QStringLiteral("Alcoholic"),
                         QStringLiteral("Irish Coffee"),
@@ -149,7 +153,7 @@ void BM_CommitToOtherWindowRefilled(benchmark::State &state)
         // Adds one recipe, then takes it away again, so that every round lists as many rows.
         bool committed = false;
         if (added != 0) {
-            committed = theirs.remove(added);
+            committed = bool(theirs.remove(added));
         } else if (const Outcome<qint64> id = theirs.add(recipe)) {
             committed = true;
             added = *id;

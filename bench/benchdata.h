@@ -22,6 +22,14 @@ inline sqlite3 *openDatabase(const QString &file)
     return db;
 }
 
+// A benchmark of a book that did not open would measure nothing: the run stops, saying why.
+template<typename Store>
+void openStore(Store &store, const QString &where)
+{
+    if (const Outcome<void> opened = store.open(where); !opened)
+        qFatal("The benchmark's book %s did not open: %s", qPrintable(where), qPrintable(opened.failure().reason));
+}
+
 // A file name of its own in the run's temporary folder.
 inline QString temporaryFile(const QString &name)
 {

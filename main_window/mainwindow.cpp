@@ -13,6 +13,7 @@
 #include "recipe_windows/categorypopup.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
+#include "recipe_windows/servicewindow.h"
 #include "store/bookchoice.h"
 #include "store/recipebackups.h"
 #include "store/recipestore.h"
@@ -189,6 +190,10 @@ void MainWindow::createMenus()
     connect(m_duplicateAction, &QAction::triggered, this, &MainWindow::duplicateRecipe);
     m_deleteAction = menuAction(m_recipeMenu, "RecipeDelete", tr("&Delete"), QKeySequence::Delete);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
+    m_recipeMenu->addSeparator();
+    QAction *service
+        = menuAction(m_recipeMenu, "RecipeServiceMode", QStringLiteral("Service Mode"), QKeySequence(Qt::Key_F11));
+    connect(service, &QAction::triggered, this, &MainWindow::showServiceMode);
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
@@ -420,4 +425,30 @@ bool MainWindow::showRecipe(const Recipe &recipe)
     m_recipeList->setCurrentIndex(index);
     m_recipeList->scrollTo(index);
     return true;
+}
+
+void MainWindow::showServiceMode()
+{
+    if (!m_reporter->ready(m_store))
+        return;
+    const qint64 id = selectedRecipeId() != 0 ? selectedRecipeId() : m_recipeListModel->id(0);
+    if (id == 0) {
+        m_desktop.message(tr("This category lists no recipe to show in service mode."));
+        return;
+    }
+    auto *service = new ServiceWindow(
+        m_store, m_desktop, id,
+        [this](qint64 from, int places) {
+            const int row = m_recipeListModel->row(from);
+            return row < 0 ? 0 : m_recipeListModel->id(row + places);
+        },
+        this);
+    connect(service, &ServiceWindow::left, this, [this](qint64 shown) {
+        if (const int row = m_recipeListModel->row(shown); row >= 0) {
+            m_recipeList->setCurrentIndex(m_recipeListModel->index(row));
+            m_recipeList->scrollTo(m_recipeListModel->index(row));
+        }
+        activateWindow();
+    });
+    service->showFullScreen();
 }

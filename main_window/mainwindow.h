@@ -48,6 +48,8 @@ public:
     void showFoundRecipe(qint64 id, const QString &shown);
     // "Recipe Book...": the book to open at the next start.
     void chooseRecipeBook();
+    // The selected recipe, or the first listed, full screen to be read at the bar.
+    void showServiceMode();
 
     // The id of the selected recipe; 0 when no row is selected.
     qint64 selectedRecipeId() const;

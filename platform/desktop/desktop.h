@@ -3,9 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QPrinter;
+
+// Held while the screen is to stay on; once it is destroyed, the screen may dim and lock again.
+class ScreenAwake
+{
+public:
+    virtual ~ScreenAwake() = default;
+};
 
 // Everything that talks to the user outside our own windows. Windows get one at construction,
 // so tests can answer dialogs from a script instead of waiting for a person.
@@ -34,4 +42,7 @@ public:
     // there; never a file of our own. Nothing, or false, when there is no keyring.
     virtual std::optional<QString> keyringPassword(const QString &key) = 0;
     virtual bool keepInKeyring(const QString &key, const QString &password) = 0;
+    // Keeps the screen from dimming and locking while the answer lives. A desktop that cannot do
+    // that still answers, and nothing is said.
+    virtual std::unique_ptr<ScreenAwake> keepScreenAwake(const QString &reason) = 0;
 };

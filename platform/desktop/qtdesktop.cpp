@@ -1,6 +1,9 @@
 #include "platform/desktop/qtdesktop.h"
 
+#include "platform/desktop/screensaverinhibit.h"
+
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -150,4 +153,9 @@ bool QtDesktop::keepInKeyring(const QString &key, const QString &password)
     job.setKey(key);
     job.setTextData(password);
     return finish(job);
+}
+
+std::unique_ptr<ScreenAwake> QtDesktop::keepScreenAwake(const QString &reason)
+{
+    return std::make_unique<ScreenSaverInhibit>(QDBusConnection::sessionBus(), QApplication::applicationName(), reason);
 }

@@ -16,4 +16,5 @@ public:
     std::optional<QString> password(const QString &prompt) override;
     std::optional<QString> keyringPassword(const QString &key) override;
     bool keepInKeyring(const QString &key, const QString &password) override;
+    std::unique_ptr<ScreenAwake> keepScreenAwake(const QString &reason) override;
 };

@@ -81,3 +81,23 @@ bool FakeDesktop::keepInKeyring(const QString &key, const QString &password)
         keyring.insert(key, password);
     return keyringAvailable;
 }
+
+namespace {
+
+class CountedHold : public ScreenAwake
+{
+public:
+    explicit CountedHold(std::shared_ptr<int> holds) : m_holds(std::move(holds)) { ++*m_holds; }
+    ~CountedHold() override { --*m_holds; }
+
+private:
+    std::shared_ptr<int> m_holds;
+};
+
+} // namespace
+
+std::unique_ptr<ScreenAwake> FakeDesktop::keepScreenAwake(const QString &reason)
+{
+    screenAwakeReasons << reason;
+    return std::make_unique<CountedHold>(screenAwakeHolds);
+}

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
+
 // A Desktop that records what the program said and answers dialogs from a script.
 class FakeDesktop : public Desktop
 {
@@ -21,6 +23,7 @@ public:
     std::optional<QString> password(const QString &prompt) override;
     std::optional<QString> keyringPassword(const QString &key) override;
     bool keepInKeyring(const QString &key, const QString &password) override;
+    std::unique_ptr<ScreenAwake> keepScreenAwake(const QString &reason) override;
 
     QStringList messages;
     // Questions asked, answered from the front of questionAnswers; with no answer left, No.
@@ -56,4 +59,8 @@ public:
     // The keyring: passwords by key; without one, nothing is found and nothing kept.
     QMap<QString, QString> keyring;
     bool keyringAvailable = true;
+
+    // The holds on the screen that are alive now, and the reason each hold ever asked gave.
+    std::shared_ptr<int> screenAwakeHolds = std::make_shared<int>(0);
+    QStringList screenAwakeReasons;
 };

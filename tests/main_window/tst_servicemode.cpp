@@ -1,0 +1,355 @@
+#include "mainwindowfixture.h"
+
+#include "recipe_windows/servicewindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+
+// Service mode, opened from the main window's menu on a recipe database made for each test.
+class ServiceModeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensOnTheSelectedOrFirstRecipe_data();
+    void opensOnTheSelectedOrFirstRecipe();
+    void emptyListOpensNothing();
+    void keys_data();
+    void keys();
+    void leavingSelectsTheShownRecipe_data();
+    void leavingSelectsTheShownRecipe();
+    void readableFromAcrossTheRoom();
+    void timerCountsTheStepDown();
+    void timerStops_data();
+    void timerStops();
+    void followsAnotherProgramsWrites();
+    void printsTheRecipeAsShown();
+
+private:
+    // Opens service mode from the menu; null, failing the test, when no window came.
+    ServiceWindow *openService();
+    QLabel *label(const char *name) const { return child<QLabel>(m_service, name); }
+    QString text(const char *name) const { return label(name)->text(); }
+    QStringList texts(const char *name) const;
+    // The step shown highlighted; -1 unless exactly one is.
+    int currentStep() const;
+
+    std::unique_ptr<MainWindowFixture> f;
+    ServiceWindow *m_service = nullptr;
+};
+
+namespace {
+
+// Three recipes of the listed category, in this order, and one of the other.
+const char Recipes[] = "INSERT INTO Items(id, category, name, yield, ingredients, preparation) VALUES"
+                       "(1, 'Non-Alcoholic', 'Latte', '2 cups', '2 shots espresso\n150 ml milk\nIce',"
+                       " 'Pull the shots for 25-30 sec.\nSteam the milk.\nPour.'),"
+                       "(2, 'Non-Alcoholic', 'Mocha', '', '1 shot espresso\n20 g chocolate', 'Melt the chocolate.'),"
+                       "(3, 'Non-Alcoholic', 'Cortado', '1', '1 shot espresso', 'Pour 30 seconds.'),"
+                       "(4, 'Alcoholic', 'Irish Coffee', '1', '4 cl whiskey', 'Stir.')";
+
+} // namespace
+
+void ServiceModeTest::init()
+{
+    f = std::make_unique<MainWindowFixture>();
+    QVERIFY(f->start(MainWindowFixture::createItemsTable() + QLatin1Char(';') + QLatin1String(Recipes)));
+    m_service = nullptr;
+}
+
+void ServiceModeTest::cleanup()
+{
+    f.reset();
+}
+
+ServiceWindow *ServiceModeTest::openService()
+{
+    f->action("RecipeServiceMode")->trigger();
+    m_service = f->window->findChild<ServiceWindow *>();
+    if (!m_service)
+        QTest::qFail("no service window opened", __FILE__, __LINE__);
+    return m_service;
+}
+
+QStringList ServiceModeTest::texts(const char *name) const
+{
+    QStringList shown;
+    for (const QLabel *line : m_service->findChildren<QLabel *>(QLatin1String(name)))
+        shown << line->text();
+    return shown;
+}
+
+int ServiceModeTest::currentStep() const
+{
+    const QColor background = m_service->palette().color(QPalette::Window);
+    const QList<QLabel *> steps = m_service->findChildren<QLabel *>(QStringLiteral("serviceStep"));
+    int current = -1;
+    for (int i = 0; i < steps.size(); ++i) {
+        if (!steps[i]->autoFillBackground() || steps[i]->palette().color(steps[i]->backgroundRole()) == background)
+            continue;
+        if (current >= 0)
+            return -1;
+        current = i;
+    }
+    return current;
+}
+
+void ServiceModeTest::opensOnTheSelectedOrFirstRecipe_data()
+{
+    QTest::addColumn<int>("selectedRow"); // -1: none
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nothing selected: the first listed") << -1 << "Latte";
+    QTest::newRow("the selected recipe") << 1 << "Mocha";
+}
+
+void ServiceModeTest::opensOnTheSelectedOrFirstRecipe()
+{
+    QFETCH(int, selectedRow);
+    QFETCH(QString, name);
+    if (selectedRow >= 0)
+        QVERIFY(f->clickRow(selectedRow));
+    QCOMPARE(f->action("RecipeServiceMode")->shortcut(), QKeySequence(Qt::Key_F11));
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    QCOMPARE(m_service->windowTitle(), QStringLiteral("Service Mode"));
+    QVERIFY(m_service->isFullScreen());
+    QCOMPARE(text("serviceName"), name);
+    QCOMPARE(f->desktop.messages, QStringList());
+}
+
+void ServiceModeTest::emptyListOpensNothing()
+{
+    QVERIFY(SqliteFixture::exec(f->file(), QStringLiteral("DELETE FROM Items WHERE category = 'Non-Alcoholic'")));
+    f->window->reloadRecipeList();
+    f->action("RecipeServiceMode")->trigger();
+    QVERIFY(f->window->findChildren<ServiceWindow *>().isEmpty());
+    QCOMPARE(f->desktop.messages.size(), 1);
+}
+
+void ServiceModeTest::keys_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("serves");
+    QTest::addColumn<QString>("firstIngredient");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("beeps");
+    using K = QList<int>;
+    QTest::newRow("Down") << K{Qt::Key_Down} << "Latte"
+                          << "Serves: 2"
+                          << "2 shots espresso" << 1 << 0;
+    QTest::newRow("Space") << K{Qt::Key_Space} << "Latte"
+                           << "Serves: 2"
+                           << "2 shots espresso" << 1 << 0;
+    QTest::newRow("Down, Down, Up") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "Latte"
+                                    << "Serves: 2"
+                                    << "2 shots espresso" << 1 << 0;
+    QTest::newRow("Up on the first step") << K{Qt::Key_Up} << "Latte"
+                                          << "Serves: 2"
+                                          << "2 shots espresso" << 0 << 0;
+    QTest::newRow("Down past the last step") << K(5, Qt::Key_Down) << "Latte"
+                                             << "Serves: 2"
+                                             << "2 shots espresso" << 2 << 0;
+    QTest::newRow("Right") << K{Qt::Key_Right} << "Mocha"
+                           << "Serves: 1"
+                           << "1 shot espresso" << 0 << 0;
+    QTest::newRow("Page Down twice") << K{Qt::Key_PageDown, Qt::Key_PageDown} << "Cortado"
+                                     << "Serves: 1"
+                                     << "1 shot espresso" << 0 << 0;
+    QTest::newRow("Right past the last recipe") << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << "Cortado"
+                                                << "Serves: 1"
+                                                << "1 shot espresso" << 0 << 1;
+    QTest::newRow("Right, Left") << K{Qt::Key_Right, Qt::Key_Left} << "Latte"
+                                 << "Serves: 2"
+                                 << "2 shots espresso" << 0 << 0;
+    QTest::newRow("Page Up on the first recipe") << K{Qt::Key_PageUp} << "Latte"
+                                                 << "Serves: 2"
+                                                 << "2 shots espresso" << 0 << 1;
+    QTest::newRow("+") << K{Qt::Key_Plus} << "Latte"
+                       << "Serves: 3"
+                       << "3 shots espresso" << 0 << 0;
+    QTest::newRow("+, +") << K{Qt::Key_Plus, Qt::Key_Plus} << "Latte"
+                          << "Serves: 4"
+                          << "4 shots espresso" << 0 << 0;
+    QTest::newRow("- stops at one serving") << K(3, Qt::Key_Minus) << "Latte"
+                                            << "Serves: 1"
+                                            << "1 shots espresso" << 0 << 0;
+    QTest::newRow("another recipe starts at its own servings and first step")
+        << K{Qt::Key_Plus, Qt::Key_Down, Qt::Key_Right} << "Mocha"
+        << "Serves: 1"
+        << "1 shot espresso" << 0 << 0;
+}
+
+void ServiceModeTest::keys()
+{
+    QFETCH(QList<int>, keys);
+    QVERIFY(openService());
+    for (int key : keys)
+        QTest::keyClick(m_service, Qt::Key(key));
+    QTEST(text("serviceName"), "name");
+    QTEST(text("serviceServes"), "serves");
+    QTEST(texts("serviceIngredient").value(0), "firstIngredient");
+    QTEST(currentStep(), "step");
+    QTEST(f->desktop.beeps, "beeps");
+}
+
+void ServiceModeTest::leavingSelectsTheShownRecipe_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("F11") << int(Qt::Key_F11);
+}
+
+void ServiceModeTest::leavingSelectsTheShownRecipe()
+{
+    QFETCH(int, key);
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    QCOMPARE(*f->desktop.screenAwakeHolds, 1);
+    QTest::keyClick(m_service, Qt::Key_Right);
+    QTest::keyClick(m_service, Qt::Key(key));
+    QCOMPARE(*f->desktop.screenAwakeHolds, 0);
+    QCOMPARE(f->selectedRow(), 1);
+    QTRY_VERIFY(f->window->findChildren<ServiceWindow *>().isEmpty());
+}
+
+void ServiceModeTest::readableFromAcrossTheRoom()
+{
+    QVERIFY(openService());
+    const qreal desktopPoints = QApplication::font().pointSizeF();
+    m_service->resize(1920, 1080);
+    const qreal fullHd = label("serviceStep")->font().pointSizeF();
+    QVERIFY2(fullHd >= 3 * desktopPoints, qPrintable(QString::number(fullHd)));
+    QVERIFY(label("serviceName")->font().pointSizeF() >= fullHd);
+    m_service->resize(960, 540);
+    QCOMPARE(label("serviceIngredient")->font().pointSizeF(), fullHd / 2);
+
+    const QPalette colours = m_service->palette();
+    QVERIFY(colours.color(QPalette::WindowText).lightness() - colours.color(QPalette::Window).lightness() > 128);
+
+    // A screen reader reads each line on its own, as shown.
+    QStringList names;
+    for (const char *name : {"serviceIngredient", "serviceStep"}) {
+        for (QLabel *line : m_service->findChildren<QLabel *>(QLatin1String(name)))
+            names << QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name);
+    }
+    QCOMPARE(names, texts("serviceIngredient") + texts("serviceStep"));
+    QCOMPARE(names.size(), 6);
+    QVERIFY(names[5].contains(QStringLiteral("Pour.")));
+}
+
+void ServiceModeTest::timerCountsTheStepDown()
+{
+    qint64 now = 0;
+    QVERIFY(openService());
+    m_service->setClock([&now] { return now; }, 1);
+    QCOMPARE(text("serviceDuration"), QStringLiteral("0:25\u20130:30"));
+    QTest::keyClick(m_service, Qt::Key_T);
+    QCOMPARE(text("serviceTimer"), QStringLiteral("0:30"));
+    now = 1;
+    QTRY_COMPARE(text("serviceTimer"), QStringLiteral("0:30"));
+    now = 1000;
+    QTRY_COMPARE(text("serviceTimer"), QStringLiteral("0:29"));
+    now = 29999;
+    QTRY_COMPARE(text("serviceTimer"), QStringLiteral("0:01"));
+    QCOMPARE(f->desktop.beeps, 0);
+    now = 30000;
+    QTRY_COMPARE(text("serviceTimer"), QStringLiteral("Done"));
+    QTRY_VERIFY(label("serviceTimer")->autoFillBackground()); // the flash
+    now = 60000;
+    QTest::qWait(5);
+    QCOMPARE(f->desktop.beeps, 1);
+
+    // Again from the start.
+    QTest::keyClick(m_service, Qt::Key_T);
+    QCOMPARE(text("serviceTimer"), QStringLiteral("0:30"));
+    // A step that names no time has no timer.
+    QTest::keyClick(m_service, Qt::Key_Down);
+    QCOMPARE(text("serviceDuration"), QString());
+    QTest::keyClick(m_service, Qt::Key_T);
+    QCOMPARE(text("serviceTimer"), QString());
+}
+
+void ServiceModeTest::timerStops_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("recipe");
+    QTest::newRow("T") << QList<int>{Qt::Key_T} << "Latte";
+    QTest::newRow("the next step") << QList<int>{Qt::Key_Down} << "Latte";
+    QTest::newRow("the next step and back") << QList<int>{Qt::Key_Down, Qt::Key_Up} << "Latte";
+    QTest::newRow("the next recipe") << QList<int>{Qt::Key_Right} << "Mocha";
+    QTest::newRow("the next recipe's own timer stays off") << QList<int>{Qt::Key_Right, Qt::Key_Right} << "Cortado";
+}
+
+void ServiceModeTest::timerStops()
+{
+    QFETCH(QList<int>, keys);
+    qint64 now = 0;
+    QVERIFY(openService());
+    m_service->setClock([&now] { return now; }, 1);
+    QTest::keyClick(m_service, Qt::Key_T);
+    for (int key : keys)
+        QTest::keyClick(m_service, Qt::Key(key));
+    QTEST(text("serviceName"), "recipe");
+    now = 120000;
+    QTest::qWait(5);
+    QCOMPARE(text("serviceTimer"), QString());
+    QCOMPARE(f->desktop.beeps, 0);
+}
+
+void ServiceModeTest::followsAnotherProgramsWrites()
+{
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    QTest::keyClick(m_service, Qt::Key_Plus);
+    QTest::keyClick(m_service, Qt::Key_Down);
+    QVERIFY(SqliteFixture::exec(f->file(),
+                                QStringLiteral("UPDATE Items SET name = 'Flat White', "
+                                               "ingredients = '4 shots espresso', preparation = "
+                                               "'Pull.\nSteam.\nPour.\nServe.' WHERE id = 1")));
+    QTRY_COMPARE_WITH_TIMEOUT(text("serviceName"), QStringLiteral("Flat White"), 1000);
+    QCOMPARE(texts("serviceIngredient"), QStringList{"6 shots espresso"});
+    QCOMPARE(text("serviceServes"), QStringLiteral("Serves: 3"));
+    QCOMPARE(currentStep(), 1);
+    QCOMPARE(texts("serviceStep").size(), 4);
+
+    QVERIFY(SqliteFixture::exec(f->file(), QStringLiteral("DELETE FROM Items WHERE id = 1")));
+    QTRY_VERIFY_WITH_TIMEOUT(label("serviceNotice")->isVisible(), 1000);
+    QCOMPARE(text("serviceNotice"), QStringLiteral("This recipe was deleted."));
+    QVERIFY(!label("serviceName")->isVisible());
+    QCOMPARE(f->desktop.messages, QStringList());
+}
+
+void ServiceModeTest::printsTheRecipeAsShown()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is missing");
+    f->desktop.printPdf = f->home.path() + QStringLiteral("/printed.pdf");
+    QVERIFY(openService());
+    QTest::keyClick(m_service, Qt::Key_Plus);
+    QTest::keyClick(m_service, Qt::Key_Down);
+    QTest::keyClick(m_service, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(f->desktop.printDialogs, 1);
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {f->desktop.printPdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    QStringList lines = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    lines.removeAll(QStringLiteral("\f"));
+    QCOMPARE(lines,
+             QStringList({"Latte", "Serves: 3", "Ingredients:", "3 shots espresso", "225 ml milk", "Ice",
+                          "Preparation:", "1. Pull the shots for 25-30 sec.", "2. Steam the milk.", "3. Pour."}));
+    // What is shown and stored stays as it was.
+    QCOMPARE(text("serviceServes"), QStringLiteral("Serves: 3"));
+    QCOMPARE(currentStep(), 1);
+    QCOMPARE(f->items().first().value(5).toString(), QStringLiteral("2 shots espresso\n150 ml milk\nIce"));
+}
+
+QTEST_MAIN(ServiceModeTest)
+#include "tst_servicemode.moc"
