@@ -13,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <future>
 
 namespace {
 
@@ -215,13 +214,14 @@ QList<RecipeBackups::Backup> backupsOf(const Book &book, const QFileInfoList &fi
     return backups;
 }
 
-// The files named as the book's backups, newest first by the time in their names.
-QList<RecipeBackups::Backup> namedBackupsOf(const Book &book, const QFileInfoList &files)
+// The files named as the book's backups, but for the one written, newest first by the time in
+// their names.
+QList<RecipeBackups::Backup> namedBackupsOf(const Book &book, const QFileInfoList &files, const QString &written)
 {
     QList<RecipeBackups::Backup> backups;
     for (const QFileInfo &file : files) {
         const QDateTime taken = book.takenByName(file.fileName());
-        if (taken.isValid() && !book.isItself(file))
+        if (taken.isValid() && !book.isItself(file) && file.filePath() != written)
             backups << RecipeBackups::Backup{file.filePath(), taken, RecipeBackups::State::Usable, 0};
     }
     sortNewestFirst(backups);
@@ -281,16 +281,16 @@ bool namesHoldTrue(const Book &book, const QList<RecipeBackups::Backup> &newestF
     return true;
 }
 
-// The files that thinning out removes once the backup being written has its name. That backup
-// ranks first: it holds the newest recipes, whatever time the others read after the clock or the
-// time zone changed. A file the user named is the user's to remove.
+// The files that thinning out removes once a backup has been written. That backup ranks first: it
+// holds the newest recipes, whatever time the others read after the clock or the time zone
+// changed. A file the user named is the user's to remove.
 //
 // Whether a backup goes depends only on those ranked above it, so the names, which cost nothing to
 // read, decide as long as they hold true down to the last backup that goes. A name that does not,
 // of a file renamed by hand or of a book of the same name, has the records decide.
 QStringList pushedOut(const Book &book, const QFileInfoList &files, const RecipeBackups::Backup &written)
 {
-    QList<RecipeBackups::Backup> newestFirst = namedBackupsOf(book, files);
+    QList<RecipeBackups::Backup> newestFirst = namedBackupsOf(book, files, written.file);
     newestFirst.prepend(written);
     QList<bool> keep = keptOf(newestFirst);
     if (!namesHoldTrue(book, newestFirst, keep.lastIndexOf(false))) {
@@ -433,23 +433,24 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
     if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
     const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
-    // The records thinning out needs are read while the copy is written and the disk takes it in.
-    std::future<QStringList> thinned;
-    if (prune) {
-        const Backup written{file, now.toLocalTime(), State::Usable, 0};
-        thinned = std::async(std::launch::async,
-                             [&book, &files, written] { return pushedOut(book, files.databases, written); });
-    }
     const Outcome outcome = writeCopy(source, file, book, now, changed);
-    if (outcome.kind != Outcome::Written) {
+    if (outcome.kind != Outcome::Written)
         removeAbandonedCopies(FolderFiles(folder).copies, book);
-        return outcome;
-    }
-    if (prune) {
-        for (const QString &backup : thinned.get())
-            QFile::remove(backup);
-    }
+    else if (prune)
+        thin(databaseFile, file);
     return outcome;
+}
+
+void RecipeBackups::thin(const QString &databaseFile, const QString &written)
+{
+    const Book book(databaseFile);
+    SqliteDatabase db;
+    const Backup newest{written, takenAsBackupOf(book, db, QFileInfo(written)), State::Usable, 0};
+    if (!newest.taken.isValid())
+        return;
+    db.close();
+    for (const QString &backup : pushedOut(book, FolderFiles(QDir(folderFor(databaseFile))).databases, newest))
+        QFile::remove(backup);
 }
 
 QList<bool> RecipeBackups::kept(const QList<QDateTime> &newestFirst, const QDate &today)
