@@ -32,14 +32,17 @@ QString canonicalPath(const QString &file)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+QString dataFolder()
+{
+    return canonicalPath(QDir::cleanPath(SqliteRecipeStore::defaultFile() + QStringLiteral("/../..")));
+}
+
 // A book inside Brewlio's data folder by its path in there, so that it keeps its backups when the
 // whole folder moves, to a new home or another computer; any other book by its absolute path.
-QString bookName(const QString &databaseFile)
+QString bookName(const QString &canonicalFile, const QString &dataFolder)
 {
-    const QString path = canonicalPath(databaseFile);
-    const QString dataFolder
-        = canonicalPath(QDir::cleanPath(SqliteRecipeStore::defaultFile() + QStringLiteral("/../..")));
-    return path.startsWith(dataFolder + QLatin1Char('/')) ? path.mid(dataFolder.size() + 1) : path;
+    return canonicalFile.startsWith(dataFolder + QLatin1Char('/')) ? canonicalFile.mid(dataFolder.size() + 1)
+                                                                   : canonicalFile;
 }
 
 // What the names of a book's backups begin with: the book's own name, cut short where a file
@@ -69,12 +72,13 @@ QDateTime utcTimeInName(QStringView time)
 // A book as its backups know it: by the name each records, and by the names of their files.
 struct Book
 {
-    explicit Book(const QString &databaseFile)
+    explicit Book(const QString &databaseFile) : Book(databaseFile, dataFolder()) { }
+    Book(const QString &databaseFile, const QString &dataFolder)
         : file(canonicalPath(databaseFile)),
           fileName(QFileInfo(file).fileName()),
-          name(bookName(databaseFile)),
+          name(bookName(file, dataFolder)),
           prefix(namePrefix(databaseFile)),
-          isDefault(name == bookName(SqliteRecipeStore::defaultFile()))
+          isDefault(name == bookName(canonicalPath(SqliteRecipeStore::defaultFile()), dataFolder))
     {
     }
 
@@ -156,14 +160,14 @@ void sortNewestFirst(QList<RecipeBackups::Backup> &backups)
 }
 
 // The files of a backups folder that matter to backups, read once: the databases among which the
-// backups are, and the copies being written.
+// backups are, and the copies being written. Picked out by hand, which spares making patterns
+// into expressions and sorting what is sorted later by time.
 struct FolderFiles
 {
     explicit FolderFiles(const QDir &folder)
     {
         const QString rsd = QStringLiteral(".rsd");
-        const QStringList patterns{QLatin1Char('*') + rsd, QLatin1Char('*') + PartialSuffix + QLatin1Char('*')};
-        for (const QFileInfo &file : folder.entryInfoList(patterns, QDir::Files)) {
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Unsorted)) {
             if (file.fileName().endsWith(rsd, Qt::CaseInsensitive))
                 databases << file;
             if (file.fileName().contains(PartialSuffix, Qt::CaseInsensitive))
