@@ -448,11 +448,10 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
 void RecipeBackups::thin(const QString &databaseFile, const QString &written)
 {
     const Book book(databaseFile);
-    SqliteDatabase db;
-    const Backup newest{written, takenAsBackupOf(book, db, QFileInfo(written)), State::Usable, 0};
+    SqliteDatabase record;
+    const Backup newest{written, takenAsBackupOf(book, record, QFileInfo(written)), State::Usable, 0};
     if (!newest.taken.isValid())
         return;
-    db.close();
     for (const QString &backup : pushedOut(book, FolderFiles(QDir(folderFor(databaseFile))).databases, newest))
         QFile::remove(backup);
 }
