@@ -1,13 +1,13 @@
 // What a backup costs against the floor of any verified copy.
 //
 // BM_Backup backs up a database of 10,000 and of 1,000,000 recipes the way the program does
-// (RecipeBackups::write: the copy checked with quick_check and synced before it is given its name,
-// then the book's backups thinned out), into a backups folder that holds what thinning keeps of a
-// month of use. In the same round it times the floor of a verified copy as two separate steps: a
-// plain file copy of the same file, synced, then PRAGMA quick_check of that copy by a fresh
-// connection. "ratio" is the backup's time over the floor's; "floor_copy_ms" and "floor_check_ms"
-// are the floor's two steps. "remove_ms", outside both, is what removing the floor's copy takes:
-// about what thinning out takes to remove the backup that a new one pushes out.
+// (RecipeBackups::write: the copy checked with quick_check and synced before it is given its name),
+// into a backups folder that holds what thinning keeps of a month of use. In the same round it
+// times the floor of a verified copy as two separate steps: a plain file copy of the same file,
+// synced, then PRAGMA quick_check of that copy by a fresh connection. "ratio" is the backup's time
+// over the floor's; "floor_copy_ms" and "floor_check_ms" are the floor's two steps. Outside both,
+// "thin_ms" is the upkeep that follows each backup, thinning out the one it pushes out, and
+// "remove_ms" what removing the floor's copy takes, the part of thinning that is the disk's.
 #include "benchdata.h"
 #include "pairedtiming.h"
 #include "platform/database/sqlitedatabase.h"
@@ -91,6 +91,7 @@ void BM_Backup(benchmark::State &state)
     PairedTiming timing;
     double copySeconds = 0;
     double checkSeconds = 0;
+    double thinSeconds = 0;
     double removeSeconds = 0;
     int round = 0;
     for (auto _ : state) {
@@ -107,13 +108,16 @@ void BM_Backup(benchmark::State &state)
                 copySeconds += PairedTiming::seconds(copied - start);
                 checkSeconds += PairedTiming::seconds(std::chrono::steady_clock::now() - copied);
             },
-            [&] { outcome = RecipeBackups::write(database, QDateTime::currentDateTime().addSecs(round), true); });
+            [&] { outcome = RecipeBackups::write(database, QDateTime::currentDateTime().addSecs(round), false); });
         if (!floorDone || outcome.kind != RecipeBackups::Outcome::Written) {
             state.SkipWithError(floorDone ? qPrintable(outcome.message) : "the plain copy failed");
             return;
         }
+        const auto thinning = std::chrono::steady_clock::now();
+        RecipeBackups::thin(database, outcome.message);
         const auto removing = std::chrono::steady_clock::now();
         QFile::remove(copy);
+        thinSeconds += PairedTiming::seconds(removing - thinning);
         removeSeconds += PairedTiming::seconds(std::chrono::steady_clock::now() - removing);
     }
     timing.report(state, "floor_ms", "backup_ms");
@@ -121,6 +125,7 @@ void BM_Backup(benchmark::State &state)
     state.counters["backups"] = double(RecipeBackups::listFor(database).size());
     state.counters["floor_copy_ms"] = copySeconds * 1000 / double(round);
     state.counters["floor_check_ms"] = checkSeconds * 1000 / double(round);
+    state.counters["thin_ms"] = thinSeconds * 1000 / double(round);
     state.counters["remove_ms"] = removeSeconds * 1000 / double(round);
 }
 BENCHMARK(BM_Backup)->Arg(10000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4);

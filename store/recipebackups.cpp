@@ -13,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <future>
 
 namespace {
 
@@ -33,14 +32,17 @@ QString canonicalPath(const QString &file)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+QString dataFolder()
+{
+    return canonicalPath(QDir::cleanPath(SqliteRecipeStore::defaultFile() + QStringLiteral("/../..")));
+}
+
 // A book inside Brewlio's data folder by its path in there, so that it keeps its backups when the
 // whole folder moves, to a new home or another computer; any other book by its absolute path.
-QString bookName(const QString &databaseFile)
+QString bookName(const QString &canonicalFile, const QString &dataFolder)
 {
-    const QString path = canonicalPath(databaseFile);
-    const QString dataFolder
-        = canonicalPath(QDir::cleanPath(SqliteRecipeStore::defaultFile() + QStringLiteral("/../..")));
-    return path.startsWith(dataFolder + QLatin1Char('/')) ? path.mid(dataFolder.size() + 1) : path;
+    return canonicalFile.startsWith(dataFolder + QLatin1Char('/')) ? canonicalFile.mid(dataFolder.size() + 1)
+                                                                   : canonicalFile;
 }
 
 // What the names of a book's backups begin with: the book's own name, cut short where a file
@@ -70,12 +72,13 @@ QDateTime utcTimeInName(QStringView time)
 // A book as its backups know it: by the name each records, and by the names of their files.
 struct Book
 {
-    explicit Book(const QString &databaseFile)
+    explicit Book(const QString &databaseFile) : Book(databaseFile, dataFolder()) { }
+    Book(const QString &databaseFile, const QString &dataFolder)
         : file(canonicalPath(databaseFile)),
           fileName(QFileInfo(file).fileName()),
-          name(bookName(databaseFile)),
+          name(bookName(file, dataFolder)),
           prefix(namePrefix(databaseFile)),
-          isDefault(name == bookName(SqliteRecipeStore::defaultFile()))
+          isDefault(name == bookName(canonicalPath(SqliteRecipeStore::defaultFile()), dataFolder))
     {
     }
 
@@ -157,14 +160,14 @@ void sortNewestFirst(QList<RecipeBackups::Backup> &backups)
 }
 
 // The files of a backups folder that matter to backups, read once: the databases among which the
-// backups are, and the copies being written.
+// backups are, and the copies being written. Picked out by hand, which spares making patterns
+// into expressions and sorting what is sorted later by time.
 struct FolderFiles
 {
     explicit FolderFiles(const QDir &folder)
     {
         const QString rsd = QStringLiteral(".rsd");
-        const QStringList patterns{QLatin1Char('*') + rsd, QLatin1Char('*') + PartialSuffix + QLatin1Char('*')};
-        for (const QFileInfo &file : folder.entryInfoList(patterns, QDir::Files)) {
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Unsorted)) {
             if (file.fileName().endsWith(rsd, Qt::CaseInsensitive))
                 databases << file;
             if (file.fileName().contains(PartialSuffix, Qt::CaseInsensitive))
@@ -215,13 +218,14 @@ QList<RecipeBackups::Backup> backupsOf(const Book &book, const QFileInfoList &fi
     return backups;
 }
 
-// The files named as the book's backups, newest first by the time in their names.
-QList<RecipeBackups::Backup> namedBackupsOf(const Book &book, const QFileInfoList &files)
+// The files named as the book's backups, but for the one written, newest first by the time in
+// their names.
+QList<RecipeBackups::Backup> namedBackupsOf(const Book &book, const QFileInfoList &files, const QString &written)
 {
     QList<RecipeBackups::Backup> backups;
     for (const QFileInfo &file : files) {
         const QDateTime taken = book.takenByName(file.fileName());
-        if (taken.isValid() && !book.isItself(file))
+        if (taken.isValid() && !book.isItself(file) && file.filePath() != written)
             backups << RecipeBackups::Backup{file.filePath(), taken, RecipeBackups::State::Usable, 0};
     }
     sortNewestFirst(backups);
@@ -281,16 +285,16 @@ bool namesHoldTrue(const Book &book, const QList<RecipeBackups::Backup> &newestF
     return true;
 }
 
-// The files that thinning out removes once the backup being written has its name. That backup
-// ranks first: it holds the newest recipes, whatever time the others read after the clock or the
-// time zone changed. A file the user named is the user's to remove.
+// The files that thinning out removes once a backup has been written. That backup ranks first: it
+// holds the newest recipes, whatever time the others read after the clock or the time zone
+// changed. A file the user named is the user's to remove.
 //
 // Whether a backup goes depends only on those ranked above it, so the names, which cost nothing to
 // read, decide as long as they hold true down to the last backup that goes. A name that does not,
 // of a file renamed by hand or of a book of the same name, has the records decide.
 QStringList pushedOut(const Book &book, const QFileInfoList &files, const RecipeBackups::Backup &written)
 {
-    QList<RecipeBackups::Backup> newestFirst = namedBackupsOf(book, files);
+    QList<RecipeBackups::Backup> newestFirst = namedBackupsOf(book, files, written.file);
     newestFirst.prepend(written);
     QList<bool> keep = keptOf(newestFirst);
     if (!namesHoldTrue(book, newestFirst, keep.lastIndexOf(false))) {
@@ -433,23 +437,23 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
     if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
     const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
-    // The records thinning out needs are read while the copy is written and the disk takes it in.
-    std::future<QStringList> thinned;
-    if (prune) {
-        const Backup written{file, now.toLocalTime(), State::Usable, 0};
-        thinned = std::async(std::launch::async,
-                             [&book, &files, written] { return pushedOut(book, files.databases, written); });
-    }
     const Outcome outcome = writeCopy(source, file, book, now, changed);
-    if (outcome.kind != Outcome::Written) {
+    if (outcome.kind != Outcome::Written)
         removeAbandonedCopies(FolderFiles(folder).copies, book);
-        return outcome;
-    }
-    if (prune) {
-        for (const QString &backup : thinned.get())
-            QFile::remove(backup);
-    }
+    else if (prune)
+        thin(databaseFile, file);
     return outcome;
+}
+
+void RecipeBackups::thin(const QString &databaseFile, const QString &written)
+{
+    const Book book(databaseFile);
+    SqliteDatabase record;
+    const Backup newest{written, takenAsBackupOf(book, record, QFileInfo(written)), State::Usable, 0};
+    if (!newest.taken.isValid())
+        return;
+    for (const QString &backup : pushedOut(book, FolderFiles(QDir(folderFor(databaseFile))).databases, newest))
+        QFile::remove(backup);
 }
 
 QList<bool> RecipeBackups::kept(const QList<QDateTime> &newestFirst, const QDate &today)

@@ -72,8 +72,11 @@ public:
     std::optional<QString> restore(const QString &backupFile);
     QString lastError() const { return m_lastError; }
 
-    // The whole of one backup, on any thread: copy, check, name, and when prune, thin out.
+    // The whole of one backup, on any thread: copy, check, name, and when prune, thin out after.
     static Outcome write(const QString &databaseFile, const QDateTime &now, bool prune);
+    // Removes the book's backups that retention pushes out once written, a backup of the book just
+    // made, ranks newest; removes nothing when written is none of the book's backups.
+    static void thin(const QString &databaseFile, const QString &written);
     // For backups taken at these times, newest first, whether each is kept on the day today.
     static QList<bool> kept(const QList<QDateTime> &newestFirst, const QDate &today);
 

@@ -314,7 +314,7 @@ bool SqliteDatabase::backup(sqlite3 *target, sqlite3 *source)
 
 bool SqliteDatabase::copyTo(const QString &file)
 {
-    if (!copyUnsynced(file, {}))
+    if (!copyUnsynced(file))
         return false;
     const int error = syncFile(file);
     return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
@@ -322,20 +322,33 @@ bool SqliteDatabase::copyTo(const QString &file)
 
 bool SqliteDatabase::copyAndCheck(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend)
 {
-    if (!copyUnsynced(file, amend))
+    if (!copyUnsynced(file))
         return false;
+    SqliteDatabase copy;
+    if (!(amend ? copy.openAmended(file, amend) : copy.openReadOnly(file)))
+        return takeFailure(copy);
     // The disk takes the copy in while the check reads it from memory; the sync then waits only for
     // what is left. On one thread, as a sync on a thread of its own competes with the check.
     startWriteback(file);
-    SqliteDatabase copy;
-    if (!copy.openReadOnly(file) || !copy.quickCheck())
+    if (!copy.quickCheck())
         return takeFailure(copy);
     copy.close();
     const int error = syncFile(file);
     return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
 }
 
-bool SqliteDatabase::copyUnsynced(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend)
+bool SqliteDatabase::openAmended(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend)
+{
+    // A copy cut short is thrown away whole, so its amendment needs no journal.
+    if (!openExisting(QFile::encodeName(file), SQLITE_OPEN_READWRITE, 0)
+        || !execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN") || !amend(*this) || !execute("COMMIT"))
+        return false;
+    // What this connection reads next comes from the file, as for a connection of its own.
+    sqlite3_db_release_memory(m_db);
+    return true;
+}
+
+bool SqliteDatabase::copyUnsynced(const QString &file)
 {
     // Out of WAL mode a database is its file alone, and a read lock keeps every writer from
     // committing: the file's bytes are then one consistent state, copied as fast as any file.
@@ -344,14 +357,7 @@ bool SqliteDatabase::copyUnsynced(const QString &file, const std::function<bool(
         mode = {};
         const bool copied = execute("BEGIN; SELECT count(*) FROM sqlite_master") && copyFileBytes(file);
         rollback();
-        if (!copied || !amend)
-            return copied;
-        // The copy is thrown away whole when cut short: its amendment needs no journal either.
-        SqliteDatabase target;
-        if (!target.open(file, 0) || !target.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF")
-            || !amend(target))
-            return takeFailure(target);
-        return true;
+        return copied;
     }
     SqliteDatabase target;
     // A copy cut short is thrown away whole, so it needs no journal and no syncing page by page.
@@ -366,7 +372,7 @@ bool SqliteDatabase::copyUnsynced(const QString &file, const std::function<bool(
         return false;
     // The copy of a database in WAL mode comes in WAL mode too, and whoever reads it would leave
     // its -wal and -shm files beside it; leaving WAL mode marks the file as one without.
-    if (!target.execute("PRAGMA journal_mode=OFF") || (amend && !amend(target)))
+    if (!target.execute("PRAGMA journal_mode=OFF"))
         return takeFailure(target);
     const int flushed = GatheringVfs::flush(target.m_db);
     return flushed == SQLITE_OK || failWith(flushed, QString::fromUtf8(sqlite3_errstr(flushed)));

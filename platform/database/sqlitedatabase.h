@@ -147,7 +147,10 @@ private:
     // The file and its journals copied byte for byte to keptAs and synced; nothing of the copy is
     // left when it fails.
     bool copyWithJournals(const QString &file, const QString &keptAs);
-    bool copyUnsynced(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend);
+    bool copyUnsynced(const QString &file);
+    // Opens a copy just written and makes amend's changes to it in one transaction; the pages read
+    // after come from the file.
+    bool openAmended(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend);
     // This database's file copied as it is into a new file.
     bool copyFileBytes(const QString &file);
     // fsync of a file or folder: 0, or the errno of the failure.

@@ -324,18 +324,23 @@ void RecipeBackupsTest::eachBookIsThinnedOnItsOwn_data()
     QTest::newRow("a book of the same name") << "bar/other/north.rsd";
 }
 
-// The ten newest of one book are not pushed out by the backups of another in the same folder.
+// The ten newest of one book are not pushed out by the backups of another in the same folder, nor
+// when thinning out is asked to rank the other's newest first.
 void RecipeBackupsTest::eachBookIsThinnedOnItsOwn()
 {
     QFETCH(QString, other);
     const QString north = makeBook(QStringLiteral("bar/books/north.rsd"));
     const QString neighbour = makeBook(other);
     const QDateTime noon(QDate(2026, 3, 31), QTime(12, 0));
+    QString neighbours;
     for (int step = 0; step < 13; ++step) {
         const QString &file = step < 10 ? north : neighbour;
         QVERIFY(markChanged(file, step));
-        QCOMPARE(RecipeBackups::write(file, noon.addSecs(step * 60), true).kind, RecipeBackups::Outcome::Written);
+        const RecipeBackups::Outcome outcome = RecipeBackups::write(file, noon.addSecs(step * 60), true);
+        QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
+        neighbours = outcome.message;
     }
+    RecipeBackups::thin(north, neighbours);
     QCOMPARE(RecipeBackups::listFor(north).size(), 10);
     QCOMPARE(RecipeBackups::listFor(neighbour).size(), 3);
 }
