@@ -103,7 +103,8 @@ void FindExportTest::menusListTheirItems()
                           "Restore from Backup... ", "-", "Quit Ctrl+Q"}));
     QCOMPARE(captions(menu("EditMenu")), QStringList({"Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "-", "Find... Ctrl+F"}));
     QCOMPARE(captions(menu("RecipeMenu")),
-             QStringList({"New... Ctrl+N", "Edit Ctrl+E", "View Ctrl+O", "Duplicate Ctrl+D", "Delete Del"}));
+             QStringList({"New... Ctrl+N", "Edit Ctrl+E", "View Ctrl+O", "Duplicate Ctrl+D", "Delete Del", "-",
+                          "Service Mode F11"}));
 }
 
 FindWindow *FindExportTest::openFindWindow()
