@@ -142,6 +142,8 @@ int firstPaintChild(const char *which, int &argc, char **argv)
         QCoreApplication::exit(0);
     };
     qAddPreRoutine([] { qApp->installEventFilter(&watcher); });
+    // The children start as the program does, with no argument: ours are not Brewlio's options.
+    argc = 1;
     if (std::strcmp(which, "brewlio") == 0)
         return runBrewlio(argc, argv);
     QApplication app(argc, argv);
