@@ -668,7 +668,7 @@ https://brewlio.example.org</translation>
     <name>ServiceWindow</name>
     <message>
         <source>Down or Space: next step   Up: previous step   Right or Page Down: next recipe   Left or Page Up: previous recipe   + and -: servings   T: timer   Ctrl+P: print   Escape: leave</source>
-        <translation>Ab oder Leertaste: nächster Schritt   Auf: voriger Schritt   Rechts oder Bild ab: nächstes Rezept   Links oder Bild auf: voriges Rezept   + und -: Portionen   T: Timer   Strg+P: Drucken   Esc: Verlassen</translation>
+        <translation>Pfeil ab oder Leertaste: nächster Schritt   Pfeil auf: voriger Schritt   Pfeil rechts oder Bild ab: nächstes Rezept   Pfeil links oder Bild auf: voriges Rezept   + und -: Portionen   T: Timer   Strg+P: Drucken   Esc: Verlassen</translation>
     </message>
     <message>
         <source>This recipe was deleted.</source>
