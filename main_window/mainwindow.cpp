@@ -191,8 +191,7 @@ void MainWindow::createMenus()
     m_deleteAction = menuAction(m_recipeMenu, "RecipeDelete", tr("&Delete"), QKeySequence::Delete);
     connect(m_deleteAction, &QAction::triggered, this, &MainWindow::deleteRecipe);
     m_recipeMenu->addSeparator();
-    QAction *service
-        = menuAction(m_recipeMenu, "RecipeServiceMode", QStringLiteral("Service Mode"), QKeySequence(Qt::Key_F11));
+    QAction *service = menuAction(m_recipeMenu, "RecipeServiceMode", tr("Service Mode"), QKeySequence(Qt::Key_F11));
     connect(service, &QAction::triggered, this, &MainWindow::showServiceMode);
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);

@@ -14,7 +14,10 @@
 
 namespace {
 
-const QString RecipeFileFilter = QStringLiteral("Brewlio recipes (*.json)");
+QString recipeFileFilter()
+{
+    return RecipeExchange::tr("Brewlio recipes (*.json)");
+}
 
 } // namespace
 
@@ -39,7 +42,7 @@ void RecipeExchange::exportRecipes()
 {
     if (!m_reporter.ready(m_store))
         return;
-    const std::optional<QString> file = m_desktop.saveFileName(RecipeFileFilter, QStringLiteral("recipes.json"));
+    const std::optional<QString> file = m_desktop.saveFileName(recipeFileFilter(), QStringLiteral("recipes.json"));
     if (!file)
         return;
     const std::optional<QList<Recipe>> recipes = readAllRecipes();
@@ -51,7 +54,7 @@ void RecipeExchange::importRecipes()
 {
     if (!m_reporter.ready(m_store))
         return;
-    const std::optional<QString> file = m_desktop.openFileName(RecipeFileFilter);
+    const std::optional<QString> file = m_desktop.openFileName(recipeFileFilter());
     if (!file)
         return;
     QFile in(*file);

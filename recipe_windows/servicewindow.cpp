@@ -122,7 +122,7 @@ ServiceWindow::ServiceWindow(RecipeStore &store, Desktop &desktop, qint64 id, Ne
     : QWidget(parent, Qt::Window), m_store(store), m_desktop(desktop), m_neighbour(std::move(neighbour))
 {
     setObjectName(QStringLiteral("serviceWindow"));
-    setWindowTitle(QStringLiteral("Service Mode"));
+    setWindowTitle(tr("Service Mode"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window waits while a recipe is read at the bar; leaving selects it there.
     setWindowModality(Qt::ApplicationModal);
@@ -239,7 +239,7 @@ void ServiceWindow::showRecipe()
 {
     showNoticeInstead(false);
     setShownText(m_nameLabel, m_recipe->name);
-    setShownText(m_servesLabel, QStringLiteral("Serves: %1").arg(m_servings));
+    setShownText(m_servesLabel, tr("Serves: %1").arg(m_servings));
 
     const double factor = double(m_servings) / ServiceText::baseServings(m_recipe->yield);
     const QStringList lines = ServiceText::ingredientLines(m_recipe->ingredients);
@@ -318,7 +318,7 @@ void ServiceWindow::tick()
         return;
     }
     m_tickTimer.stop();
-    setShownText(m_timerLabel, QStringLiteral("Done"));
+    setShownText(m_timerLabel, tr("Done"));
     m_desktop.beep();
     m_flashesLeft = Flashes;
     m_flashTimer.start();

@@ -72,6 +72,33 @@
     </message>
 </context>
 <context>
+    <name>FailureReporter</name>
+    <message>
+        <source>The shared book cannot be reached: %1</source>
+        <translation>Das gemeinsame Buch ist nicht erreichbar: %1</translation>
+    </message>
+    <message>
+        <source>The recipe database is damaged: %1</source>
+        <translation>Die Rezeptdatenbank ist beschädigt: %1</translation>
+    </message>
+    <message>
+        <source>
+
+There is no verified backup to restore.</source>
+        <translation>
+
+Es gibt keine geprüfte Sicherung, die wiederhergestellt werden könnte.</translation>
+    </message>
+    <message>
+        <source>
+
+Restore the newest verified backup, of %1 with %2 recipes?</source>
+        <translation>
+
+Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>Find Recipes</source>
@@ -90,16 +117,12 @@
         <translation>Nichts gefunden</translation>
     </message>
     <message>
-        <source>The recipes could not be searched: </source>
-        <translation>Die Rezepte konnten nicht durchsucht werden: </translation>
+        <source>The recipes could not be searched: %1</source>
+        <translation>Die Rezepte konnten nicht durchsucht werden: %1</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
-        <source>The recipes could not be backed up: </source>
-        <translation>Die Rezepte konnten nicht gesichert werden: </translation>
-    </message>
     <message>
         <source>Recipes</source>
         <translation>Rezepte</translation>
@@ -213,36 +236,8 @@ https://brewlio.example.org</translation>
         <translation>Keine Verbindung möglich</translation>
     </message>
     <message>
-        <source>The shared book cannot be reached: </source>
-        <translation>Das gemeinsame Buch ist nicht erreichbar: </translation>
-    </message>
-    <message>
-        <source>The recipe database is damaged: %1</source>
-        <translation>Die Rezeptdatenbank ist beschädigt: %1</translation>
-    </message>
-    <message>
-        <source>
-
-There is no verified backup to restore.</source>
-        <translation>
-
-Es gibt keine geprüfte Sicherung, die wiederhergestellt werden könnte.</translation>
-    </message>
-    <message>
-        <source>
-
-Restore the newest verified backup, of %1 with %2 recipes?</source>
-        <translation>
-
-Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</translation>
-    </message>
-    <message>
         <source>Replace all recipes with the %1 recipes of the backup of %2? A copy of the recipes as they are now is kept beside them.</source>
         <translation>Alle Rezepte durch die %1 Rezepte der Sicherung vom %2 ersetzen? Eine Kopie der Rezepte, wie sie jetzt sind, wird daneben aufbewahrt.</translation>
-    </message>
-    <message>
-        <source>The backup could not be restored: </source>
-        <translation>Die Sicherung konnte nicht wiederhergestellt werden: </translation>
     </message>
     <message>
         <source>The backup was restored; the recipes it replaced are kept in %1.</source>
@@ -253,112 +248,8 @@ Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</transl
         <translation>Brewlio öffnet dieses Rezeptbuch ab dem nächsten Start.</translation>
     </message>
     <message>
-        <source>The recipe could not be duplicated: </source>
-        <translation>Das Rezept konnte nicht dupliziert werden: </translation>
-    </message>
-    <message>
         <source> (copy)</source>
         <translation> (Kopie)</translation>
-    </message>
-    <message>
-        <source>Error adding new recipe to database: </source>
-        <translation>Fehler beim Hinzufügen des neuen Rezepts zur Datenbank: </translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>Hinzufügen von „%1“</translation>
-    </message>
-    <message>
-        <source>The expense could not be edited: </source>
-        <translation>Der Eintrag konnte nicht bearbeitet werden: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be edited: </source>
-        <translation>Das Rezept konnte nicht bearbeitet werden: </translation>
-    </message>
-    <message>
-        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
-        <translation>Das Rezept wurde von einem anderen Programm gelöscht, seit Sie es geöffnet haben. Es wurde nichts gespeichert.</translation>
-    </message>
-    <message>
-        <source>Save as New Recipe</source>
-        <translation>Als neues Rezept speichern</translation>
-    </message>
-    <message>
-        <source>Back to the Recipe</source>
-        <translation>Zurück zum Rezept</translation>
-    </message>
-    <message>
-        <source>Keep My Version</source>
-        <translation>Meine Fassung behalten</translation>
-    </message>
-    <message>
-        <source>Take the Stored Version</source>
-        <translation>Gespeicherte Fassung übernehmen</translation>
-    </message>
-    <message>
-        <source>Edit &quot;%1&quot;</source>
-        <translation>Bearbeiten von „%1“</translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation>Kategorie</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Serves</source>
-        <translation>Portionen</translation>
-    </message>
-    <message>
-        <source>Ingredients</source>
-        <translation>Zutaten</translation>
-    </message>
-    <message>
-        <source>Directions</source>
-        <translation>Zubereitung</translation>
-    </message>
-    <message>
-        <source>(empty)</source>
-        <translation>(leer)</translation>
-    </message>
-    <message>
-        <source>The recipe was changed by another program since you opened it.</source>
-        <translation>Das Rezept wurde von einem anderen Programm geändert, seit Sie es geöffnet haben.</translation>
-    </message>
-    <message>
-        <source>It is stored now under the name &quot;%1&quot;.</source>
-        <translation>Es ist jetzt unter dem Namen „%1“ gespeichert.</translation>
-    </message>
-    <message>
-        <source>%1 stored now:
-%2</source>
-        <translation>%1, gespeicherte Fassung:
-%2</translation>
-    </message>
-    <message>
-        <source>%1 you typed:
-%2</source>
-        <translation>%1, Ihre Eingabe:
-%2</translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t find expense in database: </source>
-        <translation>Eintrag nicht in der Datenbank gefunden: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be deleted: </source>
-        <translation>Das Rezept konnte nicht gelöscht werden: </translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;</source>
-        <translation>Löschen von „%1“</translation>
-    </message>
-    <message>
-        <source>The recipe could not be shown: </source>
-        <translation>Das Rezept konnte nicht angezeigt werden: </translation>
     </message>
     <message>
         <source>The recipe could not be shown: another program deleted it since it was found.</source>
@@ -372,6 +263,34 @@ Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</transl
         <source>&amp;Edit</source>
         <comment>menu bar</comment>
         <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>The recipes could not be backed up: %1</source>
+        <translation>Die Rezepte konnten nicht gesichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The backup could not be restored: %1</source>
+        <translation>Die Sicherung konnte nicht wiederhergestellt werden: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be duplicated: %1</source>
+        <translation>Das Rezept konnte nicht dupliziert werden: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>Das Rezept konnte nicht bearbeitet werden: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be shown: %1</source>
+        <translation>Das Rezept konnte nicht angezeigt werden: %1</translation>
+    </message>
+    <message>
+        <source>This category lists no recipe to show in service mode.</source>
+        <translation>Diese Kategorie enthält kein Rezept, das im Thekenmodus angezeigt werden könnte.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Thekenmodus</translation>
     </message>
 </context>
 <context>
@@ -468,27 +387,126 @@ Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</transl
     </message>
 </context>
 <context>
+    <name>RecipeEditing</name>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>The expense could not be edited: %1</source>
+        <translation>Der Eintrag konnte nicht bearbeitet werden: %1</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>Hinzufügen von „%1“</translation>
+    </message>
+    <message>
+        <source>Error adding new recipe to database: %1</source>
+        <translation>Fehler beim Hinzufügen des neuen Rezepts zur Datenbank: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>Das Rezept konnte nicht bearbeitet werden: %1</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>Bearbeiten von „%1“</translation>
+    </message>
+    <message>
+        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
+        <translation>Das Rezept wurde von einem anderen Programm gelöscht, seit Sie es geöffnet haben. Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>Save as New Recipe</source>
+        <translation>Als neues Rezept speichern</translation>
+    </message>
+    <message>
+        <source>Back to the Recipe</source>
+        <translation>Zurück zum Rezept</translation>
+    </message>
+    <message>
+        <source>Keep My Version</source>
+        <translation>Meine Fassung behalten</translation>
+    </message>
+    <message>
+        <source>Take the Stored Version</source>
+        <translation>Gespeicherte Fassung übernehmen</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Portionen</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Zutaten</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Zubereitung</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>The recipe was changed by another program since you opened it.</source>
+        <translation>Das Rezept wurde von einem anderen Programm geändert, seit Sie es geöffnet haben.</translation>
+    </message>
+    <message>
+        <source>It is stored now under the name &quot;%1&quot;.</source>
+        <translation>Es ist jetzt unter dem Namen „%1“ gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 stored now:
+%2</source>
+        <translation>%1, gespeicherte Fassung:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 you typed:
+%2</source>
+        <translation>%1, Ihre Eingabe:
+%2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find expense in database: %1</source>
+        <translation>Eintrag nicht in der Datenbank gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>Löschen von „%1“</translation>
+    </message>
+    <message>
+        <source>The recipe could not be deleted: %1</source>
+        <translation>Das Rezept konnte nicht gelöscht werden: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
+        <translation>„%1“ wurde inzwischen von einem anderen Programm geändert oder gelöscht. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The change could not be undone: %1</source>
+        <translation>Die Änderung konnte nicht rückgängig gemacht werden: %1</translation>
+    </message>
+    <message>
+        <source>The change could not be redone: %1</source>
+        <translation>Die Änderung konnte nicht wiederholt werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>RecipeExchange</name>
-    <message>
-        <source>The recipes could not be read: </source>
-        <translation>Die Rezepte konnten nicht gelesen werden: </translation>
-    </message>
-    <message>
-        <source>The recipes could not be written to </source>
-        <translation>Die Rezepte konnten nicht gespeichert werden in </translation>
-    </message>
-    <message>
-        <source>The file could not be read: </source>
-        <translation>Die Datei konnte nicht gelesen werden: </translation>
-    </message>
-    <message>
-        <source>Nothing was imported. </source>
-        <translation>Es wurde nichts importiert. </translation>
-    </message>
-    <message>
-        <source>Nothing was imported: </source>
-        <translation>Es wurde nichts importiert: </translation>
-    </message>
     <message>
         <source>%1 recipes imported, %2 already present</source>
         <translation>%1 Rezepte importiert, %2 bereits vorhanden</translation>
@@ -510,16 +528,40 @@ Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</transl
         <translation>Dieser Computer hat kein Rezeptbuch, das kopiert werden könnte.</translation>
     </message>
     <message>
-        <source>This computer&apos;s recipes could not be read: </source>
-        <translation>Die Rezepte dieses Computers konnten nicht gelesen werden: </translation>
-    </message>
-    <message>
-        <source>Nothing was copied: </source>
-        <translation>Es wurde nichts kopiert: </translation>
-    </message>
-    <message>
         <source>%1 recipes copied to the shared book; %2 were there already.</source>
         <translation>%1 Rezepte in das gemeinsame Buch kopiert; %2 waren schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>The recipes could not be read: %1</source>
+        <translation>Die Rezepte konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1</source>
+        <translation>Die Rezepte konnten nicht in %1 gespeichert werden</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>Die Datei konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported. %1</source>
+        <translation>Es wurde nichts importiert. %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1</source>
+        <translation>Es wurde nichts importiert: %1</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s recipes could not be read: %1</source>
+        <translation>Die Rezepte dieses Computers konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was copied: %1</source>
+        <translation>Es wurde nichts kopiert: %1</translation>
+    </message>
+    <message>
+        <source>Brewlio recipes (*.json)</source>
+        <translation>Brewlio-Rezepte (*.json)</translation>
     </message>
 </context>
 <context>
@@ -566,41 +608,17 @@ Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</transl
     </message>
 </context>
 <context>
-    <name>RecipeHistory</name>
-    <message>
-        <source>Undo</source>
-        <translation>Rückgängig</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Wiederholen</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
-        <translation>„%1“ wurde inzwischen von einem anderen Programm geändert oder gelöscht. Es wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>The change could not be undone: </source>
-        <translation>Die Änderung konnte nicht rückgängig gemacht werden: </translation>
-    </message>
-    <message>
-        <source>The change could not be redone: </source>
-        <translation>Die Änderung konnte nicht wiederholt werden: </translation>
-    </message>
-    <message>
-        <source>Undo %1</source>
-        <translation>Rückgängig: %1</translation>
-    </message>
-    <message>
-        <source>Redo %1</source>
-        <translation>Wiederholen: %1</translation>
-    </message>
-</context>
-<context>
     <name>RecipeListModel</name>
     <message>
         <source>Recipe Name</source>
         <translation>Rezeptname</translation>
+    </message>
+</context>
+<context>
+    <name>RecipeStore</name>
+    <message>
+        <source>Could not connect</source>
+        <translation>Keine Verbindung möglich</translation>
     </message>
 </context>
 <context>
@@ -647,10 +665,93 @@ Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</transl
     </message>
 </context>
 <context>
+    <name>ServiceWindow</name>
+    <message>
+        <source>Down or Space: next step   Up: previous step   Right or Page Down: next recipe   Left or Page Up: previous recipe   + and -: servings   T: timer   Ctrl+P: print   Escape: leave</source>
+        <translation>Pfeil ab oder Leertaste: nächster Schritt   Pfeil auf: voriger Schritt   Pfeil rechts oder Bild ab: nächstes Rezept   Pfeil links oder Bild auf: voriges Rezept   + und -: Portionen   T: Timer   Strg+P: Drucken   Esc: Verlassen</translation>
+    </message>
+    <message>
+        <source>This recipe was deleted.</source>
+        <translation>Dieses Rezept wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>The recipe cannot be read: %1</source>
+        <translation>Das Rezept kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Not scaled</source>
+        <translation>Nicht umgerechnet</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>A recipe is shown in service mode.</source>
+        <translation>Ein Rezept wird im Thekenmodus angezeigt.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Thekenmodus</translation>
+    </message>
+    <message>
+        <source>Serves: %1</source>
+        <translation>Portionen: %1</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
-        <source>%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
-        <translation>%1 ist weder eine Datei noch eine PostgreSQL-Verbindungs-URI (postgresql://... oder postgres://...).</translation>
+        <source>Could not connect</source>
+        <translation>Keine Verbindung möglich</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create Items table: %1</source>
+        <translation>Die Tabelle Items konnte nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>Keep this password in the desktop&apos;s keyring?</source>
+        <translation>Dieses Passwort im Schlüsselbund der Arbeitsumgebung aufbewahren?</translation>
+    </message>
+    <message>
+        <source>Keep It</source>
+        <translation>Aufbewahren</translation>
+    </message>
+    <message>
+        <source>Ask Each Time</source>
+        <translation>Jedes Mal fragen</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring could not keep the password; Brewlio asks for it again at the next start.</source>
+        <translation>Der Schlüsselbund der Arbeitsumgebung konnte das Passwort nicht aufbewahren; Brewlio fragt beim nächsten Start erneut danach.</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
+        <translation>Keine Verbindung möglich
+
+%1 ist weder eine Datei noch eine PostgreSQL-Verbindungs-URI (postgresql://... oder postgres://...).</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1</source>
+        <translation>Keine Verbindung möglich
+
+%1</translation>
+    </message>
+    <message>
+        <source>Open This Computer&apos;s Book</source>
+        <translation>Buch dieses Computers öffnen</translation>
+    </message>
+    <message>
+        <source>Keep the Shared Book</source>
+        <translation>Beim gemeinsamen Buch bleiben</translation>
     </message>
 </context>
 </TS>

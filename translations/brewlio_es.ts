@@ -72,6 +72,33 @@
     </message>
 </context>
 <context>
+    <name>FailureReporter</name>
+    <message>
+        <source>The shared book cannot be reached: %1</source>
+        <translation>No se puede acceder al libro compartido: %1</translation>
+    </message>
+    <message>
+        <source>The recipe database is damaged: %1</source>
+        <translation>La base de datos de recetas está dañada: %1</translation>
+    </message>
+    <message>
+        <source>
+
+There is no verified backup to restore.</source>
+        <translation>
+
+No hay ninguna copia de seguridad verificada para restaurar.</translation>
+    </message>
+    <message>
+        <source>
+
+Restore the newest verified backup, of %1 with %2 recipes?</source>
+        <translation>
+
+¿Restaurar la copia de seguridad verificada más reciente, del %1, con %2 recetas?</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>Find Recipes</source>
@@ -90,16 +117,12 @@
         <translation>No se encontró nada</translation>
     </message>
     <message>
-        <source>The recipes could not be searched: </source>
-        <translation>No se pudo buscar en las recetas: </translation>
+        <source>The recipes could not be searched: %1</source>
+        <translation>No se pudo buscar en las recetas: %1</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
-        <source>The recipes could not be backed up: </source>
-        <translation>No se pudo hacer una copia de seguridad de las recetas: </translation>
-    </message>
     <message>
         <source>Recipes</source>
         <translation>Recetas</translation>
@@ -213,36 +236,8 @@ https://brewlio.example.org</translation>
         <translation>No se pudo conectar</translation>
     </message>
     <message>
-        <source>The shared book cannot be reached: </source>
-        <translation>No se puede acceder al libro compartido: </translation>
-    </message>
-    <message>
-        <source>The recipe database is damaged: %1</source>
-        <translation>La base de datos de recetas está dañada: %1</translation>
-    </message>
-    <message>
-        <source>
-
-There is no verified backup to restore.</source>
-        <translation>
-
-No hay ninguna copia de seguridad verificada para restaurar.</translation>
-    </message>
-    <message>
-        <source>
-
-Restore the newest verified backup, of %1 with %2 recipes?</source>
-        <translation>
-
-¿Restaurar la copia de seguridad verificada más reciente, del %1, con %2 recetas?</translation>
-    </message>
-    <message>
         <source>Replace all recipes with the %1 recipes of the backup of %2? A copy of the recipes as they are now is kept beside them.</source>
         <translation>¿Sustituir todas las recetas por las %1 recetas de la copia de seguridad del %2? Se guarda al lado una copia de las recetas tal como están ahora.</translation>
-    </message>
-    <message>
-        <source>The backup could not be restored: </source>
-        <translation>No se pudo restaurar la copia de seguridad: </translation>
     </message>
     <message>
         <source>The backup was restored; the recipes it replaced are kept in %1.</source>
@@ -253,112 +248,8 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
         <translation>Brewlio abrirá este libro de recetas a partir del próximo inicio.</translation>
     </message>
     <message>
-        <source>The recipe could not be duplicated: </source>
-        <translation>No se pudo duplicar la receta: </translation>
-    </message>
-    <message>
         <source> (copy)</source>
         <translation> (copia)</translation>
-    </message>
-    <message>
-        <source>Error adding new recipe to database: </source>
-        <translation>Error al añadir la nueva receta a la base de datos: </translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>añadir «%1»</translation>
-    </message>
-    <message>
-        <source>The expense could not be edited: </source>
-        <translation>No se pudo editar la entrada: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be edited: </source>
-        <translation>No se pudo editar la receta: </translation>
-    </message>
-    <message>
-        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
-        <translation>Otro programa eliminó la receta después de que usted la abriera. No se guardó nada.</translation>
-    </message>
-    <message>
-        <source>Save as New Recipe</source>
-        <translation>Guardar como receta nueva</translation>
-    </message>
-    <message>
-        <source>Back to the Recipe</source>
-        <translation>Volver a la receta</translation>
-    </message>
-    <message>
-        <source>Keep My Version</source>
-        <translation>Conservar mi versión</translation>
-    </message>
-    <message>
-        <source>Take the Stored Version</source>
-        <translation>Tomar la versión guardada</translation>
-    </message>
-    <message>
-        <source>Edit &quot;%1&quot;</source>
-        <translation>editar «%1»</translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation>Categoría</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nombre</translation>
-    </message>
-    <message>
-        <source>Serves</source>
-        <translation>Raciones</translation>
-    </message>
-    <message>
-        <source>Ingredients</source>
-        <translation>Ingredientes</translation>
-    </message>
-    <message>
-        <source>Directions</source>
-        <translation>Preparación</translation>
-    </message>
-    <message>
-        <source>(empty)</source>
-        <translation>(vacío)</translation>
-    </message>
-    <message>
-        <source>The recipe was changed by another program since you opened it.</source>
-        <translation>Otro programa cambió la receta después de que usted la abriera.</translation>
-    </message>
-    <message>
-        <source>It is stored now under the name &quot;%1&quot;.</source>
-        <translation>Ahora está guardada con el nombre «%1».</translation>
-    </message>
-    <message>
-        <source>%1 stored now:
-%2</source>
-        <translation>%1, versión guardada:
-%2</translation>
-    </message>
-    <message>
-        <source>%1 you typed:
-%2</source>
-        <translation>%1, lo que usted escribió:
-%2</translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t find expense in database: </source>
-        <translation>No se encontró la entrada en la base de datos: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be deleted: </source>
-        <translation>No se pudo eliminar la receta: </translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;</source>
-        <translation>eliminar «%1»</translation>
-    </message>
-    <message>
-        <source>The recipe could not be shown: </source>
-        <translation>No se pudo mostrar la receta: </translation>
     </message>
     <message>
         <source>The recipe could not be shown: another program deleted it since it was found.</source>
@@ -372,6 +263,34 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
         <source>&amp;Edit</source>
         <comment>menu bar</comment>
         <translation>&amp;Editar</translation>
+    </message>
+    <message>
+        <source>The recipes could not be backed up: %1</source>
+        <translation>No se pudo hacer una copia de seguridad de las recetas: %1</translation>
+    </message>
+    <message>
+        <source>The backup could not be restored: %1</source>
+        <translation>No se pudo restaurar la copia de seguridad: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be duplicated: %1</source>
+        <translation>No se pudo duplicar la receta: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>No se pudo editar la receta: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be shown: %1</source>
+        <translation>No se pudo mostrar la receta: %1</translation>
+    </message>
+    <message>
+        <source>This category lists no recipe to show in service mode.</source>
+        <translation>Esta categoría no tiene ninguna receta que mostrar en el modo servicio.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Modo servicio</translation>
     </message>
 </context>
 <context>
@@ -468,27 +387,126 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
     </message>
 </context>
 <context>
+    <name>RecipeEditing</name>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>The expense could not be edited: %1</source>
+        <translation>No se pudo editar la entrada: %1</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>añadir «%1»</translation>
+    </message>
+    <message>
+        <source>Error adding new recipe to database: %1</source>
+        <translation>Error al añadir la nueva receta a la base de datos: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>No se pudo editar la receta: %1</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>editar «%1»</translation>
+    </message>
+    <message>
+        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
+        <translation>Otro programa eliminó la receta después de que usted la abriera. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>Save as New Recipe</source>
+        <translation>Guardar como receta nueva</translation>
+    </message>
+    <message>
+        <source>Back to the Recipe</source>
+        <translation>Volver a la receta</translation>
+    </message>
+    <message>
+        <source>Keep My Version</source>
+        <translation>Conservar mi versión</translation>
+    </message>
+    <message>
+        <source>Take the Stored Version</source>
+        <translation>Tomar la versión guardada</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoría</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Raciones</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Ingredientes</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Preparación</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(vacío)</translation>
+    </message>
+    <message>
+        <source>The recipe was changed by another program since you opened it.</source>
+        <translation>Otro programa cambió la receta después de que usted la abriera.</translation>
+    </message>
+    <message>
+        <source>It is stored now under the name &quot;%1&quot;.</source>
+        <translation>Ahora está guardada con el nombre «%1».</translation>
+    </message>
+    <message>
+        <source>%1 stored now:
+%2</source>
+        <translation>%1, versión guardada:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 you typed:
+%2</source>
+        <translation>%1, lo que usted escribió:
+%2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find expense in database: %1</source>
+        <translation>No se encontró la entrada en la base de datos: %1</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>eliminar «%1»</translation>
+    </message>
+    <message>
+        <source>The recipe could not be deleted: %1</source>
+        <translation>No se pudo eliminar la receta: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
+        <translation>«%1» fue cambiada o eliminada entretanto por otro programa. No se cambió nada.</translation>
+    </message>
+    <message>
+        <source>The change could not be undone: %1</source>
+        <translation>No se pudo deshacer el cambio: %1</translation>
+    </message>
+    <message>
+        <source>The change could not be redone: %1</source>
+        <translation>No se pudo rehacer el cambio: %1</translation>
+    </message>
+</context>
+<context>
     <name>RecipeExchange</name>
-    <message>
-        <source>The recipes could not be read: </source>
-        <translation>No se pudieron leer las recetas: </translation>
-    </message>
-    <message>
-        <source>The recipes could not be written to </source>
-        <translation>No se pudieron escribir las recetas en </translation>
-    </message>
-    <message>
-        <source>The file could not be read: </source>
-        <translation>No se pudo leer el archivo: </translation>
-    </message>
-    <message>
-        <source>Nothing was imported. </source>
-        <translation>No se importó nada. </translation>
-    </message>
-    <message>
-        <source>Nothing was imported: </source>
-        <translation>No se importó nada: </translation>
-    </message>
     <message>
         <source>%1 recipes imported, %2 already present</source>
         <translation>%1 recetas importadas, %2 ya presentes</translation>
@@ -510,16 +528,40 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
         <translation>Este equipo no tiene ningún libro de recetas que copiar.</translation>
     </message>
     <message>
-        <source>This computer&apos;s recipes could not be read: </source>
-        <translation>No se pudieron leer las recetas de este equipo: </translation>
-    </message>
-    <message>
-        <source>Nothing was copied: </source>
-        <translation>No se copió nada: </translation>
-    </message>
-    <message>
         <source>%1 recipes copied to the shared book; %2 were there already.</source>
         <translation>%1 recetas copiadas al libro compartido; %2 ya estaban allí.</translation>
+    </message>
+    <message>
+        <source>The recipes could not be read: %1</source>
+        <translation>No se pudieron leer las recetas: %1</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1</source>
+        <translation>No se pudieron escribir las recetas en %1</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>No se pudo leer el archivo: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported. %1</source>
+        <translation>No se importó nada. %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1</source>
+        <translation>No se importó nada: %1</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s recipes could not be read: %1</source>
+        <translation>No se pudieron leer las recetas de este equipo: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was copied: %1</source>
+        <translation>No se copió nada: %1</translation>
+    </message>
+    <message>
+        <source>Brewlio recipes (*.json)</source>
+        <translation>Recetas de Brewlio (*.json)</translation>
     </message>
 </context>
 <context>
@@ -566,41 +608,17 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
     </message>
 </context>
 <context>
-    <name>RecipeHistory</name>
-    <message>
-        <source>Undo</source>
-        <translation>Deshacer</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Rehacer</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
-        <translation>«%1» fue cambiada o eliminada entretanto por otro programa. No se cambió nada.</translation>
-    </message>
-    <message>
-        <source>The change could not be undone: </source>
-        <translation>No se pudo deshacer el cambio: </translation>
-    </message>
-    <message>
-        <source>The change could not be redone: </source>
-        <translation>No se pudo rehacer el cambio: </translation>
-    </message>
-    <message>
-        <source>Undo %1</source>
-        <translation>Deshacer %1</translation>
-    </message>
-    <message>
-        <source>Redo %1</source>
-        <translation>Rehacer %1</translation>
-    </message>
-</context>
-<context>
     <name>RecipeListModel</name>
     <message>
         <source>Recipe Name</source>
         <translation>Nombre de la receta</translation>
+    </message>
+</context>
+<context>
+    <name>RecipeStore</name>
+    <message>
+        <source>Could not connect</source>
+        <translation>No se pudo conectar</translation>
     </message>
 </context>
 <context>
@@ -647,10 +665,93 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
     </message>
 </context>
 <context>
+    <name>ServiceWindow</name>
+    <message>
+        <source>Down or Space: next step   Up: previous step   Right or Page Down: next recipe   Left or Page Up: previous recipe   + and -: servings   T: timer   Ctrl+P: print   Escape: leave</source>
+        <translation>Abajo o Espacio: paso siguiente   Arriba: paso anterior   Derecha o Av Pág: receta siguiente   Izquierda o Re Pág: receta anterior   + y -: raciones   T: temporizador   Ctrl+P: imprimir   Esc: salir</translation>
+    </message>
+    <message>
+        <source>This recipe was deleted.</source>
+        <translation>Esta receta se eliminó.</translation>
+    </message>
+    <message>
+        <source>The recipe cannot be read: %1</source>
+        <translation>No se puede leer la receta: %1</translation>
+    </message>
+    <message>
+        <source>Not scaled</source>
+        <translation>Sin recalcular</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>A recipe is shown in service mode.</source>
+        <translation>Se muestra una receta en el modo servicio.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Modo servicio</translation>
+    </message>
+    <message>
+        <source>Serves: %1</source>
+        <translation>Raciones: %1</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
-        <source>%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
-        <translation>%1 no es ni un archivo ni una URI de conexión de PostgreSQL (postgresql://... o postgres://...).</translation>
+        <source>Could not connect</source>
+        <translation>No se pudo conectar</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create Items table: %1</source>
+        <translation>No se pudo crear la tabla Items: %1</translation>
+    </message>
+    <message>
+        <source>Keep this password in the desktop&apos;s keyring?</source>
+        <translation>¿Guardar esta contraseña en el llavero del escritorio?</translation>
+    </message>
+    <message>
+        <source>Keep It</source>
+        <translation>Guardarla</translation>
+    </message>
+    <message>
+        <source>Ask Each Time</source>
+        <translation>Preguntar cada vez</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring could not keep the password; Brewlio asks for it again at the next start.</source>
+        <translation>El llavero del escritorio no pudo guardar la contraseña; Brewlio la volverá a pedir en el próximo inicio.</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
+        <translation>No se pudo conectar
+
+%1 no es ni un archivo ni una URI de conexión de PostgreSQL (postgresql://... o postgres://...).</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1</source>
+        <translation>No se pudo conectar
+
+%1</translation>
+    </message>
+    <message>
+        <source>Open This Computer&apos;s Book</source>
+        <translation>Abrir el libro de este equipo</translation>
+    </message>
+    <message>
+        <source>Keep the Shared Book</source>
+        <translation>Mantener el libro compartido</translation>
     </message>
 </context>
 </TS>

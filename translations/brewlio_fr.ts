@@ -72,6 +72,33 @@
     </message>
 </context>
 <context>
+    <name>FailureReporter</name>
+    <message>
+        <source>The shared book cannot be reached: %1</source>
+        <translation>Le livre partagé est injoignable&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The recipe database is damaged: %1</source>
+        <translation>La base de données des recettes est endommagée&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>
+
+There is no verified backup to restore.</source>
+        <translation>
+
+Aucune sauvegarde vérifiée ne peut être restaurée.</translation>
+    </message>
+    <message>
+        <source>
+
+Restore the newest verified backup, of %1 with %2 recipes?</source>
+        <translation>
+
+Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa0;?</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>Find Recipes</source>
@@ -90,16 +117,12 @@
         <translation>Aucun résultat</translation>
     </message>
     <message>
-        <source>The recipes could not be searched: </source>
-        <translation>Impossible de rechercher dans les recettes&#xa0;: </translation>
+        <source>The recipes could not be searched: %1</source>
+        <translation>Impossible de rechercher dans les recettes&#xa0;: %1</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
-        <source>The recipes could not be backed up: </source>
-        <translation>Impossible de sauvegarder les recettes&#xa0;: </translation>
-    </message>
     <message>
         <source>Recipes</source>
         <translation>Recettes</translation>
@@ -213,36 +236,8 @@ https://brewlio.example.org</translation>
         <translation>Connexion impossible</translation>
     </message>
     <message>
-        <source>The shared book cannot be reached: </source>
-        <translation>Le livre partagé est injoignable&#xa0;: </translation>
-    </message>
-    <message>
-        <source>The recipe database is damaged: %1</source>
-        <translation>La base de données des recettes est endommagée&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>
-
-There is no verified backup to restore.</source>
-        <translation>
-
-Aucune sauvegarde vérifiée ne peut être restaurée.</translation>
-    </message>
-    <message>
-        <source>
-
-Restore the newest verified backup, of %1 with %2 recipes?</source>
-        <translation>
-
-Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa0;?</translation>
-    </message>
-    <message>
         <source>Replace all recipes with the %1 recipes of the backup of %2? A copy of the recipes as they are now is kept beside them.</source>
         <translation>Remplacer toutes les recettes par les %1 recettes de la sauvegarde du %2&#xa0;? Une copie des recettes dans leur état actuel est conservée à côté.</translation>
-    </message>
-    <message>
-        <source>The backup could not be restored: </source>
-        <translation>Impossible de restaurer la sauvegarde&#xa0;: </translation>
     </message>
     <message>
         <source>The backup was restored; the recipes it replaced are kept in %1.</source>
@@ -253,112 +248,8 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
         <translation>Brewlio ouvrira ce livre de recettes à partir de son prochain démarrage.</translation>
     </message>
     <message>
-        <source>The recipe could not be duplicated: </source>
-        <translation>Impossible de dupliquer la recette&#xa0;: </translation>
-    </message>
-    <message>
         <source> (copy)</source>
         <translation> (copie)</translation>
-    </message>
-    <message>
-        <source>Error adding new recipe to database: </source>
-        <translation>Erreur lors de l’ajout de la nouvelle recette à la base de données&#xa0;: </translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>l’ajout de «&#xa0;%1&#xa0;»</translation>
-    </message>
-    <message>
-        <source>The expense could not be edited: </source>
-        <translation>Impossible de modifier l’entrée&#xa0;: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be edited: </source>
-        <translation>Impossible de modifier la recette&#xa0;: </translation>
-    </message>
-    <message>
-        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
-        <translation>La recette a été supprimée par un autre programme depuis que vous l’avez ouverte. Rien n’a été enregistré.</translation>
-    </message>
-    <message>
-        <source>Save as New Recipe</source>
-        <translation>Enregistrer comme nouvelle recette</translation>
-    </message>
-    <message>
-        <source>Back to the Recipe</source>
-        <translation>Revenir à la recette</translation>
-    </message>
-    <message>
-        <source>Keep My Version</source>
-        <translation>Garder ma version</translation>
-    </message>
-    <message>
-        <source>Take the Stored Version</source>
-        <translation>Prendre la version enregistrée</translation>
-    </message>
-    <message>
-        <source>Edit &quot;%1&quot;</source>
-        <translation>la modification de «&#xa0;%1&#xa0;»</translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation>Catégorie</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nom</translation>
-    </message>
-    <message>
-        <source>Serves</source>
-        <translation>Portions</translation>
-    </message>
-    <message>
-        <source>Ingredients</source>
-        <translation>Ingrédients</translation>
-    </message>
-    <message>
-        <source>Directions</source>
-        <translation>Préparation</translation>
-    </message>
-    <message>
-        <source>(empty)</source>
-        <translation>(vide)</translation>
-    </message>
-    <message>
-        <source>The recipe was changed by another program since you opened it.</source>
-        <translation>La recette a été modifiée par un autre programme depuis que vous l’avez ouverte.</translation>
-    </message>
-    <message>
-        <source>It is stored now under the name &quot;%1&quot;.</source>
-        <translation>Elle est désormais enregistrée sous le nom «&#xa0;%1&#xa0;».</translation>
-    </message>
-    <message>
-        <source>%1 stored now:
-%2</source>
-        <translation>%1, version enregistrée&#xa0;:
-%2</translation>
-    </message>
-    <message>
-        <source>%1 you typed:
-%2</source>
-        <translation>%1, votre saisie&#xa0;:
-%2</translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t find expense in database: </source>
-        <translation>Entrée introuvable dans la base de données&#xa0;: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be deleted: </source>
-        <translation>Impossible de supprimer la recette&#xa0;: </translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;</source>
-        <translation>la suppression de «&#xa0;%1&#xa0;»</translation>
-    </message>
-    <message>
-        <source>The recipe could not be shown: </source>
-        <translation>Impossible d’afficher la recette&#xa0;: </translation>
     </message>
     <message>
         <source>The recipe could not be shown: another program deleted it since it was found.</source>
@@ -372,6 +263,34 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
         <source>&amp;Edit</source>
         <comment>menu bar</comment>
         <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>The recipes could not be backed up: %1</source>
+        <translation>Impossible de sauvegarder les recettes&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The backup could not be restored: %1</source>
+        <translation>Impossible de restaurer la sauvegarde&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be duplicated: %1</source>
+        <translation>Impossible de dupliquer la recette&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>Impossible de modifier la recette&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be shown: %1</source>
+        <translation>Impossible d’afficher la recette&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>This category lists no recipe to show in service mode.</source>
+        <translation>Cette catégorie ne contient aucune recette à afficher en mode service.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Mode service</translation>
     </message>
 </context>
 <context>
@@ -468,27 +387,126 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
     </message>
 </context>
 <context>
+    <name>RecipeEditing</name>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>The expense could not be edited: %1</source>
+        <translation>Impossible de modifier l’entrée&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>l’ajout de «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Error adding new recipe to database: %1</source>
+        <translation>Erreur lors de l’ajout de la nouvelle recette à la base de données&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>Impossible de modifier la recette&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>la modification de «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
+        <translation>La recette a été supprimée par un autre programme depuis que vous l’avez ouverte. Rien n’a été enregistré.</translation>
+    </message>
+    <message>
+        <source>Save as New Recipe</source>
+        <translation>Enregistrer comme nouvelle recette</translation>
+    </message>
+    <message>
+        <source>Back to the Recipe</source>
+        <translation>Revenir à la recette</translation>
+    </message>
+    <message>
+        <source>Keep My Version</source>
+        <translation>Garder ma version</translation>
+    </message>
+    <message>
+        <source>Take the Stored Version</source>
+        <translation>Prendre la version enregistrée</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Catégorie</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Portions</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Ingrédients</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Préparation</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(vide)</translation>
+    </message>
+    <message>
+        <source>The recipe was changed by another program since you opened it.</source>
+        <translation>La recette a été modifiée par un autre programme depuis que vous l’avez ouverte.</translation>
+    </message>
+    <message>
+        <source>It is stored now under the name &quot;%1&quot;.</source>
+        <translation>Elle est désormais enregistrée sous le nom «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>%1 stored now:
+%2</source>
+        <translation>%1, version enregistrée&#xa0;:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 you typed:
+%2</source>
+        <translation>%1, votre saisie&#xa0;:
+%2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find expense in database: %1</source>
+        <translation>Entrée introuvable dans la base de données&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>la suppression de «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>The recipe could not be deleted: %1</source>
+        <translation>Impossible de supprimer la recette&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
+        <translation>«&#xa0;%1&#xa0;» a été modifiée ou supprimée entre-temps par un autre programme. Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>The change could not be undone: %1</source>
+        <translation>Impossible d’annuler la modification&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The change could not be redone: %1</source>
+        <translation>Impossible de rétablir la modification&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
     <name>RecipeExchange</name>
-    <message>
-        <source>The recipes could not be read: </source>
-        <translation>Impossible de lire les recettes&#xa0;: </translation>
-    </message>
-    <message>
-        <source>The recipes could not be written to </source>
-        <translation>Impossible d’écrire les recettes dans </translation>
-    </message>
-    <message>
-        <source>The file could not be read: </source>
-        <translation>Impossible de lire le fichier&#xa0;: </translation>
-    </message>
-    <message>
-        <source>Nothing was imported. </source>
-        <translation>Rien n’a été importé. </translation>
-    </message>
-    <message>
-        <source>Nothing was imported: </source>
-        <translation>Rien n’a été importé&#xa0;: </translation>
-    </message>
     <message>
         <source>%1 recipes imported, %2 already present</source>
         <translation>%1 recettes importées, %2 déjà présentes</translation>
@@ -510,16 +528,40 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
         <translation>Cet ordinateur n’a aucun livre de recettes à copier.</translation>
     </message>
     <message>
-        <source>This computer&apos;s recipes could not be read: </source>
-        <translation>Impossible de lire les recettes de cet ordinateur&#xa0;: </translation>
-    </message>
-    <message>
-        <source>Nothing was copied: </source>
-        <translation>Rien n’a été copié&#xa0;: </translation>
-    </message>
-    <message>
         <source>%1 recipes copied to the shared book; %2 were there already.</source>
         <translation>%1 recettes copiées dans le livre partagé&#xa0;; %2 y étaient déjà.</translation>
+    </message>
+    <message>
+        <source>The recipes could not be read: %1</source>
+        <translation>Impossible de lire les recettes&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1</source>
+        <translation>Impossible d’écrire les recettes dans %1</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>Impossible de lire le fichier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported. %1</source>
+        <translation>Rien n’a été importé. %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1</source>
+        <translation>Rien n’a été importé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s recipes could not be read: %1</source>
+        <translation>Impossible de lire les recettes de cet ordinateur&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was copied: %1</source>
+        <translation>Rien n’a été copié&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Brewlio recipes (*.json)</source>
+        <translation>Recettes Brewlio (*.json)</translation>
     </message>
 </context>
 <context>
@@ -566,41 +608,17 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
     </message>
 </context>
 <context>
-    <name>RecipeHistory</name>
-    <message>
-        <source>Undo</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Rétablir</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
-        <translation>«&#xa0;%1&#xa0;» a été modifiée ou supprimée entre-temps par un autre programme. Rien n’a été modifié.</translation>
-    </message>
-    <message>
-        <source>The change could not be undone: </source>
-        <translation>Impossible d’annuler la modification&#xa0;: </translation>
-    </message>
-    <message>
-        <source>The change could not be redone: </source>
-        <translation>Impossible de rétablir la modification&#xa0;: </translation>
-    </message>
-    <message>
-        <source>Undo %1</source>
-        <translation>Annuler %1</translation>
-    </message>
-    <message>
-        <source>Redo %1</source>
-        <translation>Rétablir %1</translation>
-    </message>
-</context>
-<context>
     <name>RecipeListModel</name>
     <message>
         <source>Recipe Name</source>
         <translation>Nom de la recette</translation>
+    </message>
+</context>
+<context>
+    <name>RecipeStore</name>
+    <message>
+        <source>Could not connect</source>
+        <translation>Connexion impossible</translation>
     </message>
 </context>
 <context>
@@ -647,10 +665,93 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
     </message>
 </context>
 <context>
+    <name>ServiceWindow</name>
+    <message>
+        <source>Down or Space: next step   Up: previous step   Right or Page Down: next recipe   Left or Page Up: previous recipe   + and -: servings   T: timer   Ctrl+P: print   Escape: leave</source>
+        <translation>Bas ou Espace&#xa0;: étape suivante   Haut&#xa0;: étape précédente   Droite ou Pg suiv&#xa0;: recette suivante   Gauche ou Pg préc&#xa0;: recette précédente   + et -&#xa0;: portions   T&#xa0;: minuteur   Ctrl+P&#xa0;: imprimer   Échap&#xa0;: quitter</translation>
+    </message>
+    <message>
+        <source>This recipe was deleted.</source>
+        <translation>Cette recette a été supprimée.</translation>
+    </message>
+    <message>
+        <source>The recipe cannot be read: %1</source>
+        <translation>Impossible de lire la recette&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Not scaled</source>
+        <translation>Non recalculé</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>A recipe is shown in service mode.</source>
+        <translation>Une recette est affichée en mode service.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Mode service</translation>
+    </message>
+    <message>
+        <source>Serves: %1</source>
+        <translation>Portions&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
-        <source>%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
-        <translation>%1 n’est ni un fichier ni une URI de connexion PostgreSQL (postgresql://... ou postgres://...).</translation>
+        <source>Could not connect</source>
+        <translation>Connexion impossible</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create Items table: %1</source>
+        <translation>Impossible de créer la table Items&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Keep this password in the desktop&apos;s keyring?</source>
+        <translation>Conserver ce mot de passe dans le trousseau du bureau&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Keep It</source>
+        <translation>Le conserver</translation>
+    </message>
+    <message>
+        <source>Ask Each Time</source>
+        <translation>Demander à chaque fois</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring could not keep the password; Brewlio asks for it again at the next start.</source>
+        <translation>Le trousseau du bureau n’a pas pu conserver le mot de passe&#xa0;; Brewlio le redemandera au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
+        <translation>Connexion impossible
+
+%1 n’est ni un fichier ni une URI de connexion PostgreSQL (postgresql://... ou postgres://...).</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1</source>
+        <translation>Connexion impossible
+
+%1</translation>
+    </message>
+    <message>
+        <source>Open This Computer&apos;s Book</source>
+        <translation>Ouvrir le livre de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Keep the Shared Book</source>
+        <translation>Garder le livre partagé</translation>
     </message>
 </context>
 </TS>

@@ -72,6 +72,33 @@
     </message>
 </context>
 <context>
+    <name>FailureReporter</name>
+    <message>
+        <source>The shared book cannot be reached: %1</source>
+        <translation>Il libro condiviso non è raggiungibile: %1</translation>
+    </message>
+    <message>
+        <source>The recipe database is damaged: %1</source>
+        <translation>Il database delle ricette è danneggiato: %1</translation>
+    </message>
+    <message>
+        <source>
+
+There is no verified backup to restore.</source>
+        <translation>
+
+Non c&apos;è alcun backup verificato da ripristinare.</translation>
+    </message>
+    <message>
+        <source>
+
+Restore the newest verified backup, of %1 with %2 recipes?</source>
+        <translation>
+
+Ripristinare il backup verificato più recente, del %1, con %2 ricette?</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>Find Recipes</source>
@@ -90,16 +117,12 @@
         <translation>Nessun risultato</translation>
     </message>
     <message>
-        <source>The recipes could not be searched: </source>
-        <translation>Impossibile cercare nelle ricette: </translation>
+        <source>The recipes could not be searched: %1</source>
+        <translation>Impossibile cercare nelle ricette: %1</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
-        <source>The recipes could not be backed up: </source>
-        <translation>Impossibile eseguire il backup delle ricette: </translation>
-    </message>
     <message>
         <source>Recipes</source>
         <translation>Ricette</translation>
@@ -213,36 +236,8 @@ https://brewlio.example.org</translation>
         <translation>Impossibile connettersi</translation>
     </message>
     <message>
-        <source>The shared book cannot be reached: </source>
-        <translation>Il libro condiviso non è raggiungibile: </translation>
-    </message>
-    <message>
-        <source>The recipe database is damaged: %1</source>
-        <translation>Il database delle ricette è danneggiato: %1</translation>
-    </message>
-    <message>
-        <source>
-
-There is no verified backup to restore.</source>
-        <translation>
-
-Non c&apos;è alcun backup verificato da ripristinare.</translation>
-    </message>
-    <message>
-        <source>
-
-Restore the newest verified backup, of %1 with %2 recipes?</source>
-        <translation>
-
-Ripristinare il backup verificato più recente, del %1, con %2 ricette?</translation>
-    </message>
-    <message>
         <source>Replace all recipes with the %1 recipes of the backup of %2? A copy of the recipes as they are now is kept beside them.</source>
         <translation>Sostituire tutte le ricette con le %1 ricette del backup del %2? Una copia delle ricette così come sono ora viene conservata accanto.</translation>
-    </message>
-    <message>
-        <source>The backup could not be restored: </source>
-        <translation>Impossibile ripristinare il backup: </translation>
     </message>
     <message>
         <source>The backup was restored; the recipes it replaced are kept in %1.</source>
@@ -253,112 +248,8 @@ Ripristinare il backup verificato più recente, del %1, con %2 ricette?</transla
         <translation>Brewlio aprirà questo libro delle ricette dal prossimo avvio.</translation>
     </message>
     <message>
-        <source>The recipe could not be duplicated: </source>
-        <translation>Impossibile duplicare la ricetta: </translation>
-    </message>
-    <message>
         <source> (copy)</source>
         <translation> (copia)</translation>
-    </message>
-    <message>
-        <source>Error adding new recipe to database: </source>
-        <translation>Errore durante l&apos;aggiunta della nuova ricetta al database: </translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>aggiunta di «%1»</translation>
-    </message>
-    <message>
-        <source>The expense could not be edited: </source>
-        <translation>Impossibile modificare la voce: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be edited: </source>
-        <translation>Impossibile modificare la ricetta: </translation>
-    </message>
-    <message>
-        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
-        <translation>La ricetta è stata eliminata da un altro programma dopo che l&apos;hai aperta. Non è stato salvato nulla.</translation>
-    </message>
-    <message>
-        <source>Save as New Recipe</source>
-        <translation>Salva come nuova ricetta</translation>
-    </message>
-    <message>
-        <source>Back to the Recipe</source>
-        <translation>Torna alla ricetta</translation>
-    </message>
-    <message>
-        <source>Keep My Version</source>
-        <translation>Mantieni la mia versione</translation>
-    </message>
-    <message>
-        <source>Take the Stored Version</source>
-        <translation>Usa la versione salvata</translation>
-    </message>
-    <message>
-        <source>Edit &quot;%1&quot;</source>
-        <translation>modifica di «%1»</translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation>Categoria</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nome</translation>
-    </message>
-    <message>
-        <source>Serves</source>
-        <translation>Porzioni</translation>
-    </message>
-    <message>
-        <source>Ingredients</source>
-        <translation>Ingredienti</translation>
-    </message>
-    <message>
-        <source>Directions</source>
-        <translation>Preparazione</translation>
-    </message>
-    <message>
-        <source>(empty)</source>
-        <translation>(vuoto)</translation>
-    </message>
-    <message>
-        <source>The recipe was changed by another program since you opened it.</source>
-        <translation>La ricetta è stata modificata da un altro programma dopo che l&apos;hai aperta.</translation>
-    </message>
-    <message>
-        <source>It is stored now under the name &quot;%1&quot;.</source>
-        <translation>Ora è salvata con il nome «%1».</translation>
-    </message>
-    <message>
-        <source>%1 stored now:
-%2</source>
-        <translation>%1, versione salvata:
-%2</translation>
-    </message>
-    <message>
-        <source>%1 you typed:
-%2</source>
-        <translation>%1, quanto hai digitato:
-%2</translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t find expense in database: </source>
-        <translation>Voce non trovata nel database: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be deleted: </source>
-        <translation>Impossibile eliminare la ricetta: </translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;</source>
-        <translation>eliminazione di «%1»</translation>
-    </message>
-    <message>
-        <source>The recipe could not be shown: </source>
-        <translation>Impossibile mostrare la ricetta: </translation>
     </message>
     <message>
         <source>The recipe could not be shown: another program deleted it since it was found.</source>
@@ -372,6 +263,34 @@ Ripristinare il backup verificato più recente, del %1, con %2 ricette?</transla
         <source>&amp;Edit</source>
         <comment>menu bar</comment>
         <translation>&amp;Modifica</translation>
+    </message>
+    <message>
+        <source>The recipes could not be backed up: %1</source>
+        <translation>Impossibile eseguire il backup delle ricette: %1</translation>
+    </message>
+    <message>
+        <source>The backup could not be restored: %1</source>
+        <translation>Impossibile ripristinare il backup: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be duplicated: %1</source>
+        <translation>Impossibile duplicare la ricetta: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>Impossibile modificare la ricetta: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be shown: %1</source>
+        <translation>Impossibile mostrare la ricetta: %1</translation>
+    </message>
+    <message>
+        <source>This category lists no recipe to show in service mode.</source>
+        <translation>Questa categoria non elenca alcuna ricetta da mostrare in modalità servizio.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Modalità servizio</translation>
     </message>
 </context>
 <context>
@@ -468,27 +387,126 @@ Ripristinare il backup verificato più recente, del %1, con %2 ricette?</transla
     </message>
 </context>
 <context>
+    <name>RecipeEditing</name>
+    <message>
+        <source>Undo</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Ripeti</translation>
+    </message>
+    <message>
+        <source>The expense could not be edited: %1</source>
+        <translation>Impossibile modificare la voce: %1</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>aggiunta di «%1»</translation>
+    </message>
+    <message>
+        <source>Error adding new recipe to database: %1</source>
+        <translation>Errore durante l&apos;aggiunta della nuova ricetta al database: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>Impossibile modificare la ricetta: %1</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>modifica di «%1»</translation>
+    </message>
+    <message>
+        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
+        <translation>La ricetta è stata eliminata da un altro programma dopo che l&apos;hai aperta. Non è stato salvato nulla.</translation>
+    </message>
+    <message>
+        <source>Save as New Recipe</source>
+        <translation>Salva come nuova ricetta</translation>
+    </message>
+    <message>
+        <source>Back to the Recipe</source>
+        <translation>Torna alla ricetta</translation>
+    </message>
+    <message>
+        <source>Keep My Version</source>
+        <translation>Mantieni la mia versione</translation>
+    </message>
+    <message>
+        <source>Take the Stored Version</source>
+        <translation>Usa la versione salvata</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Porzioni</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Ingredienti</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Preparazione</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(vuoto)</translation>
+    </message>
+    <message>
+        <source>The recipe was changed by another program since you opened it.</source>
+        <translation>La ricetta è stata modificata da un altro programma dopo che l&apos;hai aperta.</translation>
+    </message>
+    <message>
+        <source>It is stored now under the name &quot;%1&quot;.</source>
+        <translation>Ora è salvata con il nome «%1».</translation>
+    </message>
+    <message>
+        <source>%1 stored now:
+%2</source>
+        <translation>%1, versione salvata:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 you typed:
+%2</source>
+        <translation>%1, quanto hai digitato:
+%2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find expense in database: %1</source>
+        <translation>Voce non trovata nel database: %1</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>eliminazione di «%1»</translation>
+    </message>
+    <message>
+        <source>The recipe could not be deleted: %1</source>
+        <translation>Impossibile eliminare la ricetta: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
+        <translation>«%1» è stata modificata o eliminata nel frattempo da un altro programma. Non è stato modificato nulla.</translation>
+    </message>
+    <message>
+        <source>The change could not be undone: %1</source>
+        <translation>Impossibile annullare la modifica: %1</translation>
+    </message>
+    <message>
+        <source>The change could not be redone: %1</source>
+        <translation>Impossibile ripetere la modifica: %1</translation>
+    </message>
+</context>
+<context>
     <name>RecipeExchange</name>
-    <message>
-        <source>The recipes could not be read: </source>
-        <translation>Impossibile leggere le ricette: </translation>
-    </message>
-    <message>
-        <source>The recipes could not be written to </source>
-        <translation>Impossibile scrivere le ricette in </translation>
-    </message>
-    <message>
-        <source>The file could not be read: </source>
-        <translation>Impossibile leggere il file: </translation>
-    </message>
-    <message>
-        <source>Nothing was imported. </source>
-        <translation>Non è stato importato nulla. </translation>
-    </message>
-    <message>
-        <source>Nothing was imported: </source>
-        <translation>Non è stato importato nulla: </translation>
-    </message>
     <message>
         <source>%1 recipes imported, %2 already present</source>
         <translation>%1 ricette importate, %2 già presenti</translation>
@@ -510,16 +528,40 @@ Ripristinare il backup verificato più recente, del %1, con %2 ricette?</transla
         <translation>Questo computer non ha alcun libro delle ricette da copiare.</translation>
     </message>
     <message>
-        <source>This computer&apos;s recipes could not be read: </source>
-        <translation>Impossibile leggere le ricette di questo computer: </translation>
-    </message>
-    <message>
-        <source>Nothing was copied: </source>
-        <translation>Non è stato copiato nulla: </translation>
-    </message>
-    <message>
         <source>%1 recipes copied to the shared book; %2 were there already.</source>
         <translation>%1 ricette copiate nel libro condiviso; %2 erano già presenti.</translation>
+    </message>
+    <message>
+        <source>The recipes could not be read: %1</source>
+        <translation>Impossibile leggere le ricette: %1</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1</source>
+        <translation>Impossibile scrivere le ricette in %1</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>Impossibile leggere il file: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported. %1</source>
+        <translation>Non è stato importato nulla. %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1</source>
+        <translation>Non è stato importato nulla: %1</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s recipes could not be read: %1</source>
+        <translation>Impossibile leggere le ricette di questo computer: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was copied: %1</source>
+        <translation>Non è stato copiato nulla: %1</translation>
+    </message>
+    <message>
+        <source>Brewlio recipes (*.json)</source>
+        <translation>Ricette di Brewlio (*.json)</translation>
     </message>
 </context>
 <context>
@@ -566,41 +608,17 @@ Ripristinare il backup verificato più recente, del %1, con %2 ricette?</transla
     </message>
 </context>
 <context>
-    <name>RecipeHistory</name>
-    <message>
-        <source>Undo</source>
-        <translation>Annulla</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Ripeti</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
-        <translation>«%1» è stata modificata o eliminata nel frattempo da un altro programma. Non è stato modificato nulla.</translation>
-    </message>
-    <message>
-        <source>The change could not be undone: </source>
-        <translation>Impossibile annullare la modifica: </translation>
-    </message>
-    <message>
-        <source>The change could not be redone: </source>
-        <translation>Impossibile ripetere la modifica: </translation>
-    </message>
-    <message>
-        <source>Undo %1</source>
-        <translation>Annulla %1</translation>
-    </message>
-    <message>
-        <source>Redo %1</source>
-        <translation>Ripeti %1</translation>
-    </message>
-</context>
-<context>
     <name>RecipeListModel</name>
     <message>
         <source>Recipe Name</source>
         <translation>Nome della ricetta</translation>
+    </message>
+</context>
+<context>
+    <name>RecipeStore</name>
+    <message>
+        <source>Could not connect</source>
+        <translation>Impossibile connettersi</translation>
     </message>
 </context>
 <context>
@@ -647,10 +665,93 @@ Ripristinare il backup verificato più recente, del %1, con %2 ricette?</transla
     </message>
 </context>
 <context>
+    <name>ServiceWindow</name>
+    <message>
+        <source>Down or Space: next step   Up: previous step   Right or Page Down: next recipe   Left or Page Up: previous recipe   + and -: servings   T: timer   Ctrl+P: print   Escape: leave</source>
+        <translation>Giù o Spazio: passo successivo   Su: passo precedente   Destra o Pag giù: ricetta successiva   Sinistra o Pag su: ricetta precedente   + e -: porzioni   T: timer   Ctrl+P: stampa   Esc: esci</translation>
+    </message>
+    <message>
+        <source>This recipe was deleted.</source>
+        <translation>Questa ricetta è stata eliminata.</translation>
+    </message>
+    <message>
+        <source>The recipe cannot be read: %1</source>
+        <translation>Impossibile leggere la ricetta: %1</translation>
+    </message>
+    <message>
+        <source>Not scaled</source>
+        <translation>Non ricalcolato</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>A recipe is shown in service mode.</source>
+        <translation>Una ricetta è mostrata in modalità servizio.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Modalità servizio</translation>
+    </message>
+    <message>
+        <source>Serves: %1</source>
+        <translation>Porzioni: %1</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Finito</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
-        <source>%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
-        <translation>%1 non è né un file né un URI di connessione PostgreSQL (postgresql://... o postgres://...).</translation>
+        <source>Could not connect</source>
+        <translation>Impossibile connettersi</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create Items table: %1</source>
+        <translation>Impossibile creare la tabella Items: %1</translation>
+    </message>
+    <message>
+        <source>Keep this password in the desktop&apos;s keyring?</source>
+        <translation>Conservare questa password nel portachiavi del desktop?</translation>
+    </message>
+    <message>
+        <source>Keep It</source>
+        <translation>Conservala</translation>
+    </message>
+    <message>
+        <source>Ask Each Time</source>
+        <translation>Chiedi ogni volta</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring could not keep the password; Brewlio asks for it again at the next start.</source>
+        <translation>Il portachiavi del desktop non ha potuto conservare la password; Brewlio la chiederà di nuovo al prossimo avvio.</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
+        <translation>Impossibile connettersi
+
+%1 non è né un file né un URI di connessione PostgreSQL (postgresql://... o postgres://...).</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1</source>
+        <translation>Impossibile connettersi
+
+%1</translation>
+    </message>
+    <message>
+        <source>Open This Computer&apos;s Book</source>
+        <translation>Apri il libro di questo computer</translation>
+    </message>
+    <message>
+        <source>Keep the Shared Book</source>
+        <translation>Mantieni il libro condiviso</translation>
     </message>
 </context>
 </TS>

@@ -72,6 +72,33 @@
     </message>
 </context>
 <context>
+    <name>FailureReporter</name>
+    <message>
+        <source>The shared book cannot be reached: %1</source>
+        <translation>O livro compartilhado não pode ser acessado: %1</translation>
+    </message>
+    <message>
+        <source>The recipe database is damaged: %1</source>
+        <translation>O banco de dados de receitas está danificado: %1</translation>
+    </message>
+    <message>
+        <source>
+
+There is no verified backup to restore.</source>
+        <translation>
+
+Não há nenhum backup verificado para restaurar.</translation>
+    </message>
+    <message>
+        <source>
+
+Restore the newest verified backup, of %1 with %2 recipes?</source>
+        <translation>
+
+Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>Find Recipes</source>
@@ -90,16 +117,12 @@
         <translation>Nada encontrado</translation>
     </message>
     <message>
-        <source>The recipes could not be searched: </source>
-        <translation>Não foi possível pesquisar as receitas: </translation>
+        <source>The recipes could not be searched: %1</source>
+        <translation>Não foi possível pesquisar as receitas: %1</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
-        <source>The recipes could not be backed up: </source>
-        <translation>Não foi possível fazer o backup das receitas: </translation>
-    </message>
     <message>
         <source>Recipes</source>
         <translation>Receitas</translation>
@@ -213,36 +236,8 @@ https://brewlio.example.org</translation>
         <translation>Não foi possível conectar</translation>
     </message>
     <message>
-        <source>The shared book cannot be reached: </source>
-        <translation>O livro compartilhado não pode ser acessado: </translation>
-    </message>
-    <message>
-        <source>The recipe database is damaged: %1</source>
-        <translation>O banco de dados de receitas está danificado: %1</translation>
-    </message>
-    <message>
-        <source>
-
-There is no verified backup to restore.</source>
-        <translation>
-
-Não há nenhum backup verificado para restaurar.</translation>
-    </message>
-    <message>
-        <source>
-
-Restore the newest verified backup, of %1 with %2 recipes?</source>
-        <translation>
-
-Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation>
-    </message>
-    <message>
         <source>Replace all recipes with the %1 recipes of the backup of %2? A copy of the recipes as they are now is kept beside them.</source>
         <translation>Substituir todas as receitas pelas %1 receitas do backup de %2? Uma cópia das receitas como estão agora é guardada ao lado.</translation>
-    </message>
-    <message>
-        <source>The backup could not be restored: </source>
-        <translation>Não foi possível restaurar o backup: </translation>
     </message>
     <message>
         <source>The backup was restored; the recipes it replaced are kept in %1.</source>
@@ -253,112 +248,8 @@ Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation
         <translation>O Brewlio abrirá este livro de receitas a partir da próxima inicialização.</translation>
     </message>
     <message>
-        <source>The recipe could not be duplicated: </source>
-        <translation>Não foi possível duplicar a receita: </translation>
-    </message>
-    <message>
         <source> (copy)</source>
         <translation> (cópia)</translation>
-    </message>
-    <message>
-        <source>Error adding new recipe to database: </source>
-        <translation>Erro ao adicionar a nova receita ao banco de dados: </translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>adicionar &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>The expense could not be edited: </source>
-        <translation>Não foi possível editar o registro: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be edited: </source>
-        <translation>Não foi possível editar a receita: </translation>
-    </message>
-    <message>
-        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
-        <translation>A receita foi excluída por outro programa depois que você a abriu. Nada foi salvo.</translation>
-    </message>
-    <message>
-        <source>Save as New Recipe</source>
-        <translation>Salvar como nova receita</translation>
-    </message>
-    <message>
-        <source>Back to the Recipe</source>
-        <translation>Voltar à receita</translation>
-    </message>
-    <message>
-        <source>Keep My Version</source>
-        <translation>Manter minha versão</translation>
-    </message>
-    <message>
-        <source>Take the Stored Version</source>
-        <translation>Usar a versão salva</translation>
-    </message>
-    <message>
-        <source>Edit &quot;%1&quot;</source>
-        <translation>editar &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation>Categoria</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nome</translation>
-    </message>
-    <message>
-        <source>Serves</source>
-        <translation>Porções</translation>
-    </message>
-    <message>
-        <source>Ingredients</source>
-        <translation>Ingredientes</translation>
-    </message>
-    <message>
-        <source>Directions</source>
-        <translation>Modo de preparo</translation>
-    </message>
-    <message>
-        <source>(empty)</source>
-        <translation>(vazio)</translation>
-    </message>
-    <message>
-        <source>The recipe was changed by another program since you opened it.</source>
-        <translation>A receita foi alterada por outro programa depois que você a abriu.</translation>
-    </message>
-    <message>
-        <source>It is stored now under the name &quot;%1&quot;.</source>
-        <translation>Agora ela está salva com o nome &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>%1 stored now:
-%2</source>
-        <translation>%1, versão salva:
-%2</translation>
-    </message>
-    <message>
-        <source>%1 you typed:
-%2</source>
-        <translation>%1, o que você digitou:
-%2</translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t find expense in database: </source>
-        <translation>Registro não encontrado no banco de dados: </translation>
-    </message>
-    <message>
-        <source>The recipe could not be deleted: </source>
-        <translation>Não foi possível excluir a receita: </translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;</source>
-        <translation>excluir &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>The recipe could not be shown: </source>
-        <translation>Não foi possível mostrar a receita: </translation>
     </message>
     <message>
         <source>The recipe could not be shown: another program deleted it since it was found.</source>
@@ -372,6 +263,34 @@ Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation
         <source>&amp;Edit</source>
         <comment>menu bar</comment>
         <translation>&amp;Editar</translation>
+    </message>
+    <message>
+        <source>The recipes could not be backed up: %1</source>
+        <translation>Não foi possível fazer o backup das receitas: %1</translation>
+    </message>
+    <message>
+        <source>The backup could not be restored: %1</source>
+        <translation>Não foi possível restaurar o backup: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be duplicated: %1</source>
+        <translation>Não foi possível duplicar a receita: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>Não foi possível editar a receita: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be shown: %1</source>
+        <translation>Não foi possível mostrar a receita: %1</translation>
+    </message>
+    <message>
+        <source>This category lists no recipe to show in service mode.</source>
+        <translation>Esta categoria não lista nenhuma receita para mostrar no modo de serviço.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Modo de serviço</translation>
     </message>
 </context>
 <context>
@@ -468,27 +387,126 @@ Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation
     </message>
 </context>
 <context>
+    <name>RecipeEditing</name>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refazer</translation>
+    </message>
+    <message>
+        <source>The expense could not be edited: %1</source>
+        <translation>Não foi possível editar o registro: %1</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>adicionar &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Error adding new recipe to database: %1</source>
+        <translation>Erro ao adicionar a nova receita ao banco de dados: %1</translation>
+    </message>
+    <message>
+        <source>The recipe could not be edited: %1</source>
+        <translation>Não foi possível editar a receita: %1</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>editar &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The recipe was deleted by another program since you opened it. Nothing was stored.</source>
+        <translation>A receita foi excluída por outro programa depois que você a abriu. Nada foi salvo.</translation>
+    </message>
+    <message>
+        <source>Save as New Recipe</source>
+        <translation>Salvar como nova receita</translation>
+    </message>
+    <message>
+        <source>Back to the Recipe</source>
+        <translation>Voltar à receita</translation>
+    </message>
+    <message>
+        <source>Keep My Version</source>
+        <translation>Manter minha versão</translation>
+    </message>
+    <message>
+        <source>Take the Stored Version</source>
+        <translation>Usar a versão salva</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Porções</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Ingredientes</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Modo de preparo</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(vazio)</translation>
+    </message>
+    <message>
+        <source>The recipe was changed by another program since you opened it.</source>
+        <translation>A receita foi alterada por outro programa depois que você a abriu.</translation>
+    </message>
+    <message>
+        <source>It is stored now under the name &quot;%1&quot;.</source>
+        <translation>Agora ela está salva com o nome &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>%1 stored now:
+%2</source>
+        <translation>%1, versão salva:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 you typed:
+%2</source>
+        <translation>%1, o que você digitou:
+%2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t find expense in database: %1</source>
+        <translation>Registro não encontrado no banco de dados: %1</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>excluir &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The recipe could not be deleted: %1</source>
+        <translation>Não foi possível excluir a receita: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
+        <translation>&quot;%1&quot; foi alterada ou excluída por outro programa nesse meio-tempo. Nada foi alterado.</translation>
+    </message>
+    <message>
+        <source>The change could not be undone: %1</source>
+        <translation>Não foi possível desfazer a alteração: %1</translation>
+    </message>
+    <message>
+        <source>The change could not be redone: %1</source>
+        <translation>Não foi possível refazer a alteração: %1</translation>
+    </message>
+</context>
+<context>
     <name>RecipeExchange</name>
-    <message>
-        <source>The recipes could not be read: </source>
-        <translation>Não foi possível ler as receitas: </translation>
-    </message>
-    <message>
-        <source>The recipes could not be written to </source>
-        <translation>Não foi possível gravar as receitas em </translation>
-    </message>
-    <message>
-        <source>The file could not be read: </source>
-        <translation>Não foi possível ler o arquivo: </translation>
-    </message>
-    <message>
-        <source>Nothing was imported. </source>
-        <translation>Nada foi importado. </translation>
-    </message>
-    <message>
-        <source>Nothing was imported: </source>
-        <translation>Nada foi importado: </translation>
-    </message>
     <message>
         <source>%1 recipes imported, %2 already present</source>
         <translation>%1 receitas importadas, %2 já presentes</translation>
@@ -510,16 +528,40 @@ Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation
         <translation>Este computador não tem nenhum livro de receitas para copiar.</translation>
     </message>
     <message>
-        <source>This computer&apos;s recipes could not be read: </source>
-        <translation>Não foi possível ler as receitas deste computador: </translation>
-    </message>
-    <message>
-        <source>Nothing was copied: </source>
-        <translation>Nada foi copiado: </translation>
-    </message>
-    <message>
         <source>%1 recipes copied to the shared book; %2 were there already.</source>
         <translation>%1 receitas copiadas para o livro compartilhado; %2 já estavam lá.</translation>
+    </message>
+    <message>
+        <source>The recipes could not be read: %1</source>
+        <translation>Não foi possível ler as receitas: %1</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1</source>
+        <translation>Não foi possível gravar as receitas em %1</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>Não foi possível ler o arquivo: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported. %1</source>
+        <translation>Nada foi importado. %1</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1</source>
+        <translation>Nada foi importado: %1</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s recipes could not be read: %1</source>
+        <translation>Não foi possível ler as receitas deste computador: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was copied: %1</source>
+        <translation>Nada foi copiado: %1</translation>
+    </message>
+    <message>
+        <source>Brewlio recipes (*.json)</source>
+        <translation>Receitas do Brewlio (*.json)</translation>
     </message>
 </context>
 <context>
@@ -566,41 +608,17 @@ Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation
     </message>
 </context>
 <context>
-    <name>RecipeHistory</name>
-    <message>
-        <source>Undo</source>
-        <translation>Desfazer</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Refazer</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was changed or deleted by another program meanwhile. Nothing was changed.</source>
-        <translation>&quot;%1&quot; foi alterada ou excluída por outro programa nesse meio-tempo. Nada foi alterado.</translation>
-    </message>
-    <message>
-        <source>The change could not be undone: </source>
-        <translation>Não foi possível desfazer a alteração: </translation>
-    </message>
-    <message>
-        <source>The change could not be redone: </source>
-        <translation>Não foi possível refazer a alteração: </translation>
-    </message>
-    <message>
-        <source>Undo %1</source>
-        <translation>Desfazer %1</translation>
-    </message>
-    <message>
-        <source>Redo %1</source>
-        <translation>Refazer %1</translation>
-    </message>
-</context>
-<context>
     <name>RecipeListModel</name>
     <message>
         <source>Recipe Name</source>
         <translation>Nome da receita</translation>
+    </message>
+</context>
+<context>
+    <name>RecipeStore</name>
+    <message>
+        <source>Could not connect</source>
+        <translation>Não foi possível conectar</translation>
     </message>
 </context>
 <context>
@@ -647,10 +665,93 @@ Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation
     </message>
 </context>
 <context>
+    <name>ServiceWindow</name>
+    <message>
+        <source>Down or Space: next step   Up: previous step   Right or Page Down: next recipe   Left or Page Up: previous recipe   + and -: servings   T: timer   Ctrl+P: print   Escape: leave</source>
+        <translation>Baixo ou Espaço: próximo passo   Cima: passo anterior   Direita ou Page Down: próxima receita   Esquerda ou Page Up: receita anterior   + e -: porções   T: temporizador   Ctrl+P: imprimir   Esc: sair</translation>
+    </message>
+    <message>
+        <source>This recipe was deleted.</source>
+        <translation>Esta receita foi excluída.</translation>
+    </message>
+    <message>
+        <source>The recipe cannot be read: %1</source>
+        <translation>Não é possível ler a receita: %1</translation>
+    </message>
+    <message>
+        <source>Not scaled</source>
+        <translation>Não recalculado</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>A recipe is shown in service mode.</source>
+        <translation>Uma receita está sendo mostrada no modo de serviço.</translation>
+    </message>
+    <message>
+        <source>Service Mode</source>
+        <translation>Modo de serviço</translation>
+    </message>
+    <message>
+        <source>Serves: %1</source>
+        <translation>Porções: %1</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Pronto</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
-        <source>%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
-        <translation>%1 não é nem um arquivo nem uma URI de conexão do PostgreSQL (postgresql://... ou postgres://...).</translation>
+        <source>Could not connect</source>
+        <translation>Não foi possível conectar</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create Items table: %1</source>
+        <translation>Não foi possível criar a tabela Items: %1</translation>
+    </message>
+    <message>
+        <source>Keep this password in the desktop&apos;s keyring?</source>
+        <translation>Guardar esta senha no chaveiro da área de trabalho?</translation>
+    </message>
+    <message>
+        <source>Keep It</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Ask Each Time</source>
+        <translation>Perguntar sempre</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring could not keep the password; Brewlio asks for it again at the next start.</source>
+        <translation>O chaveiro da área de trabalho não conseguiu guardar a senha; o Brewlio vai pedi-la de novo na próxima inicialização.</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1 is neither a file nor a PostgreSQL connection URI (postgresql://... or postgres://...).</source>
+        <translation>Não foi possível conectar
+
+%1 não é nem um arquivo nem uma URI de conexão do PostgreSQL (postgresql://... ou postgres://...).</translation>
+    </message>
+    <message>
+        <source>Could not connect
+
+%1</source>
+        <translation>Não foi possível conectar
+
+%1</translation>
+    </message>
+    <message>
+        <source>Open This Computer&apos;s Book</source>
+        <translation>Abrir o livro deste computador</translation>
+    </message>
+    <message>
+        <source>Keep the Shared Book</source>
+        <translation>Manter o livro compartilhado</translation>
     </message>
 </context>
 </TS>

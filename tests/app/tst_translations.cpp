@@ -4,6 +4,7 @@
 #include "main_window/recipebookdialog.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "recipe_windows/recipeviewdialog.h"
+#include "recipe_windows/servicewindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -95,6 +96,14 @@ QStringList shownProblems(QWidget &window)
     return problems;
 }
 
+// A main window over one recipe, which service mode can show.
+bool startWithARecipe(MainWindowFixture &fixture)
+{
+    return fixture.start(MainWindowFixture::createItemsTable()
+                         + QLatin1String(";INSERT INTO Items(category, name, yield, ingredients, preparation)"
+                                         " VALUES('Non-Alcoholic', 'Latte', '2', '150 ml milk', 'Steam 30 seconds.')"));
+}
+
 struct Message
 {
     QString source;
@@ -169,14 +178,29 @@ void TranslationsTest::followsTheLanguage_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("quit");
     QTest::addColumn<QString>("qtCancel");
+    QTest::addColumn<QString>("serviceMode");
+    QTest::addColumn<QString>("serves");
+    QTest::addColumn<QString>("recipeFiles");
     QTest::newRow("German in Austria") << QLocale(QLocale::German, QLocale::Austria) << "Beenden"
-                                       << "Abbrechen";
+                                       << "Abbrechen"
+                                       << "Thekenmodus"
+                                       << "Portionen: 2"
+                                       << "Brewlio-Rezepte (*.json)";
     QTest::newRow("Brazilian Portuguese") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "Sair"
-                                          << "Cancelar";
+                                          << "Cancelar"
+                                          << "Modo de serviço"
+                                          << "Porções: 2"
+                                          << "Receitas do Brewlio (*.json)";
     QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "Quit"
-                             << "Cancel";
+                             << "Cancel"
+                             << "Service Mode"
+                             << "Serves: 2"
+                             << "Brewlio recipes (*.json)";
     QTest::newRow("without a translation") << QLocale(QLocale::Swedish, QLocale::Sweden) << "Quit"
-                                           << "Cancel";
+                                           << "Cancel"
+                                           << "Service Mode"
+                                           << "Serves: 2"
+                                           << "Brewlio recipes (*.json)";
 }
 
 void TranslationsTest::followsTheLanguage()
@@ -184,12 +208,24 @@ void TranslationsTest::followsTheLanguage()
     QFETCH(QLocale, locale);
     QFETCH(QString, quit);
     QFETCH(QString, qtCancel);
+    QFETCH(QString, serviceMode);
+    QFETCH(QString, serves);
+    QFETCH(QString, recipeFiles);
     const Translation translation(locale);
     MainWindowFixture fixture;
-    QVERIFY(fixture.start());
+    QVERIFY(startWithARecipe(fixture));
     QCOMPARE(fixture.window->findChild<QPushButton *>(QStringLiteral("PushButton1"))->text(), quit);
     const QDialogButtonBox qtButtons(QDialogButtonBox::Cancel);
     QCOMPARE(qtButtons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), qtCancel);
+
+    fixture.action("FileExportRecipes")->trigger();
+    QCOMPARE(fixture.desktop.saveFilters, QStringList(recipeFiles));
+    QAction *service = fixture.action("RecipeServiceMode");
+    QCOMPARE(service->text(), serviceMode);
+    service->trigger();
+    const auto *shown = child<ServiceWindow>(fixture.window.get(), "serviceWindow");
+    QCOMPARE(shown->windowTitle(), serviceMode);
+    QCOMPARE(child<QLabel>(shown, "serviceServes")->text(), serves);
 }
 
 void TranslationsTest::windowsFit_data()
@@ -202,7 +238,7 @@ void TranslationsTest::windowsFit()
     QFETCH(QString, language);
     const Translation translation{QLocale(language)};
     MainWindowFixture fixture;
-    QVERIFY(fixture.start());
+    QVERIFY(startWithARecipe(fixture));
     QVERIFY2(fixture.window->findChild<QPushButton *>(QStringLiteral("PushButton1"))->text() != QStringLiteral("Quit"),
              "the translation is not loaded");
     QStringList problems = tooNarrow(*fixture.window) + menuProblems(*fixture.window);
@@ -214,7 +250,16 @@ void TranslationsTest::windowsFit()
     QWidget *find = child<QWidget>(fixture.window.get(), "findWindow");
     RecipeBookDialog book(QString(), fixture.desktop, fixture.window.get());
     BackupsDialog backups({}, fixture.window.get());
-    for (QWidget *window : std::initializer_list<QWidget *>{&edit, &view, find, &book, &backups})
+    fixture.action("RecipeServiceMode")->trigger();
+    auto *service = child<ServiceWindow>(fixture.window.get(), "serviceWindow");
+    // Its type grows with the screen, so a full HD screen shows whether its one-line hint fits: a hint that
+    // does not makes the window wider than the screen.
+    const QSize fullHd(1920, 1080);
+    service->setWindowState(Qt::WindowNoState);
+    service->resize(fullHd);
+    if (service->width() > fullHd.width())
+        problems << QStringLiteral("service mode is %1 pixels wide on a full HD screen").arg(service->width());
+    for (QWidget *window : std::initializer_list<QWidget *>{&edit, &view, find, &book, &backups, service})
         problems << shownProblems(*window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
