@@ -273,7 +273,9 @@ void RecipeEditing::followHistory(int index)
     if (!step || step->lastStep() == RecipeChange::Step::Skipped)
         return;
     if (step->lastStep() == RecipeChange::Step::Taken) {
-        emit changeApplied(step->recipe());
+        // A copy: whoever shows the step may empty the history, as a restore does.
+        const Recipe shown = step->recipe();
+        emit changeApplied(shown);
         return;
     }
     // QUndoStack moves past a step whatever the store said. A refused step stays where it was, so

@@ -174,13 +174,18 @@ Outcome<RecipeStore::StoredRow> PostgresRecipeStore::snapshot(qint64 id)
 {
     if (const Outcome<void> ready = connected(); !ready)
         return ready.failure();
-    // FOR UPDATE outside a transaction reads the row as it is committed, as any select does.
-    return readEdited(id);
+    // Without FOR UPDATE: opening a recipe waits for no other program's open change to it.
+    return readRow(id, "");
 }
 
 Outcome<RecipeStore::StoredRow> PostgresRecipeStore::readEdited(qint64 id)
 {
-    const QByteArray select = QByteArray("SELECT ") + StoredColumns + " FROM Items WHERE id=$1 FOR UPDATE";
+    return readRow(id, " FOR UPDATE");
+}
+
+Outcome<RecipeStore::StoredRow> PostgresRecipeStore::readRow(qint64 id, const char *locking)
+{
+    const QByteArray select = QByteArray("SELECT ") + StoredColumns + " FROM Items WHERE id=$1" + locking;
     const std::optional<PgResult> records = m_db.run(select.constData(), {idText(id)});
     if (!records)
         return serverFailed();

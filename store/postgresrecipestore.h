@@ -54,6 +54,8 @@ private:
     Outcome<void> connected();
     // Rolls back what is under way and says why the server refused or could not be reached.
     Failure serverFailed();
+    // The row with its every column; locking is appended to the select.
+    Outcome<StoredRow> readRow(qint64 id, const char *locking);
 
     PgConnection m_db;
     int m_preparedConnection = 0; // the connection on which prepare() last ran

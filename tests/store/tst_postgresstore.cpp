@@ -1,3 +1,4 @@
+#include "platform/database/pgconnection.h"
 #include "store/postgresrecipestore.h"
 #include "support/outcomes.h"
 #include "support/pgserver.h"
@@ -29,6 +30,7 @@ private slots:
     void lostConnectionComesBack();
     void watchedConnectionComesBackByItself();
     void changesElsewhereAreAnnounced();
+    void readingWaitsForNoOtherWriter();
     void killedAmidAddsFromTwoClients();
 
 private:
@@ -304,6 +306,27 @@ void PostgresStoreTest::changesElsewhereAreAnnounced()
     QTRY_COMPARE(changes, 5);
     QCoreApplication::processEvents();
     QCOMPARE(changes, 5);
+}
+
+// Opening a recipe to edit or delete reads it while another program's change to it is still open:
+// the read waits for nothing, and shows the recipe as committed.
+void PostgresStoreTest::readingWaitsForNoOtherWriter()
+{
+    // Instead of waiting for ever, a read that waits for the lock fails and says so.
+    QVERIFY(m_server->exec(m_database, QStringLiteral("ALTER DATABASE %1 SET lock_timeout='1s'").arg(m_database)));
+    PostgresRecipeStore store;
+    QVERIFY(store.open(m_uri));
+    const Outcome<qint64> id = store.add(IrishCoffee);
+    QVERIFY(id);
+    PgConnection theirs;
+    QVERIFY(theirs.open(m_uri));
+    QVERIFY(theirs.execute("BEGIN"));
+    QVERIFY(theirs.execute("UPDATE Items SET yield='3' WHERE id=$1", {QByteArray::number(*id)}));
+
+    const Outcome<RecipeStore::StoredRow> read = store.snapshot(*id);
+    QVERIFY2(read, qPrintable(read ? QString() : read.failure().reason));
+    QCOMPARE((*read)->recipe.yield, IrishCoffee.yield);
+    QVERIFY(theirs.execute("COMMIT"));
 }
 
 void PostgresStoreTest::killedAmidAddsFromTwoClients()
