@@ -83,11 +83,24 @@ QLabel *textLabel(QWidget *parent, const char *name, bool wrapped = true)
     return label;
 }
 
+// Several screens full of one line at this size; laying out more takes seconds at every key.
+constexpr qsizetype LongestShownText = 4000;
+
+// The text, cut short with "…" where it runs past what a screen can show.
+QString shownPart(const QString &text)
+{
+    if (text.size() <= LongestShownText)
+        return text;
+    const qsizetype end = text.at(LongestShownText).isLowSurrogate() ? LongestShownText - 1 : LongestShownText;
+    return text.left(end) + QChar(0x2026);
+}
+
 // What a screen reader reads is what the line shows.
 void setShownText(QLabel *label, const QString &text)
 {
-    label->setText(text);
-    label->setAccessibleName(text);
+    const QString shown = shownPart(text);
+    label->setText(shown);
+    label->setAccessibleName(shown);
 }
 
 // A column with one label per line, kept from one recipe to the next as far as it goes.

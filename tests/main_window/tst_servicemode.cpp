@@ -29,6 +29,8 @@ private slots:
     void timerStops();
     void followsAnotherProgramsWrites();
     void printsTheRecipeAsShown();
+    void longTextsAreCutShort_data();
+    void longTextsAreCutShort();
 
 private:
     // Opens service mode from the menu; null, failing the test, when no window came.
@@ -349,6 +351,36 @@ void ServiceModeTest::printsTheRecipeAsShown()
     QCOMPARE(text("serviceServes"), QStringLiteral("Serves: 3"));
     QCOMPARE(currentStep(), 1);
     QCOMPARE(f->items().first().value(5).toString(), QStringLiteral("2 shots espresso\n150 ml milk\nIce"));
+}
+
+void ServiceModeTest::longTextsAreCutShort_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("name") << "name"
+                          << "serviceName";
+    QTest::newRow("ingredient line") << "ingredients"
+                                     << "serviceIngredient";
+    QTest::newRow("step with no sentence end") << "preparation"
+                                               << "serviceStep";
+}
+
+// A megabyte in one line would take the window many seconds to lay out at every key, and no
+// screen shows more than a few thousand characters of it.
+void ServiceModeTest::longTextsAreCutShort()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, label);
+    const QString megabyte = QStringLiteral("2 cl ") + QString(1 << 20, QLatin1Char('a'));
+    QVERIFY(SqliteFixture::exec(f->file(),
+                                QStringLiteral("UPDATE Items SET %1 = '%2' WHERE id = 1").arg(column, megabyte)));
+    QVERIFY(openService());
+    QTest::keyClick(m_service, Qt::Key_Plus);
+    const QLabel *shown = m_service->findChild<QLabel *>(label);
+    QVERIFY(shown->text().size() < megabyte.size() / 100);
+    QVERIFY2(shown->text().endsWith(QChar(0x2026)), qPrintable(shown->text().right(20)));
+    QVERIFY(shown->text().contains(QStringLiteral("cl aaaa")));
+    QCOMPARE(shown->accessibleName(), shown->text());
 }
 
 QTEST_MAIN(ServiceModeTest)
