@@ -264,11 +264,23 @@ void ServiceWindow::showRecipe()
         m_ingredientLabels[i]->setAccessibleDescription(line.scaled ? QString() : tr("Not scaled"));
     }
 
+    const std::optional<ServiceText::Duration> timed = currentDuration();
     m_steps = ServiceText::steps(m_recipe->preparation);
     resizeColumn(m_stepColumn, m_stepLabels, m_steps.size(), "serviceStep");
     for (qsizetype i = 0; i < m_steps.size(); ++i)
         setShownText(m_stepLabels[i], tr("%1. %2").arg(QString::number(i + 1), m_steps[i]));
-    moveToStep(std::clamp(m_step, 0, std::max(int(m_steps.size()) - 1, 0)));
+    const int before = m_step;
+    m_step = std::clamp(m_step, 0, std::max(int(m_steps.size()) - 1, 0));
+    // A countdown of a time its step no longer names would call done at the wrong moment.
+    const std::optional<ServiceText::Duration> now = currentDuration();
+    if (m_step != before || !timed || !now || timed->seconds != now->seconds)
+        stopTimer();
+    moveToStep(m_step);
+}
+
+std::optional<ServiceText::Duration> ServiceWindow::currentDuration() const
+{
+    return m_step < m_steps.size() ? ServiceText::findDuration(m_steps[m_step]) : std::nullopt;
 }
 
 void ServiceWindow::moveToStep(int step)
@@ -285,8 +297,7 @@ void ServiceWindow::moveToStep(int step)
         if (current)
             m_stepScroll->ensureWidgetVisible(label);
     }
-    const std::optional<ServiceText::Duration> duration
-        = m_steps.isEmpty() ? std::nullopt : ServiceText::findDuration(m_steps[m_step]);
+    const std::optional<ServiceText::Duration> duration = currentDuration();
     setShownText(m_durationLabel, duration ? durationText(*duration) : QString());
 }
 
@@ -304,8 +315,7 @@ void ServiceWindow::toggleTimer()
         stopTimer();
         return;
     }
-    const std::optional<ServiceText::Duration> duration
-        = m_steps.isEmpty() ? std::nullopt : ServiceText::findDuration(m_steps[m_step]);
+    const std::optional<ServiceText::Duration> duration = currentDuration();
     if (!duration)
         return;
     stopTimer();

@@ -28,6 +28,8 @@ private slots:
     void timerStops_data();
     void timerStops();
     void followsAnotherProgramsWrites();
+    void timerFollowsItsStep_data();
+    void timerFollowsItsStep();
     void printsTheRecipeAsShown();
     void longTextsAreCutShort_data();
     void longTextsAreCutShort();
@@ -325,6 +327,41 @@ void ServiceModeTest::followsAnotherProgramsWrites()
     QCOMPARE(text("serviceNotice"), QStringLiteral("This recipe was deleted."));
     QVERIFY(!label("serviceName")->isVisible());
     QCOMPARE(f->desktop.messages, QStringList());
+}
+
+void ServiceModeTest::timerFollowsItsStep_data()
+{
+    QTest::addColumn<QString>("preparation");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("timer");
+    QTest::newRow("another step changed") << "Pull the shots for 25-30 sec.\nSteam the milk well.\nPour."
+                                          << "0:25\u20130:30"
+                                          << "0:20";
+    QTest::newRow("its time changed") << "Steep for 4 min.\nSteam the milk.\nPour."
+                                      << "4:00" << QString();
+    QTest::newRow("its time gone") << "Steam the milk.\nPour." << QString() << QString();
+}
+
+// A countdown belongs to the step it was started on: when another program rewrites that step, the
+// time running is no longer the one it names.
+void ServiceModeTest::timerFollowsItsStep()
+{
+    QFETCH(QString, preparation);
+    qint64 now = 0;
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    m_service->setClock([&now] { return now; }, 1);
+    QTest::keyClick(m_service, Qt::Key_T);
+    now = 10000;
+    QTRY_COMPARE(text("serviceTimer"), QStringLiteral("0:20"));
+    QVERIFY(SqliteFixture::exec(f->file(),
+                                QStringLiteral("UPDATE Items SET preparation = '%1' WHERE id = 1").arg(preparation)));
+    QStringList numbered = preparation.split(u'\n');
+    for (int i = 0; i < numbered.size(); ++i)
+        numbered[i] = QStringLiteral("%1. %2").arg(i + 1).arg(numbered[i]);
+    QTRY_COMPARE_WITH_TIMEOUT(texts("serviceStep"), numbered, 1000);
+    QTEST(text("serviceDuration"), "duration");
+    QTEST(text("serviceTimer"), "timer");
 }
 
 void ServiceModeTest::printsTheRecipeAsShown()
