@@ -83,11 +83,24 @@ QLabel *textLabel(QWidget *parent, const char *name, bool wrapped = true)
     return label;
 }
 
+// Several screens full of one line at this size; laying out more takes seconds at every key.
+constexpr qsizetype LongestShownText = 4000;
+
+// The text, cut short with "…" where it runs past what a screen can show.
+QString shownPart(const QString &text)
+{
+    if (text.size() <= LongestShownText)
+        return text;
+    const qsizetype end = text.at(LongestShownText).isLowSurrogate() ? LongestShownText - 1 : LongestShownText;
+    return text.left(end) + QChar(0x2026);
+}
+
 // What a screen reader reads is what the line shows.
 void setShownText(QLabel *label, const QString &text)
 {
-    label->setText(text);
-    label->setAccessibleName(text);
+    const QString shown = shownPart(text);
+    label->setText(shown);
+    label->setAccessibleName(shown);
 }
 
 // A column with one label per line, kept from one recipe to the next as far as it goes.
@@ -251,11 +264,23 @@ void ServiceWindow::showRecipe()
         m_ingredientLabels[i]->setAccessibleDescription(line.scaled ? QString() : tr("Not scaled"));
     }
 
+    const std::optional<ServiceText::Duration> timed = currentDuration();
     m_steps = ServiceText::steps(m_recipe->preparation);
     resizeColumn(m_stepColumn, m_stepLabels, m_steps.size(), "serviceStep");
     for (qsizetype i = 0; i < m_steps.size(); ++i)
         setShownText(m_stepLabels[i], tr("%1. %2").arg(QString::number(i + 1), m_steps[i]));
-    moveToStep(std::clamp(m_step, 0, std::max(int(m_steps.size()) - 1, 0)));
+    const int before = m_step;
+    m_step = std::clamp(m_step, 0, std::max(int(m_steps.size()) - 1, 0));
+    // A countdown of a time its step no longer names would call done at the wrong moment.
+    const std::optional<ServiceText::Duration> now = currentDuration();
+    if (m_step != before || !timed || !now || timed->seconds != now->seconds)
+        stopTimer();
+    moveToStep(m_step);
+}
+
+std::optional<ServiceText::Duration> ServiceWindow::currentDuration() const
+{
+    return m_step < m_steps.size() ? ServiceText::findDuration(m_steps[m_step]) : std::nullopt;
 }
 
 void ServiceWindow::moveToStep(int step)
@@ -272,8 +297,7 @@ void ServiceWindow::moveToStep(int step)
         if (current)
             m_stepScroll->ensureWidgetVisible(label);
     }
-    const std::optional<ServiceText::Duration> duration
-        = m_steps.isEmpty() ? std::nullopt : ServiceText::findDuration(m_steps[m_step]);
+    const std::optional<ServiceText::Duration> duration = currentDuration();
     setShownText(m_durationLabel, duration ? durationText(*duration) : QString());
 }
 
@@ -291,8 +315,7 @@ void ServiceWindow::toggleTimer()
         stopTimer();
         return;
     }
-    const std::optional<ServiceText::Duration> duration
-        = m_steps.isEmpty() ? std::nullopt : ServiceText::findDuration(m_steps[m_step]);
+    const std::optional<ServiceText::Duration> duration = currentDuration();
     if (!duration)
         return;
     stopTimer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/recipe.h"
+#include "store/servicetext.h"
 
 #include <QList>
 #include <QTimer>
@@ -62,6 +63,8 @@ private:
     void showNoticeInstead(bool notice);
     void showRecipe();
     void moveToStep(int step);
+    // The time the current step names, if any.
+    std::optional<ServiceText::Duration> currentDuration() const;
     void changeServings(int change);
     void scaleType();
     QString printedText() const;

@@ -277,8 +277,14 @@ bool endsSentence(QChar character)
     return character == QLatin1Char('.') || character == QLatin1Char('!') || character == QLatin1Char('?');
 }
 
+bool onlyDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
 // A sentence ends at ".", "!" or "?" before a space, unless a lower-case word follows: that keeps
 // "approx. two shots" whole, at the price of a sentence that starts in lower case running on.
+// A number that opens a sentence with a point ("1. Pull the shots.") numbers it and ends nothing.
 QStringList sentences(const QString &paragraph)
 {
     QStringList found;
@@ -289,7 +295,8 @@ QStringList sentences(const QString &paragraph)
         qsizetype next = i + 1;
         while (next < paragraph.size() && paragraph[next].isSpace())
             ++next;
-        if (next == paragraph.size() || paragraph[next].isLower())
+        if (next == paragraph.size() || paragraph[next].isLower()
+            || onlyDigits(QStringView(paragraph).mid(begin, i - begin).trimmed()))
             continue;
         found.append(paragraph.mid(begin, i + 1 - begin).trimmed());
         begin = next;

@@ -28,7 +28,11 @@ private slots:
     void timerStops_data();
     void timerStops();
     void followsAnotherProgramsWrites();
+    void timerFollowsItsStep_data();
+    void timerFollowsItsStep();
     void printsTheRecipeAsShown();
+    void longTextsAreCutShort_data();
+    void longTextsAreCutShort();
 
 private:
     // Opens service mode from the menu; null, failing the test, when no window came.
@@ -325,6 +329,41 @@ void ServiceModeTest::followsAnotherProgramsWrites()
     QCOMPARE(f->desktop.messages, QStringList());
 }
 
+void ServiceModeTest::timerFollowsItsStep_data()
+{
+    QTest::addColumn<QString>("preparation");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("timer");
+    QTest::newRow("another step changed") << "Pull the shots for 25-30 sec.\nSteam the milk well.\nPour."
+                                          << "0:25\u20130:30"
+                                          << "0:20";
+    QTest::newRow("its time changed") << "Steep for 4 min.\nSteam the milk.\nPour."
+                                      << "4:00" << QString();
+    QTest::newRow("its time gone") << "Steam the milk.\nPour." << QString() << QString();
+}
+
+// A countdown belongs to the step it was started on: when another program rewrites that step, the
+// time running is no longer the one it names.
+void ServiceModeTest::timerFollowsItsStep()
+{
+    QFETCH(QString, preparation);
+    qint64 now = 0;
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    m_service->setClock([&now] { return now; }, 1);
+    QTest::keyClick(m_service, Qt::Key_T);
+    now = 10000;
+    QTRY_COMPARE(text("serviceTimer"), QStringLiteral("0:20"));
+    QVERIFY(SqliteFixture::exec(f->file(),
+                                QStringLiteral("UPDATE Items SET preparation = '%1' WHERE id = 1").arg(preparation)));
+    QStringList numbered = preparation.split(u'\n');
+    for (int i = 0; i < numbered.size(); ++i)
+        numbered[i] = QStringLiteral("%1. %2").arg(i + 1).arg(numbered[i]);
+    QTRY_COMPARE_WITH_TIMEOUT(texts("serviceStep"), numbered, 1000);
+    QTEST(text("serviceDuration"), "duration");
+    QTEST(text("serviceTimer"), "timer");
+}
+
 void ServiceModeTest::printsTheRecipeAsShown()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -349,6 +388,36 @@ void ServiceModeTest::printsTheRecipeAsShown()
     QCOMPARE(text("serviceServes"), QStringLiteral("Serves: 3"));
     QCOMPARE(currentStep(), 1);
     QCOMPARE(f->items().first().value(5).toString(), QStringLiteral("2 shots espresso\n150 ml milk\nIce"));
+}
+
+void ServiceModeTest::longTextsAreCutShort_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("name") << "name"
+                          << "serviceName";
+    QTest::newRow("ingredient line") << "ingredients"
+                                     << "serviceIngredient";
+    QTest::newRow("step with no sentence end") << "preparation"
+                                               << "serviceStep";
+}
+
+// A megabyte in one line would take the window many seconds to lay out at every key, and no
+// screen shows more than a few thousand characters of it.
+void ServiceModeTest::longTextsAreCutShort()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, label);
+    const QString megabyte = QStringLiteral("2 cl ") + QString(1 << 20, QLatin1Char('a'));
+    QVERIFY(SqliteFixture::exec(f->file(),
+                                QStringLiteral("UPDATE Items SET %1 = '%2' WHERE id = 1").arg(column, megabyte)));
+    QVERIFY(openService());
+    QTest::keyClick(m_service, Qt::Key_Plus);
+    const QLabel *shown = m_service->findChild<QLabel *>(label);
+    QVERIFY(shown->text().size() < megabyte.size() / 100);
+    QVERIFY2(shown->text().endsWith(QChar(0x2026)), qPrintable(shown->text().right(20)));
+    QVERIFY(shown->text().contains(QStringLiteral("cl aaaa")));
+    QCOMPARE(shown->accessibleName(), shown->text());
 }
 
 QTEST_MAIN(ServiceModeTest)

@@ -175,6 +175,9 @@ void ServiceTextTest::steps_data()
     QTest::newRow("lower case starting a sentence") << "Stir. then pour." << QStringList{"Stir. then pour."};
     QTest::newRow("number after a stop") << "Stir. 2 more turns." << QStringList{"Stir.", "2 more turns."};
     QTest::newRow("stop inside a number") << "Add 1.5 oz. Stir." << QStringList{"Add 1.5 oz.", "Stir."};
+    QTest::newRow("numbered sentences") << "1. Pull the shots. 2. Steam the milk. 10. Pour."
+                                        << QStringList{"1. Pull the shots.", "2. Steam the milk.", "10. Pour."};
+    QTest::newRow("number ending a sentence") << "Add 2. Stir." << QStringList{"Add 2.", "Stir."};
     QTest::newRow("no sentence end") << "Pull the shot" << QStringList{"Pull the shot"};
     QTest::newRow("empty") << "" << QStringList{};
 }
