@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/translation.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -87,9 +89,13 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = readCommandLine(arguments);
-    if (line.request == CommandLine::Request::Run)
+    if (readCommandLine(arguments).request == CommandLine::Request::Run)
         return std::nullopt;
+    // Translators are installed in an application; a plain one makes no window and needs no display.
+    int applicationArgc = argc;
+    const QCoreApplication application(applicationArgc, argv);
+    const Translation translation(QLocale::system());
+    const CommandLine line = readCommandLine(arguments);
     const bool mistaken = line.request == CommandLine::Request::Mistake;
     std::fputs(line.answer.toLocal8Bit().constData(), mistaken ? stderr : stdout);
     return mistaken ? MistakeStatus : 0;

@@ -13,6 +13,8 @@ private slots:
     void answers_data();
     void answers();
     void helpListsTheOptions();
+    void speaksTheDesktopsLanguage_data();
+    void speaksTheDesktopsLanguage();
 };
 
 namespace {
@@ -37,13 +39,20 @@ struct Answer
     QStringList created;
 };
 
-Answer ask(const QStringList &arguments)
+// The languages as the desktop gives them, each "NAME=value"; the caller's own are left out.
+Answer ask(const QStringList &arguments, const QStringList &languages = {})
 {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Without a display a program that went on to make its window would abort.
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    if (!languages.isEmpty()) {
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            environment.remove(QString::fromLatin1(name));
+    }
+    for (const QString &language : languages)
+        environment.insert(language.section(QLatin1Char('='), 0, 0), language.section(QLatin1Char('='), 1));
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -111,6 +120,34 @@ void CommandLineTest::helpListsTheOptions()
         QVERIFY2(help.contains(QLatin1String(option)), option);
     // Qt's own options are not ours to explain.
     QVERIFY2(!help.contains(QStringLiteral("style")), qPrintable(help));
+}
+
+void CommandLineTest::speaksTheDesktopsLanguage_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    const QStringList help{"--help"};
+    const QString german = "Aufruf: brewlio [Optionen]";
+    const QString english = "Usage: brewlio [options]";
+    QTest::newRow("help in German") << QStringList{"LANGUAGE=de", "LANG=C.UTF-8"} << help << german;
+    QTest::newRow("help in the language of LANG") << QStringList{"LANG=de_AT.UTF-8"} << help << german;
+    QTest::newRow("a mistake in German") << QStringList{"LANGUAGE=de"} << QStringList{"book.rsd"}
+                                         << "brewlio: Unerwartetes Argument \u00bbbook.rsd\u00ab.";
+    QTest::newRow("the first language listed")
+        << QStringList{"LANGUAGE=fr:de"} << help << "Utilisation\u00a0: brewlio [options]";
+    QTest::newRow("a language without a translation") << QStringList{"LANGUAGE=sv"} << help << english;
+    QTest::newRow("the C locale") << QStringList{"LC_ALL=C"} << help << english;
+}
+
+void CommandLineTest::speaksTheDesktopsLanguage()
+{
+    QFETCH(QStringList, languages);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+    const Answer answer = ask(arguments, languages);
+    QCOMPARE(answer.created, QStringList());
+    QCOMPARE(QString::fromUtf8(answer.output + answer.errors).section(QLatin1Char('\n'), 0, 0), firstLine);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
