@@ -7,9 +7,17 @@ namespace {
 
 void install(QTranslator &translator, const QLocale &locale, const QString &name, const QString &folder)
 {
-    // QLocale's languages are those of LANGUAGE, then of LC_ALL, LC_MESSAGES and LANG.
-    if (translator.load(locale, name, QStringLiteral("_"), folder))
-        QCoreApplication::installTranslator(&translator);
+    // QLocale's languages are those of LANGUAGE, then of LC_ALL, LC_MESSAGES and LANG. English is
+    // what the texts are written in: a language listed after it is one the user reads less well.
+    for (const QString &language : locale.uiLanguages()) {
+        const QLocale listed(language);
+        if (listed.language() == QLocale::English)
+            return;
+        if (translator.load(listed, name, QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(&translator);
+            return;
+        }
+    }
 }
 
 } // namespace

@@ -136,6 +136,7 @@ void CommandLineTest::speaksTheDesktopsLanguage_data()
                                          << "brewlio: Unerwartetes Argument \u00bbbook.rsd\u00ab.";
     QTest::newRow("the first language listed")
         << QStringList{"LANGUAGE=fr:de"} << help << "Utilisation\u00a0: brewlio [options]";
+    QTest::newRow("English listed first") << QStringList{"LANGUAGE=en_US:de"} << help << english;
     QTest::newRow("a language without a translation") << QStringList{"LANGUAGE=sv"} << help << english;
     QTest::newRow("the C locale") << QStringList{"LC_ALL=C"} << help << english;
 }
