@@ -79,9 +79,15 @@ CommandLine readCommandLine(const QStringList &arguments)
         return {CommandLine::Request::Help, std::nullopt, helpText(parser, name)};
     if (parser.isSet(version))
         return {CommandLine::Request::Version, std::nullopt, QStringLiteral("Brewlio 1.0\n")};
-    if (parser.isSet(database))
-        return {CommandLine::Request::Run, parser.value(database), QString()};
-    return {};
+    if (!parser.isSet(database))
+        return {};
+    // An empty value, as from a script's unset variable, would open this computer's book in place
+    // of the chosen one; Qt's own words say what is wrong.
+    if (parser.value(database).isEmpty())
+        return mistake(name,
+                       QCoreApplication::translate("QCommandLineParser", "Missing value after '%1'.")
+                           .arg(QStringLiteral("--database")));
+    return {CommandLine::Request::Run, parser.value(database), QString()};
 }
 
 std::optional<int> answerCommandLine(int argc, char **argv)

@@ -91,6 +91,10 @@ void CommandLineTest::answers_data()
         << QStringList{"--database=book.rsd", "-x"} << 2 << QByteArray() << "brewlio: Unknown option 'x'.\n" + Hint;
     QTest::newRow("missing value") << QStringList{"--database"} << 2 << QByteArray()
                                    << "brewlio: Missing value after '--database'.\n" + Hint;
+    QTest::newRow("empty value") << QStringList{"--database="} << 2 << QByteArray()
+                                 << "brewlio: Missing value after '--database'.\n" + Hint;
+    QTest::newRow("empty value, apart") << QStringList{"--database", ""} << 2 << QByteArray()
+                                        << "brewlio: Missing value after '--database'.\n" + Hint;
     QTest::newRow("stray argument") << QStringList{"book.rsd"} << 2 << QByteArray()
                                     << "brewlio: Unexpected argument 'book.rsd'.\n" + Hint;
 }
