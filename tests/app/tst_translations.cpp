@@ -177,6 +177,9 @@ void TranslationsTest::followsTheLanguage_data()
                              << "Cancel";
     QTest::newRow("without a translation") << QLocale(QLocale::Swedish, QLocale::Sweden) << "Quit"
                                            << "Cancel";
+    // Qt has its own translation for Dutch; a window of Brewlio's would mix the two languages.
+    QTest::newRow("without a translation of Brewlio's") << QLocale(QLocale::Dutch, QLocale::Netherlands) << "Quit"
+                                                        << "Cancel";
 }
 
 void TranslationsTest::followsTheLanguage()
