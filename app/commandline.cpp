@@ -5,12 +5,16 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 // Status 2 is what a shell script expects of a program it called wrongly.
 constexpr int MistakeStatus = 2;
+// As on a full disk: the help or version that was asked for is not where it was sent.
+constexpr int NotWrittenStatus = 1;
 
 // The options QApplication and its X11 platform take themselves, hidden from --help.
 void acceptQtOptions(QCommandLineParser &parser)
@@ -102,7 +106,13 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     const QCoreApplication application(applicationArgc, argv);
     const Translation translation(QLocale::system());
     const CommandLine line = readCommandLine(arguments);
-    const bool mistaken = line.request == CommandLine::Request::Mistake;
-    std::fputs(line.answer.toLocal8Bit().constData(), mistaken ? stderr : stdout);
-    return mistaken ? MistakeStatus : 0;
+    if (line.request == CommandLine::Request::Mistake) {
+        std::fputs(line.answer.toLocal8Bit().constData(), stderr);
+        return MistakeStatus;
+    }
+    if (std::fputs(line.answer.toLocal8Bit().constData(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program(arguments)), std::strerror(errno));
+        return NotWrittenStatus;
+    }
+    return 0;
 }

@@ -15,6 +15,8 @@ private slots:
     void helpListsTheOptions();
     void speaksTheDesktopsLanguage_data();
     void speaksTheDesktopsLanguage();
+    void anAnswerNotWrittenFails_data();
+    void anAnswerNotWrittenFails();
 };
 
 namespace {
@@ -40,7 +42,8 @@ struct Answer
 };
 
 // The languages as the desktop gives them, each "NAME=value"; the caller's own are left out.
-Answer ask(const QStringList &arguments, const QStringList &languages = {})
+// Standard output goes to the file given, when one is.
+Answer ask(const QStringList &arguments, const QStringList &languages = {}, const QString &output = {})
 {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -59,6 +62,8 @@ Answer ask(const QStringList &arguments, const QStringList &languages = {})
     QProcess brewlio;
     brewlio.setProcessEnvironment(environment);
     brewlio.setWorkingDirectory(home.path());
+    if (!output.isEmpty())
+        brewlio.setStandardOutputFile(output);
     brewlio.start(QStringLiteral(BREWLIO_PROGRAM), arguments);
     Answer answer;
     if (!brewlio.waitForFinished(30000))
@@ -153,6 +158,23 @@ void CommandLineTest::speaksTheDesktopsLanguage()
     const Answer answer = ask(arguments, languages);
     QCOMPARE(answer.created, QStringList());
     QCOMPARE(QString::fromUtf8(answer.output + answer.errors).section(QLatin1Char('\n'), 0, 0), firstLine);
+}
+
+void CommandLineTest::anAnswerNotWrittenFails_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("version") << "--version";
+    QTest::newRow("help") << "--help";
+}
+
+// As on a full disk: a script must not take the empty file for the answer.
+void CommandLineTest::anAnswerNotWrittenFails()
+{
+    QFETCH(QString, option);
+    const Answer answer = ask({option}, {}, QStringLiteral("/dev/full"));
+    QCOMPARE(answer.status, 1);
+    QVERIFY2(answer.errors.startsWith("brewlio: "), answer.errors.constData());
+    QCOMPARE(answer.created, QStringList());
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
