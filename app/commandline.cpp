@@ -19,10 +19,23 @@ constexpr int NotWrittenStatus = 1;
 // The options QApplication and its X11 platform take themselves, hidden from --help.
 void acceptQtOptions(QCommandLineParser &parser)
 {
-    const char *const withValue[] = {"platform",        "platformpluginpath", "platformtheme", "plugin",
-                                     "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
-                                     "display",         "geometry",           "name",          "visual",
-                                     "style",           "stylesheet",         "qmljsdebugger"};
+    const char *const withValue[] = {"platform",
+                                     "platformpluginpath",
+                                     "platformtheme",
+                                     "plugin",
+                                     "qwindowgeometry",
+                                     "qwindowicon",
+                                     "qwindowtitle",
+                                     "session",
+                                     "display",
+                                     "geometry",
+                                     "name",
+                                     "visual",
+                                     "style",
+                                     "stylesheet",
+                                     "qmljsdebugger",
+                                     "title",
+                                     "icon"};
     const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb"};
     for (const char *name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));

@@ -90,6 +90,8 @@ void CommandLineTest::answers_data()
     QTest::newRow("Qt's own options stay allowed")
         << QStringList{"-style", "fusion", "-reverse", "--platform=offscreen", "--version"} << 0 << version
         << QByteArray();
+    QTest::newRow("Qt's own options of X11")
+        << QStringList{"-title", "North till", "-icon", "cup", "--version"} << 0 << version << QByteArray();
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QByteArray()
                                     << "brewlio: Unknown option 'frobnicate'.\n" + Hint;
     QTest::newRow("unknown option after a book")
