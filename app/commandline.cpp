@@ -1,22 +1,41 @@
 #include "app/commandline.h"
 
+#include "app/translation.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 // Status 2 is what a shell script expects of a program it called wrongly.
 constexpr int MistakeStatus = 2;
+// As on a full disk: the help or version that was asked for is not where it was sent.
+constexpr int NotWrittenStatus = 1;
 
 // The options QApplication and its X11 platform take themselves, hidden from --help.
 void acceptQtOptions(QCommandLineParser &parser)
 {
-    const char *const withValue[] = {"platform",        "platformpluginpath", "platformtheme", "plugin",
-                                     "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
-                                     "display",         "geometry",           "name",          "visual",
-                                     "style",           "stylesheet",         "qmljsdebugger"};
+    const char *const withValue[] = {"platform",
+                                     "platformpluginpath",
+                                     "platformtheme",
+                                     "plugin",
+                                     "qwindowgeometry",
+                                     "qwindowicon",
+                                     "qwindowtitle",
+                                     "session",
+                                     "display",
+                                     "geometry",
+                                     "name",
+                                     "visual",
+                                     "style",
+                                     "stylesheet",
+                                     "qmljsdebugger",
+                                     "title",
+                                     "icon"};
     const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb"};
     for (const char *name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -77,9 +96,15 @@ CommandLine readCommandLine(const QStringList &arguments)
         return {CommandLine::Request::Help, std::nullopt, helpText(parser, name)};
     if (parser.isSet(version))
         return {CommandLine::Request::Version, std::nullopt, QStringLiteral("Brewlio 1.0\n")};
-    if (parser.isSet(database))
-        return {CommandLine::Request::Run, parser.value(database), QString()};
-    return {};
+    if (!parser.isSet(database))
+        return {};
+    // An empty value, as from a script's unset variable, would open this computer's book in place
+    // of the chosen one; Qt's own words say what is wrong.
+    if (parser.value(database).isEmpty())
+        return mistake(name,
+                       QCoreApplication::translate("QCommandLineParser", "Missing value after '%1'.")
+                           .arg(QStringLiteral("--database")));
+    return {CommandLine::Request::Run, parser.value(database), QString()};
 }
 
 std::optional<int> answerCommandLine(int argc, char **argv)
@@ -87,10 +112,20 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = readCommandLine(arguments);
-    if (line.request == CommandLine::Request::Run)
+    if (readCommandLine(arguments).request == CommandLine::Request::Run)
         return std::nullopt;
-    const bool mistaken = line.request == CommandLine::Request::Mistake;
-    std::fputs(line.answer.toLocal8Bit().constData(), mistaken ? stderr : stdout);
-    return mistaken ? MistakeStatus : 0;
+    // Translators are installed in an application; a plain one makes no window and needs no display.
+    int applicationArgc = argc;
+    const QCoreApplication application(applicationArgc, argv);
+    const Translation translation(QLocale::system());
+    const CommandLine line = readCommandLine(arguments);
+    if (line.request == CommandLine::Request::Mistake) {
+        std::fputs(line.answer.toLocal8Bit().constData(), stderr);
+        return MistakeStatus;
+    }
+    if (std::fputs(line.answer.toLocal8Bit().constData(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program(arguments)), std::strerror(errno));
+        return NotWrittenStatus;
+    }
+    return 0;
 }

@@ -5,19 +5,31 @@
 
 namespace {
 
-void install(QTranslator &translator, const QLocale &locale, const QString &name, const QString &folder)
+// QLocale's languages are those of LANGUAGE, then of LC_ALL, LC_MESSAGES and LANG. English is
+// what the texts are written in: a language listed after it is one the user reads less well.
+bool loadFirstListed(QTranslator &translator, const QLocale &locale)
 {
-    // QLocale's languages are those of LANGUAGE, then of LC_ALL, LC_MESSAGES and LANG.
-    if (translator.load(locale, name, QStringLiteral("_"), folder))
-        QCoreApplication::installTranslator(&translator);
+    for (const QString &language : locale.uiLanguages()) {
+        const QLocale listed(language);
+        if (listed.language() == QLocale::English)
+            return false;
+        if (translator.load(listed, QStringLiteral("brewlio"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 Translation::Translation(const QLocale &locale)
 {
-    install(m_qt, locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    install(m_brewlio, locale, QStringLiteral("brewlio"), QStringLiteral(":/i18n"));
+    if (!loadFirstListed(m_brewlio, locale))
+        return;
+    QCoreApplication::installTranslator(&m_brewlio);
+    // Qt's dialogs speak Brewlio's language, and English with it, so that no window mixes two.
+    if (m_qt.load(QLocale(m_brewlio.language()), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qt);
 }
 
 Translation::~Translation()

@@ -3,8 +3,9 @@
 #include <QLocale>
 #include <QTranslator>
 
-// Brewlio's texts and those of Qt's standard dialogs in the first of the locale's languages that
-// has them; English, as written, when none has. Installed for as long as it lives.
+// Brewlio's texts, and those of Qt's standard dialogs with them, in the first of the locale's
+// languages that Brewlio speaks; English, as written, when none is listed before English.
+// Installed for as long as it lives.
 class Translation
 {
 public:

@@ -201,6 +201,12 @@ void TranslationsTest::followsTheLanguage_data()
                                            << "Service Mode"
                                            << "Serves: 2"
                                            << "Brewlio recipes (*.json)";
+    // Qt has its own translation for Dutch; a window of Brewlio's would mix the two languages.
+    QTest::newRow("without a translation of Brewlio's") << QLocale(QLocale::Dutch, QLocale::Netherlands) << "Quit"
+                                                        << "Cancel"
+                                                        << "Service Mode"
+                                                        << "Serves: 2"
+                                                        << "Brewlio recipes (*.json)";
 }
 
 void TranslationsTest::followsTheLanguage()
