@@ -288,22 +288,29 @@ Outcome<void> SqliteRecipeStore::replace(const StoredRecipe *current, const Stor
             return databaseFailed();
     }
     if (to) {
-        const Outcome<const RowInsert *> insert = rowInsert();
-        if (!insert)
-            return insert.failure();
-        // A row read before the table gained or lost a column no longer says which value is whose.
-        if (to->row.size() != (*insert)->rowSize) {
-            m_db.rollback();
-            return Failure{Failure::Conflict, QString()};
-        }
-        SqliteStatement statement = m_db.prepare((*insert)->sql);
-        int parameter = 1;
-        for (size_t column : (*insert)->written)
-            statement.bind(parameter++, to->row[column]);
-        if (!m_db.run(statement))
-            return databaseFailed();
+        if (const Outcome<void> inserted = insertRow(to->row); !inserted)
+            return inserted;
     }
     if (!commit())
+        return databaseFailed();
+    return {};
+}
+
+Outcome<void> SqliteRecipeStore::insertRow(const SqliteRow &row)
+{
+    const Outcome<const RowInsert *> insert = rowInsert();
+    if (!insert)
+        return insert.failure();
+    // A row read before the table gained or lost a column no longer says which value is whose.
+    if (row.size() != (*insert)->rowSize) {
+        m_db.rollback();
+        return Failure{Failure::Conflict, QString()};
+    }
+    SqliteStatement statement = m_db.prepare((*insert)->sql);
+    int parameter = 1;
+    for (size_t column : (*insert)->written)
+        statement.bind(parameter++, row[column]);
+    if (!m_db.run(statement))
         return databaseFailed();
     return {};
 }

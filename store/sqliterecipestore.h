@@ -79,6 +79,9 @@ private:
     Failure failRead(int stepCode);
     // The insert for the table as it is now; read again only after its columns changed.
     Outcome<const RowInsert *> rowInsert();
+    // Inserts a row that SELECT * read, inside the caller's transaction: Conflict when the table's
+    // columns changed since.
+    Outcome<void> insertRow(const SqliteRow &row);
 
     SqliteDatabase m_db;
     SearchTerm *m_searchTerm = nullptr; // while a search runs
