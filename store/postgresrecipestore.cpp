@@ -251,11 +251,27 @@ Outcome<void> PostgresRecipeStore::replace(const StoredRecipe *current, const St
     }
     if (from && !m_db.execute("DELETE FROM Items WHERE id=$1", {idText(id)}))
         return serverFailed();
-    if (to && !m_db.execute("INSERT INTO Items SELECT * FROM jsonb_populate_record(NULL::Items, $1::jsonb)", {to->row}))
+    if (to && !insertRow(to->row))
         return serverFailed();
     if (!m_db.execute("COMMIT"))
         return serverFailed();
     return {};
+}
+
+bool PostgresRecipeStore::insertRow(const QByteArray &row)
+{
+    // Read in the transaction that locked the row, so no change to the table slips in before the
+    // insert. The columns the server computes refuse a value; an id it always generates takes the
+    // row's own only when told to.
+    const std::optional<PgResult> columns
+        = m_db.run("SELECT string_agg(quote_ident(attname), ',' ORDER BY attnum) FROM pg_attribute "
+                   "WHERE attrelid='items'::regclass AND attnum>0 AND NOT attisdropped AND attgenerated=''");
+    if (!columns)
+        return false;
+    const QByteArray names = columns->utf8(0, 0).toByteArray();
+    const QByteArray insert = "INSERT INTO Items(" + names + ") OVERRIDING SYSTEM VALUE SELECT " + names
+        + " FROM jsonb_populate_record(NULL::Items, $1::jsonb)";
+    return m_db.execute(insert.constData(), {row});
 }
 
 Outcome<void> PostgresRecipeStore::search(const QString &term, const FoundRow &row)

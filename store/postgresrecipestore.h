@@ -56,6 +56,8 @@ private:
     Failure serverFailed();
     // The row with its every column; locking is appended to the select.
     Outcome<StoredRow> readRow(qint64 id, const char *locking);
+    // Inserts a row that storedRow() read, inside the caller's transaction.
+    bool insertRow(const QByteArray &row);
 
     PgConnection m_db;
     int m_preparedConnection = 0; // the connection on which prepare() last ran

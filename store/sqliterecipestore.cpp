@@ -71,6 +71,7 @@ QString SqliteRecipeStore::defaultFile()
 Outcome<void> SqliteRecipeStore::open(const QString &file)
 {
     m_file = file;
+    m_rowInsert.reset();
     if (!m_db.open(file, m_busyTimeoutMs))
         return databaseFailed();
     return addSearchFunction();
@@ -287,20 +288,66 @@ Outcome<void> SqliteRecipeStore::replace(const StoredRecipe *current, const Stor
             return databaseFailed();
     }
     if (to) {
-        // The row's own columns in the table's order: whatever columns another program added
-        // come back too.
-        QByteArray placeholders(qsizetype(to->row.size()) * 2 - 1, ',');
-        for (qsizetype index = 0; index < placeholders.size(); index += 2)
-            placeholders[index] = '?';
-        SqliteStatement insert = m_db.prepare("INSERT INTO Items VALUES(" + placeholders + ")");
-        for (size_t column = 0; column < to->row.size(); ++column)
-            insert.bind(int(column) + 1, to->row[column]);
-        if (!m_db.run(insert))
-            return databaseFailed();
+        if (const Outcome<void> inserted = insertRow(to->row); !inserted)
+            return inserted;
     }
     if (!commit())
         return databaseFailed();
     return {};
+}
+
+Outcome<void> SqliteRecipeStore::insertRow(const SqliteRow &row)
+{
+    const Outcome<const RowInsert *> insert = rowInsert();
+    if (!insert)
+        return insert.failure();
+    // A row read before the table gained or lost a column no longer says which value is whose.
+    if (row.size() != (*insert)->rowSize) {
+        m_db.rollback();
+        return Failure{Failure::Conflict, QString()};
+    }
+    SqliteStatement statement = m_db.prepare((*insert)->sql);
+    int parameter = 1;
+    for (size_t column : (*insert)->written)
+        statement.bind(parameter++, row[column]);
+    if (!m_db.run(statement))
+        return databaseFailed();
+    return {};
+}
+
+Outcome<const SqliteRecipeStore::RowInsert *> SqliteRecipeStore::rowInsert()
+{
+    SqliteStatement version = m_db.prepare("PRAGMA schema_version");
+    if (!version.isValid() || !m_db.succeeded(version.step()))
+        return databaseFailed();
+    if (m_rowInsert && m_rowInsert->schemaVersion == version.integer(0))
+        return &*m_rowInsert;
+    // hidden: 0 for a column of its own, 1 for a virtual table's hidden column, which SELECT * leaves
+    // out, 2 and 3 for a column the database computes, which refuses a value.
+    SqliteStatement columns = m_db.prepare("SELECT name,hidden FROM pragma_table_xinfo('Items')");
+    if (!columns.isValid())
+        return databaseFailed();
+    RowInsert &insert = m_rowInsert.emplace();
+    insert.schemaVersion = version.integer(0);
+    QByteArray names;
+    QByteArray placeholders;
+    int step = SQLITE_ROW;
+    while ((step = columns.step()) == SQLITE_ROW) {
+        const qint64 hidden = columns.integer(1);
+        if (hidden == 0) {
+            names += (names.isEmpty() ? "\"" : ",\"") + columns.utf8(0).toByteArray().replace('"', "\"\"") + '"';
+            placeholders += placeholders.isEmpty() ? "?" : ",?";
+            insert.written.push_back(insert.rowSize);
+        }
+        if (hidden != 1)
+            ++insert.rowSize;
+    }
+    if (!m_db.succeeded(step)) {
+        m_rowInsert.reset();
+        return databaseFailed();
+    }
+    insert.sql = "INSERT INTO Items(" + names + ") VALUES(" + placeholders + ")";
+    return &insert;
 }
 
 Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
@@ -313,6 +360,7 @@ Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
         : m_db.openReplacing(m_file, file, keptAs, m_busyTimeoutMs) && addSearchFunction();
     if (!replaced)
         return Failure{Failure::Database, m_db.errorMessage()};
+    m_rowInsert.reset();
     m_damage.clear();
     return keptAs;
 }

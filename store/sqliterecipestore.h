@@ -3,6 +3,9 @@
 #include "platform/database/sqlitedatabase.h"
 #include "store/recipestore.h"
 
+#include <optional>
+#include <vector>
+
 class SearchTerm;
 
 // The recipes in one SQLite file, in its table Items.
@@ -55,6 +58,15 @@ protected:
     Outcome<StoredRow> writeEdit(const StoredRecipe &stored, const RecipeMerge &merge) override;
 
 private:
+    // How replace() writes a stored row back, for one version of the table's columns.
+    struct RowInsert
+    {
+        qint64 schemaVersion = 0;
+        QByteArray sql; // names only the columns that take a value
+        std::vector<size_t> written; // their places in a row that SELECT * reads
+        size_t rowSize = 0; // how many columns SELECT * reads
+    };
+
     Outcome<void> addSearchFunction();
     // Rolls back what is under way and says why the database refused.
     Failure databaseFailed();
@@ -65,10 +77,16 @@ private:
     // Ends a write transaction, undoing it when the commit cannot finish.
     bool commit();
     Failure failRead(int stepCode);
+    // The insert for the table as it is now; read again only after its columns changed.
+    Outcome<const RowInsert *> rowInsert();
+    // Inserts a row that SELECT * read, inside the caller's transaction: Conflict when the table's
+    // columns changed since.
+    Outcome<void> insertRow(const SqliteRow &row);
 
     SqliteDatabase m_db;
     SearchTerm *m_searchTerm = nullptr; // while a search runs
     QString m_file;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     QString m_damage; // the database's message when it found the file damaged
+    std::optional<RowInsert> m_rowInsert; // for this connection
 };

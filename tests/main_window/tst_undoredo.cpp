@@ -37,9 +37,11 @@ QList<QVariantList> exactRows(const MainWindowFixture &fixture)
     return OddRecipes::otherRowsExactly(fixture.file(), 0);
 }
 
-bool startOnOddRecipes(MainWindowFixture &fixture)
+// theirs: what another program did to the book before start-up.
+bool startOnOddRecipes(MainWindowFixture &fixture, const QString &theirs = QString())
 {
-    return fixture.makeDatabase(OddRecipes::sql()) && fixture.open() && fixture.desktop.messages.isEmpty();
+    return fixture.makeDatabase(OddRecipes::sql() + QLatin1Char(';') + theirs) && fixture.open()
+        && fixture.desktop.messages.isEmpty();
 }
 
 void selectRecipe(MainWindowFixture &fixture, const QString &category, qint64 id)
@@ -97,19 +99,26 @@ void UndoRedoTest::changeIsUndoneAndRedone_data()
     QTest::addColumn<qint64>("id"); // the recipe changed; the one added gets a new id
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shownName"); // the recipe selected after Undo
+    QTest::addColumn<QString>("theirs");
     // The numbers, blobs and NULLs of these rows must come back as they were, not as texts.
     QTest::newRow("delete, numbers") << Change::Delete << qint64(2) << "Delete \"42\""
-                                     << "42";
+                                     << "42" << QString();
     QTest::newRow("delete, blobs") << Change::Delete << qint64(3) << "Delete \"Latte\""
-                                   << "Latte";
+                                   << "Latte" << QString();
     QTest::newRow("delete, largest id") << Change::Delete << Q_INT64_C(9223372036854775807) << "Delete \"Largest id\""
-                                        << "Largest id";
+                                        << "Largest id" << QString();
     QTest::newRow("edit, numbers, other category") << Change::Edit << qint64(2) << "Edit \"Espresso\""
-                                                   << "42";
+                                                   << "42" << QString();
     QTest::newRow("edit, NULLs") << Change::Edit << qint64(1) << "Edit \"Espresso\""
-                                 << "";
+                                 << "" << QString();
     QTest::newRow("add") << Change::Add << qint64(0) << "Add \"Espresso\""
-                         << "";
+                         << "" << QString();
+    // A column the database computes is not one to write back.
+    const QString generated = QStringLiteral("ALTER TABLE Items ADD COLUMN label AS (name || yield)");
+    QTest::newRow("delete, generated column") << Change::Delete << qint64(2) << "Delete \"42\""
+                                              << "42" << generated;
+    QTest::newRow("edit, generated column") << Change::Edit << qint64(2) << "Edit \"Espresso\""
+                                            << "42" << generated;
 }
 
 void UndoRedoTest::changeIsUndoneAndRedone()
@@ -118,8 +127,9 @@ void UndoRedoTest::changeIsUndoneAndRedone()
     QFETCH(qint64, id);
     QFETCH(QString, caption);
     QFETCH(QString, shownName);
+    QFETCH(QString, theirs);
     MainWindowFixture fixture;
-    QVERIFY(startOnOddRecipes(fixture));
+    QVERIFY(startOnOddRecipes(fixture, theirs));
     const QList<QVariantList> before = exactRows(fixture);
     if (id != 0)
         selectRecipe(fixture,

@@ -41,7 +41,7 @@ private slots:
     void listAllReadsEveryCategory();
     void replacePutsBackTheExactRow_data() { addStoreKinds(); }
     void replacePutsBackTheExactRow();
-    void undoKeepsAnotherProgramsColumns_data() { addStoreKinds(); }
+    void undoKeepsAnotherProgramsColumns_data();
     void undoKeepsAnotherProgramsColumns();
     void replaceRefusesWhatChangedElsewhere_data();
     void replaceRefusesWhatChangedElsewhere();
@@ -464,16 +464,37 @@ void RecipeStoresTest::replacePutsBackTheExactRow()
     QVERIFY(found->sameFields(stored->recipe));
 }
 
+void RecipeStoresTest::undoKeepsAnotherProgramsColumns_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("theirs"); // how the other program changed Items after storing its row
+    // The plain column after the computed one catches values put back into the wrong columns.
+    const QString late = QStringLiteral("; ALTER TABLE Items ADD COLUMN late TEXT DEFAULT 'late'");
+    const QString label = QStringLiteral("ALTER TABLE Items ADD COLUMN label TEXT ");
+    const QString byName = QStringLiteral("(name || ': ' || preparation)");
+    for (const QString &kind : StoreBackend::kinds()) {
+        newKindRow(kind, "plain columns") << QString();
+        newKindRow(kind, "generated column") << label
+                + (kind == QLatin1String("sqlite") ? QStringLiteral("AS ") + byName
+                                                   : QStringLiteral("GENERATED ALWAYS AS %1 STORED").arg(byName))
+                + late;
+    }
+    newKindRow(QStringLiteral("postgres"), "id always generated")
+        << QStringLiteral("ALTER TABLE Items ALTER COLUMN id SET GENERATED ALWAYS") + late;
+}
+
 // A book shared with another program whose Items has columns of its own: taking back an edit or
-// a delete puts back its values too, of their types.
+// a delete puts back its values too, of their types, and leaves to the database what it computes.
 void RecipeStoresTest::undoKeepsAnotherProgramsColumns()
 {
+    QFETCH(QString, theirs);
     QVERIFY(openStore());
     QVERIFY(m_backend->exec(QStringLiteral("ALTER TABLE Items ADD COLUMN price NUMERIC; ALTER TABLE Items ADD COLUMN "
                                            "note TEXT; INSERT INTO Items(id,price,note,%1) VALUES "
                                            "(5,3.50,'theirs','Alcoholic','Irish Coffee','1','Whiskey','Pour.')")
                                 .arg(Fields)));
-    const QString read = QStringLiteral("SELECT id,price,note,preparation FROM Items");
+    QVERIFY(theirs.isEmpty() || m_backend->exec(theirs));
+    const QString read = QStringLiteral("SELECT * FROM Items");
     const QList<QStringList> before = m_backend->rows(read);
     const Outcome<Recipe> original = m_store->find(5);
     QVERIFY(original);
@@ -483,12 +504,15 @@ void RecipeStoresTest::undoKeepsAnotherProgramsColumns()
     QVERIFY(unedited);
     const std::shared_ptr<const StoredRecipe> edited = rowOf(m_store->snapshot(5));
     QVERIFY(edited);
+    const QList<QStringList> after = m_backend->rows(read);
     QVERIFY(succeeded(m_store->replace(edited.get(), unedited.get())));
     QCOMPARE(m_backend->rows(read), before);
+    QVERIFY(succeeded(m_store->replace(unedited.get(), edited.get())));
+    QCOMPARE(m_backend->rows(read), after);
 
-    QVERIFY(m_store->replace(unedited.get(), nullptr));
-    QVERIFY(succeeded(m_store->replace(nullptr, unedited.get())));
-    QCOMPARE(m_backend->rows(read), before);
+    QVERIFY(succeeded(m_store->replace(edited.get(), nullptr)));
+    QVERIFY(succeeded(m_store->replace(nullptr, edited.get())));
+    QCOMPARE(m_backend->rows(read), after);
 }
 
 void RecipeStoresTest::replaceRefusesWhatChangedElsewhere_data()

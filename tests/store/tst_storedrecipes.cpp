@@ -20,6 +20,7 @@ private slots:
     void editedRowComesBackExactly();
     void otherProgramsChangesAreNeverOverwritten_data();
     void otherProgramsChangesAreNeverOverwritten();
+    void columnsChangedLaterAreNoticed();
     void lockedDatabaseChangesNothing();
     void damagedDatabaseIsNeverWritten();
 
@@ -101,6 +102,7 @@ void StoredRecipesTest::otherProgramsChangesAreNeverOverwritten_data()
     QTest::newRow("deleted") << qint64(5) << "DELETE FROM Items WHERE id=5" << false;
     QTest::newRow("stored another recipe under the id")
         << qint64(5) << "DELETE FROM Items WHERE id=5; INSERT INTO Items(id, name) VALUES(5, 'Theirs')" << true;
+    QTest::newRow("added a column") << qint64(5) << "ALTER TABLE Items ADD COLUMN price NUMERIC" << true;
 }
 
 void StoredRecipesTest::otherProgramsChangesAreNeverOverwritten()
@@ -120,6 +122,24 @@ void StoredRecipesTest::otherProgramsChangesAreNeverOverwritten()
     QCOMPARE(allRowsExactly(), before);
     // Nothing of the refused step is left open to block the next write.
     QVERIFY(m_store->add(Recipe{0, QStringLiteral("Alcoholic"), QStringLiteral("Next"), {}, {}, {}}));
+}
+
+// Rows are put back by the table's columns as they are now, not as they were at the last put back.
+void StoredRecipesTest::columnsChangedLaterAreNoticed()
+{
+    const std::shared_ptr<const StoredRecipe> first = rowOf(m_store->snapshot(5));
+    QVERIFY(first);
+    QVERIFY(m_store->replace(first.get(), nullptr));
+    QVERIFY(succeeded(m_store->replace(nullptr, first.get())));
+    QVERIFY(SqliteFixture::exec(m_home->databaseFile(),
+                                QStringLiteral("ALTER TABLE Items ADD COLUMN label AS (name || yield)")));
+    const QList<QVariantList> before = allRowsExactly();
+    const std::shared_ptr<const StoredRecipe> stored = rowOf(m_store->snapshot(5));
+    QVERIFY(stored);
+
+    QVERIFY(m_store->replace(stored.get(), nullptr));
+    QVERIFY(succeeded(m_store->replace(nullptr, stored.get())));
+    QCOMPARE(allRowsExactly(), before);
 }
 
 void StoredRecipesTest::lockedDatabaseChangesNothing()
