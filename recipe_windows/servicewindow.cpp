@@ -215,7 +215,9 @@ void ServiceWindow::openNeighbour(int places)
 void ServiceWindow::follow()
 {
     // One row read by its key: cheap every half second, however long the list and whoever wrote.
-    const Outcome<Recipe> recipe = m_store.find(m_id);
+    // Not while the book is being reached again: connecting here would keep the keys waiting.
+    const Outcome<void> reachable = m_store.reachableNow();
+    const Outcome<Recipe> recipe = reachable ? m_store.find(m_id) : Outcome<Recipe>(reachable.failure());
     if (!recipe) {
         // A book that cannot be reached for a moment leaves the recipe on screen.
         if (recipe.failedWith(Failure::NotFound))
