@@ -215,7 +215,9 @@ void ServiceWindow::openNeighbour(int places)
 void ServiceWindow::follow()
 {
     // One row read by its key: cheap every half second, however long the list and whoever wrote.
-    const Outcome<Recipe> recipe = m_store.find(m_id);
+    // Not while the book is being reached again: connecting here would keep the keys waiting.
+    const Outcome<void> reachable = m_store.reachableNow();
+    const Outcome<Recipe> recipe = reachable ? m_store.find(m_id) : Outcome<Recipe>(reachable.failure());
     if (!recipe) {
         // A book that cannot be reached for a moment leaves the recipe on screen.
         if (recipe.failedWith(Failure::NotFound))
@@ -252,17 +254,7 @@ void ServiceWindow::showRecipe()
 {
     showNoticeInstead(false);
     setShownText(m_nameLabel, m_recipe->name);
-    setShownText(m_servesLabel, tr("Serves: %1").arg(m_servings));
-
-    const double factor = double(m_servings) / ServiceText::baseServings(m_recipe->yield);
-    const QStringList lines = ServiceText::ingredientLines(m_recipe->ingredients);
-    resizeColumn(m_ingredientColumn, m_ingredientLabels, lines.size(), "serviceIngredient");
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const ServiceText::ScaledLine line = ServiceText::scaleLine(lines[i], factor);
-        setShownText(m_ingredientLabels[i], line.text);
-        m_ingredientLabels[i]->setForegroundRole(line.scaled ? QPalette::WindowText : QPalette::PlaceholderText);
-        m_ingredientLabels[i]->setAccessibleDescription(line.scaled ? QString() : tr("Not scaled"));
-    }
+    showServings();
 
     const std::optional<ServiceText::Duration> timed = currentDuration();
     m_steps = ServiceText::steps(m_recipe->preparation);
@@ -278,6 +270,21 @@ void ServiceWindow::showRecipe()
     moveToStep(m_step);
 }
 
+// Steps do not scale: only the ingredient lines are written again.
+void ServiceWindow::showServings()
+{
+    setShownText(m_servesLabel, tr("Serves: %1").arg(m_servings));
+    const double factor = double(m_servings) / ServiceText::baseServings(m_recipe->yield);
+    const QStringList lines = ServiceText::ingredientLines(m_recipe->ingredients);
+    resizeColumn(m_ingredientColumn, m_ingredientLabels, lines.size(), "serviceIngredient");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ServiceText::ScaledLine line = ServiceText::scaleLine(lines[i], factor);
+        setShownText(m_ingredientLabels[i], line.text);
+        m_ingredientLabels[i]->setForegroundRole(line.scaled ? QPalette::WindowText : QPalette::PlaceholderText);
+        m_ingredientLabels[i]->setAccessibleDescription(line.scaled ? QString() : tr("Not scaled"));
+    }
+}
+
 std::optional<ServiceText::Duration> ServiceWindow::currentDuration() const
 {
     return m_step < m_steps.size() ? ServiceText::findDuration(m_steps[m_step]) : std::nullopt;
@@ -287,18 +294,26 @@ void ServiceWindow::moveToStep(int step)
 {
     if (step != m_step)
         stopTimer();
+    // Only the two steps involved change: restyling every step costs seconds on a long recipe.
+    styleStep(m_highlightedStep, false);
     m_step = step;
-    for (qsizetype i = 0; i < m_stepLabels.size(); ++i) {
-        QLabel *label = m_stepLabels[i];
-        const bool current = i == m_step;
-        label->setAutoFillBackground(current);
-        label->setBackgroundRole(current ? QPalette::Highlight : QPalette::Window);
-        label->setForegroundRole(current ? QPalette::HighlightedText : QPalette::WindowText);
-        if (current)
-            m_stepScroll->ensureWidgetVisible(label);
-    }
+    styleStep(m_step, true);
+    m_highlightedStep = m_step;
+    if (m_step < m_stepLabels.size())
+        m_stepScroll->ensureWidgetVisible(m_stepLabels[m_step]);
     const std::optional<ServiceText::Duration> duration = currentDuration();
     setShownText(m_durationLabel, duration ? durationText(*duration) : QString());
+}
+
+void ServiceWindow::styleStep(int step, bool current)
+{
+    // A label gone with a shorter recipe needs no style.
+    if (step >= m_stepLabels.size())
+        return;
+    QLabel *label = m_stepLabels[step];
+    label->setAutoFillBackground(current);
+    label->setBackgroundRole(current ? QPalette::Highlight : QPalette::Window);
+    label->setForegroundRole(current ? QPalette::HighlightedText : QPalette::WindowText);
 }
 
 void ServiceWindow::changeServings(int change)
@@ -306,7 +321,7 @@ void ServiceWindow::changeServings(int change)
     if (!m_recipe)
         return;
     m_servings = std::clamp(m_servings + change, 1, MaxServings);
-    showRecipe();
+    showServings();
 }
 
 void ServiceWindow::toggleTimer()

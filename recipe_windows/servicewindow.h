@@ -62,7 +62,9 @@ private:
     // The notice in place of the recipe, or the recipe in place of the notice.
     void showNoticeInstead(bool notice);
     void showRecipe();
+    void showServings();
     void moveToStep(int step);
+    void styleStep(int step, bool current);
     // The time the current step names, if any.
     std::optional<ServiceText::Duration> currentDuration() const;
     void changeServings(int change);
@@ -81,6 +83,7 @@ private:
     std::optional<Recipe> m_recipe; // as last read; nothing while it cannot be shown
     int m_servings = 0;
     int m_step = 0;
+    int m_highlightedStep = 0; // the label styled as current, which a new recipe may have moved from
     QStringList m_steps;
 
     QLabel *m_nameLabel = nullptr;

@@ -337,6 +337,13 @@ Outcome<RecipeStore::ImportCount> PostgresRecipeStore::importRecipes(const QList
     return count;
 }
 
+Outcome<void> PostgresRecipeStore::reachableNow()
+{
+    if (m_db.stillConnected() || !m_db.reconnectingInBackground())
+        return {};
+    return Failure{Failure::Unreachable, m_db.errorMessage()};
+}
+
 void PostgresRecipeStore::setChangeListener(std::function<void()> listener)
 {
     if (!listener) {

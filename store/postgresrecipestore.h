@@ -38,6 +38,7 @@ public:
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
     bool isShared() const override { return true; }
+    Outcome<void> reachableNow() override;
     void setChangeListener(std::function<void()> listener) override;
 
 protected:

@@ -78,6 +78,10 @@ public:
 
     // A book on a server that other programs share, rather than this computer's file.
     virtual bool isShared() const { return false; }
+    // Unreachable, with the reason, while the book's lost connection is being made again in the
+    // background; answered without connecting. A caller that only follows the book waits for that:
+    // a read now would connect on its own and block until the server answers or the attempt times out.
+    virtual Outcome<void> reachableNow() { return {}; }
     // Called from the event loop after another program changed the recipes; a store that cannot
     // tell never calls it.
     virtual void setChangeListener(std::function<void()>) { }

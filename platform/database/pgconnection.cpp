@@ -155,8 +155,10 @@ bool PgConnection::reconnect()
         return open(QString::fromUtf8(m_connectionUri), QString::fromUtf8(m_password));
     stopWatching();
     PQreset(m_connection);
-    if (PQstatus(m_connection) != CONNECTION_OK)
-        return connectionFailed();
+    if (PQstatus(m_connection) != CONNECTION_OK) {
+        lost();
+        return false;
+    }
     connectedAgain();
     deliverSoon();
     return true;
@@ -223,12 +225,21 @@ bool PgConnection::stillConnected()
         if (takeForeignNotifications())
             deliverSoon();
     }
-    return isConnected();
+    if (isConnected())
+        return true;
+    lost();
+    return false;
 }
 
 bool PgConnection::isConnected() const
 {
     return PQstatus(m_connection) == CONNECTION_OK;
+}
+
+void PgConnection::lost()
+{
+    connectionFailed();
+    retryLater();
 }
 
 bool PgConnection::connectionFailed()
@@ -295,8 +306,7 @@ void PgConnection::startWatching()
 void PgConnection::readNotifications()
 {
     if (!PQconsumeInput(m_connection) || !isConnected()) {
-        connectionFailed();
-        retryLater();
+        lost();
         return;
     }
     if (takeForeignNotifications())

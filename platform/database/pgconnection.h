@@ -68,8 +68,10 @@ public:
     bool reconnect();
     bool isConnected() const;
     // Reads what the server sent since the last statement, so that a connection it closed
-    // meanwhile is known to be gone before a statement is sent on it.
+    // meanwhile is known to be gone before a statement is sent on it. Never blocks.
     bool stillConnected();
+    // True while a connection that went away is being made again in the background.
+    bool reconnectingInBackground() const { return m_onNotification && !isConnected(); }
     // True when the server asked for a password and none, or a wrong one, was at hand.
     bool needsPassword() const;
     // True when the last failure was the connection going away rather than the server refusing.
@@ -97,6 +99,8 @@ public:
 
 private:
     bool connectionFailed();
+    // The connection went away: a watched one is made again in the background.
+    void lost();
     void readNotifications();
     // True when one of the pending notifications came from another session.
     bool takeForeignNotifications();

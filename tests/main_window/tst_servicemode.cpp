@@ -21,6 +21,8 @@ private slots:
     void emptyListOpensNothing();
     void keys_data();
     void keys();
+    void keysTouchOnlyTheStepsInvolved_data();
+    void keysTouchOnlyTheStepsInvolved();
     void leavingSelectsTheShownRecipe_data();
     void leavingSelectsTheShownRecipe();
     void readableFromAcrossTheRoom();
@@ -50,12 +52,13 @@ private:
 namespace {
 
 // Three recipes of the listed category, in this order, and one of the other.
-const char Recipes[] = "INSERT INTO Items(id, category, name, yield, ingredients, preparation) VALUES"
-                       "(1, 'Non-Alcoholic', 'Latte', '2 cups', '2 shots espresso\n150 ml milk\nIce',"
-                       " 'Pull the shots for 25-30 sec.\nSteam the milk.\nPour.'),"
-                       "(2, 'Non-Alcoholic', 'Mocha', '', '1 shot espresso\n20 g chocolate', 'Melt the chocolate.'),"
-                       "(3, 'Non-Alcoholic', 'Cortado', '1', '1 shot espresso', 'Pour 30 seconds.'),"
-                       "(4, 'Alcoholic', 'Irish Coffee', '1', '4 cl whiskey', 'Stir.')";
+const char Recipes[]
+    = "INSERT INTO Items(id, category, name, yield, ingredients, preparation) VALUES"
+      "(1, 'Non-Alcoholic', 'Latte', '2 cups', '2 shots espresso\n150 ml milk\nIce',"
+      " 'Pull the shots for 25-30 sec.\nSteam the milk.\nPour.'),"
+      "(2, 'Non-Alcoholic', 'Mocha', '', '1 shot espresso\n20 g chocolate', 'Melt the chocolate. Pour.'),"
+      "(3, 'Non-Alcoholic', 'Cortado', '1', '1 shot espresso', 'Pour 30 seconds.'),"
+      "(4, 'Alcoholic', 'Irish Coffee', '1', '4 cl whiskey', 'Stir.')";
 
 } // namespace
 
@@ -183,6 +186,10 @@ void ServiceModeTest::keys_data()
     QTest::newRow("- stops at one serving") << K(3, Qt::Key_Minus) << "Latte"
                                             << "Serves: 1"
                                             << "1 shots espresso" << 0 << 0;
+    QTest::newRow("the step left on another recipe is no longer highlighted")
+        << K{Qt::Key_Down, Qt::Key_Right} << "Mocha"
+        << "Serves: 1"
+        << "1 shot espresso" << 0 << 0;
     QTest::newRow("another recipe starts at its own servings and first step")
         << K{Qt::Key_Plus, Qt::Key_Down, Qt::Key_Right} << "Mocha"
         << "Serves: 1"
@@ -200,6 +207,42 @@ void ServiceModeTest::keys()
     QTEST(texts("serviceIngredient").value(0), "firstIngredient");
     QTEST(currentStep(), "step");
     QTEST(f->desktop.beeps, "beeps");
+}
+
+void ServiceModeTest::keysTouchOnlyTheStepsInvolved_data()
+{
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<int>>("touched");
+    QTest::newRow("Down") << QList<int>{} << int(Qt::Key_Down) << QList<int>{0, 1};
+    QTest::newRow("Up") << QList<int>{Qt::Key_Down, Qt::Key_Down} << int(Qt::Key_Up) << QList<int>{1, 2};
+    QTest::newRow("+") << QList<int>{} << int(Qt::Key_Plus) << QList<int>{};
+    QTest::newRow("-") << QList<int>{Qt::Key_Plus} << int(Qt::Key_Minus) << QList<int>{};
+}
+
+// On a recipe of thousands of steps, restyling or rewriting every step takes seconds at each key.
+// Each step is marked beforehand; a step the key touched has lost its mark.
+void ServiceModeTest::keysTouchOnlyTheStepsInvolved()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(int, key);
+    QVERIFY(openService());
+    for (int earlier : before)
+        QTest::keyClick(m_service, Qt::Key(earlier));
+    const QString mark = QStringLiteral("marked");
+    const QList<QLabel *> steps = m_service->findChildren<QLabel *>(QStringLiteral("serviceStep"));
+    QCOMPARE(steps.size(), 3);
+    for (QLabel *step : steps) {
+        step->setBackgroundRole(QPalette::Dark);
+        step->setText(mark);
+    }
+    QTest::keyClick(m_service, Qt::Key(key));
+    QList<int> touched;
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps[i]->backgroundRole() != QPalette::Dark || steps[i]->text() != mark)
+            touched << i;
+    }
+    QTEST(touched, "touched");
 }
 
 void ServiceModeTest::leavingSelectsTheShownRecipe_data()

@@ -2,6 +2,7 @@
 #include "main_window/recipebookdialog.h"
 #include "main_window/recipelistmodel.h"
 #include "recipe_windows/recipeeditdialog.h"
+#include "recipe_windows/servicewindow.h"
 #include "store/bookchoice.h"
 #include "store/postgresrecipestore.h"
 #include "store/sqliterecipestore.h"
@@ -17,13 +18,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -46,6 +50,7 @@ private slots:
     void editDeletedElsewhere();
     void serverGoneWhileEditing();
     void deleteDeletedElsewhere();
+    void serviceModeWhileTheBookIsAway();
     void copyThisComputersRecipes();
     void copyNeedsASharedBook();
     void copyUnreadableBook_data();
@@ -303,6 +308,36 @@ void SharedBookTest::deleteDeletedElsewhere()
     QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT name FROM Items ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("Irish Coffee")}, {QStringLiteral("Latte")}}));
     QTRY_COMPARE(listed(), QStringList{QStringLiteral("Irish Coffee")});
+}
+
+// A server that stopped answering must not keep service mode from its keys while the window
+// follows the recipe; once it answers again, the window follows it again.
+void SharedBookTest::serviceModeWhileTheBookIsAway()
+{
+    QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET preparation='Pull.\nPour.' WHERE id=3")));
+    m_window->findChild<QAction *>(QStringLiteral("RecipeServiceMode"))->trigger();
+    auto *service = m_window->findChild<ServiceWindow *>();
+    QVERIFY(service);
+    QVERIFY(QTest::qWaitForWindowExposed(service));
+    auto step = [service] { return service->findChildren<QLabel *>(QStringLiteral("serviceStep")).value(1); };
+    QCOMPARE(step()->autoFillBackground(), false);
+
+    m_server->stop();
+    QVERIFY(m_server->start());
+    m_server->pause();
+    const auto resume = qScopeGuard([this] { m_server->resume(); });
+    // Pressed after the window's next look at the book came due.
+    QTimer::singleShot(ServiceWindow::FollowIntervalMs + 100, service,
+                       [service] { QTest::keyClick(service, Qt::Key_Down); });
+    QTest::qWait(ServiceWindow::FollowIntervalMs * 2);
+    QVERIFY(step()->autoFillBackground());
+    QCOMPARE(child<QLabel>(service, "serviceName")->text(), QStringLiteral("Latte"));
+
+    m_server->resume();
+    QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET name='Latte doble' WHERE id=3")));
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(service, "serviceName")->text(), QStringLiteral("Latte doble"),
+                              PgConnection::RetryIntervalMs * 5);
+    QCOMPARE(m_desktop.messages, QStringList());
 }
 
 void SharedBookTest::copyThisComputersRecipes()

@@ -167,6 +167,18 @@ void PgServer::kill()
     m_running = false;
 }
 
+void PgServer::pause()
+{
+    if (const qint64 group = m_postgres.processId(); group > 0)
+        ::kill(pid_t(-group), SIGSTOP);
+}
+
+void PgServer::resume()
+{
+    if (const qint64 group = m_postgres.processId(); group > 0)
+        ::kill(pid_t(-group), SIGCONT);
+}
+
 void PgServer::stop()
 {
     if (m_postgres.state() != QProcess::NotRunning) {

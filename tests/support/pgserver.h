@@ -44,6 +44,10 @@ public:
     void kill();
     // Stops the server quickly, as an administrator would, ending every session.
     void stop();
+    // Freezes every process of the server, as a host that stopped answering: connecting then waits
+    // for the connection timeout. resume() wakes them.
+    void pause();
+    void resume();
     bool start();
 
 private:
