@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int Version = 1;
+const QByteArray EntryIndent(8, ' ');
 const QString Format = QStringLiteral("brewlio-recipes");
 
 struct Field
@@ -44,26 +45,42 @@ RecipeFile::Reading notJson(const QByteArray &bytes, const QJsonParseError &erro
 
 namespace RecipeFile {
 
-QByteArray write(const QList<Recipe> &recipes)
+Writer::Writer(QIODevice &out) : m_out(out)
 {
-    QJsonArray list;
-    for (const Recipe &recipe : recipes) {
-        QJsonObject fields;
-        for (const Field &field : Fields)
-            fields.insert(QLatin1String(field.key), recipe.*field.member);
-        list.append(fields);
-    }
-    const QJsonObject file{
-        {QStringLiteral("format"), Format}, {QStringLiteral("version"), Version}, {QStringLiteral("recipes"), list}};
-    return QJsonDocument(file).toJson(QJsonDocument::Indented);
+    put("{\n    \"format\": \"" + Format.toUtf8() + "\",\n    \"recipes\": [\n");
 }
 
-Reading read(const QByteArray &bytes)
+void Writer::add(const Recipe &recipe)
+{
+    QJsonObject fields;
+    for (const Field &field : Fields)
+        fields.insert(QLatin1String(field.key), recipe.*field.member);
+    // Indented as an entry of the list; the texts hold no line breaks, only their escapes.
+    QByteArray entry = QJsonDocument(fields).toJson(QJsonDocument::Indented);
+    entry.chop(1);
+    entry.replace("\n", "\n" + EntryIndent);
+    put((m_empty ? EntryIndent : ",\n" + EntryIndent) + entry);
+    m_empty = false;
+}
+
+bool Writer::finish()
+{
+    return put((m_empty ? "" : "\n") + QByteArray("    ],\n    \"version\": ") + QByteArray::number(Version) + "\n}\n");
+}
+
+bool Writer::put(const QByteArray &bytes)
+{
+    m_written = m_written && m_out.write(bytes) == bytes.size();
+    return m_written;
+}
+
+Reading read(QByteArray bytes)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return notJson(bytes, error);
+    bytes = QByteArray();
     const QJsonObject file = document.object();
     if (!document.isObject() || file.value(QStringLiteral("format")) != Format)
         return failed(tr("The file is not a Brewlio recipe file: its \"format\" is not \"%1\".").arg(Format));
