@@ -5,10 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <iterator>
+
 namespace {
 
 constexpr int Version = 1;
-const QByteArray EntryIndent(8, ' ');
 const QString Format = QStringLiteral("brewlio-recipes");
 
 struct Field
@@ -22,6 +23,38 @@ const Field Fields[] = {{"category", &Recipe::category},
                         {"yield", &Recipe::yield},
                         {"ingredients", &Recipe::ingredients},
                         {"preparation", &Recipe::preparation}};
+// A JSON object's members have always been written in the order of their keys.
+const Field *const FieldsByKey[] = {&Fields[0], &Fields[3], &Fields[1], &Fields[4], &Fields[2]};
+
+// The text as a JSON string, escaped as QJsonDocument escapes it: quotes, backslashes and control
+// characters only. Every byte of a multi-byte UTF-8 sequence is above them, so bytes will do.
+void appendJsonString(QByteArray &json, const QByteArray &utf8)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    json += '"';
+    for (const char byte : utf8) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && byte != '"' && byte != '\\') {
+            json += byte;
+            continue;
+        }
+        json += '\\';
+        switch (byte) {
+        case '"':
+        case '\\': json += byte; break;
+        case '\b': json += 'b'; break;
+        case '\f': json += 'f'; break;
+        case '\n': json += 'n'; break;
+        case '\r': json += 'r'; break;
+        case '\t': json += 't'; break;
+        default:
+            json += "u00";
+            json += Hex[code >> 4];
+            json += Hex[code & 0xf];
+        }
+    }
+    json += '"';
+}
 
 QString tr(const char *text)
 {
@@ -52,14 +85,17 @@ Writer::Writer(QIODevice &out) : m_out(out)
 
 void Writer::add(const Recipe &recipe)
 {
-    QJsonObject fields;
-    for (const Field &field : Fields)
-        fields.insert(QLatin1String(field.key), recipe.*field.member);
-    // Indented as an entry of the list; the texts hold no line breaks, only their escapes.
-    QByteArray entry = QJsonDocument(fields).toJson(QJsonDocument::Indented);
-    entry.chop(1);
-    entry.replace("\n", "\n" + EntryIndent);
-    put((m_empty ? EntryIndent : ",\n" + EntryIndent) + entry);
+    m_entry.clear();
+    m_entry += m_empty ? "        {\n" : ",\n        {\n";
+    for (const Field *field : FieldsByKey) {
+        m_entry += "            \"";
+        m_entry += field->key;
+        m_entry += "\": ";
+        appendJsonString(m_entry, (recipe.*field->member).toUtf8());
+        m_entry += field == FieldsByKey[std::size(FieldsByKey) - 1] ? "\n" : ",\n";
+    }
+    m_entry += "        }";
+    put(m_entry);
     m_empty = false;
 }
 

@@ -28,6 +28,7 @@ private:
     QIODevice &m_out;
     bool m_empty = true;
     bool m_written = true;
+    QByteArray m_entry; // kept, so that its memory serves every recipe
 };
 
 struct Reading

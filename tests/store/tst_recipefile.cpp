@@ -174,7 +174,7 @@ QByteArray written(const QList<Recipe> &recipes)
 const QList<Recipe> OddTexts{
     {0, QStringLiteral("Non-Alcoholic"), QStringLiteral("Café \"crème\" \\ 100%_"), QStringLiteral("٢"),
      QStringLiteral("ü☕").repeated(2000000), QStringLiteral("اخلط\r\nببطء\u2028🍹\t\u0001\u007f/")},
-    {0, QStringLiteral("alcoholic"), QString(), QString(), QString(QChar(0)), QStringLiteral("\uFFFD")},
+    {0, QStringLiteral("alcoholic"), QString(), QString(), QString(QChar(0)), QStringLiteral("\uFFFD\u001b")},
 };
 
 } // namespace
