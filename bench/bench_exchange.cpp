@@ -43,21 +43,24 @@ public:
     QStringList messages;
 };
 
-// Every field of every recipe read, and as many bytes written to a file.
+// Every recipe as a JSON object of its five fields, dumped row by row into a file, as SQLite's
+// shell does with -json.
 void rawExport(sqlite3 *db, const QString &file)
 {
     sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT category,name,yield,ingredients,preparation FROM Items", -1, &statement, nullptr);
-    std::string bytes;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int column = 0; column < 5; ++column)
-            bytes.append(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                         size_t(sqlite3_column_bytes(statement, column)));
-    }
-    sqlite3_finalize(statement);
+    sqlite3_prepare_v2(db,
+                       "SELECT json_object('category',category,'name',name,'yield',yield,'ingredients',ingredients,"
+                       "'preparation',preparation) FROM Items",
+                       -1, &statement, nullptr);
     FILE *out = std::fopen(QFile::encodeName(file).constData(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fputs("[", out);
+    for (const char *separator = "\n"; sqlite3_step(statement) == SQLITE_ROW; separator = ",\n") {
+        std::fputs(separator, out);
+        std::fwrite(sqlite3_column_text(statement, 0), 1, size_t(sqlite3_column_bytes(statement, 0)), out);
+    }
+    std::fputs("\n]\n", out);
     std::fclose(out);
+    sqlite3_finalize(statement);
 }
 
 // The same recipes inserted into the empty table of db, in one transaction.
@@ -97,7 +100,8 @@ void trigger(MainWindow &window, const char *command)
 
 void BM_ExportAgainstRawExport(benchmark::State &state)
 {
-    const QString file = BenchData::recipeDatabase(Recipes);
+    const int recipes = int(state.range(0));
+    const QString file = BenchData::recipeDatabase(recipes);
     SqliteRecipeStore store;
     BenchData::openStore(store, file);
     ScriptedDesktop desktop;
@@ -105,6 +109,9 @@ void BM_ExportAgainstRawExport(benchmark::State &state)
     MainWindow window(store, desktop);
     sqlite3 *raw = BenchData::openDatabase(file);
     const QString rawFile = BenchData::temporaryFile(QStringLiteral("export.raw"));
+    // What the export itself takes, beyond the window and its list.
+    BenchData::resetPeakMemory();
+    const double before = BenchData::peakMemoryMB();
     PairedTiming timing;
     for (auto _ : state)
         timing.time(
@@ -112,10 +119,17 @@ void BM_ExportAgainstRawExport(benchmark::State &state)
     sqlite3_close(raw);
     if (!desktop.messages.isEmpty() || QFile(desktop.file).size() == 0)
         state.SkipWithError("the export failed");
-    state.counters["recipes"] = Recipes;
+    state.counters["recipes"] = recipes;
     timing.report(state, "raw_ms", "export_ms");
+    state.counters["peak_MB"] = BenchData::peakMemoryMB();
+    state.counters["peak_rise_MB"] = BenchData::peakMemoryMB() - before;
 }
-BENCHMARK(BM_ExportAgainstRawExport)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportAgainstRawExport)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 // Into an empty database, each recipe new.
 void BM_ImportAgainstRawInsert(benchmark::State &state)

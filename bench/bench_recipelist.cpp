@@ -16,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,22 +51,6 @@ void rawLoop(sqlite3 *db, RawRows &rows)
     benchmark::DoNotOptimize(rows.ids.data());
 }
 
-// The process's peak resident memory in MB since the last resetPeakMemory.
-double peakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5"; // Linux: the peak starts again from now
-}
-
 // A shown main window listing the database's recipes, as the user sees it.
 struct ListedWindow
 {
@@ -99,7 +82,7 @@ struct ListedWindow
 void BM_RefillAgainstRawLoop(benchmark::State &state)
 {
     const QString file = BenchData::recipeDatabase(int(state.range(0)));
-    resetPeakMemory();
+    BenchData::resetPeakMemory();
     ListedWindow listed(file);
     sqlite3 *raw = BenchData::openDatabase(file);
     PairedTiming timing;
@@ -119,7 +102,7 @@ void BM_RefillAgainstRawLoop(benchmark::State &state)
     state.counters["rows"] = listedRows;
     timing.report(state, "raw_ms", "refill_ms");
     state.counters["paint_ms"] = paintTotal * 1000 / double(state.iterations());
-    state.counters["peak_MB"] = peakMemoryMB();
+    state.counters["peak_MB"] = BenchData::peakMemoryMB();
 }
 BENCHMARK(BM_RefillAgainstRawLoop)
     ->Arg(1000)

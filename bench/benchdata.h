@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -28,6 +29,22 @@ void openStore(Store &store, const QString &where)
 {
     if (const Outcome<void> opened = store.open(where); !opened)
         qFatal("The benchmark's book %s did not open: %s", qPrintable(where), qPrintable(opened.failure().reason));
+}
+
+// The process's peak resident memory in MB since the last resetPeakMemory.
+inline double peakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+inline void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5"; // Linux: the peak starts again from now
 }
 
 // A file name of its own in the run's temporary folder.

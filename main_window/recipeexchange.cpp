@@ -45,9 +45,25 @@ void RecipeExchange::exportRecipes()
     const std::optional<QString> file = m_desktop.saveFileName(recipeFileFilter(), QStringLiteral("recipes.json"));
     if (!file)
         return;
-    const std::optional<QList<Recipe>> recipes = readAllRecipes();
-    if (recipes && !writeFileAtomically(*file, RecipeFile::write(*recipes)))
-        m_desktop.message(tr("The recipes could not be written to %1").arg(*file));
+    // Written as read, beside the file, and put in its place only once whole.
+    QSaveFile out(*file);
+    out.setDirectWriteFallback(true);
+    if (!out.open(QIODevice::WriteOnly)) {
+        tellRecipesNotWritten(*file);
+        return;
+    }
+    RecipeFile::Writer writer(out);
+    if (const Outcome<void> read = m_store.listAll([&writer](const Recipe &recipe) { writer.add(recipe); }); !read) {
+        m_reporter.tell(tr("The recipes could not be read: %1"), read.failure());
+        return;
+    }
+    if (!writer.finish() || !commitWhole(out))
+        tellRecipesNotWritten(*file);
+}
+
+void RecipeExchange::tellRecipesNotWritten(const QString &file)
+{
+    m_desktop.message(tr("The recipes could not be written to %1").arg(file));
 }
 
 void RecipeExchange::importRecipes()

@@ -58,8 +58,12 @@ Outcome<void> PostgresRecipeStore::prepare()
 bool PostgresRecipeStore::ensureItemsTable()
 {
     // Two programs starting at once on a new database must not both create the table.
-    if (!m_db.execute("BEGIN") || !m_db.execute("SELECT pg_advisory_xact_lock(hashtext('brewlio Items'))")
-        || !m_db.execute(CreateItemsTable))
+    if (!m_db.execute("BEGIN") || !m_db.execute("SELECT pg_advisory_xact_lock(hashtext('brewlio Items'))"))
+        return false;
+    // Asked first: even with the table there, creating it needs a right that a user who may only
+    // read lacks.
+    const std::optional<PgResult> missing = m_db.run("SELECT 1 WHERE to_regclass('items') IS NULL");
+    if (!missing || (missing->rowCount() > 0 && !m_db.execute(CreateItemsTable)))
         return false;
     const std::optional<PgResult> trigger
         = m_db.run("SELECT 1 FROM pg_trigger WHERE tgrelid='items'::regclass AND tgname='brewlio_items_changed'");
@@ -74,7 +78,29 @@ bool PostgresRecipeStore::ensureItemsTable()
     // A table another program made without one of our columns is refused now, with the column
     // named, rather than at the first command that needs it.
     return m_db.execute("SELECT id,date,category,name,preparation,ingredients,yield FROM Items LIMIT 0")
-        && m_db.execute("COMMIT");
+        && ensureCategoryIndex() && m_db.execute("COMMIT");
+}
+
+bool PostgresRecipeStore::ensureCategoryIndex()
+{
+    // Any whole b-tree index on category alone, comparing as the column does, serves the list.
+    const std::optional<PgResult> existing = m_db.run(
+        "SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid=i.indexrelid JOIN pg_am am ON am.oid=c.relam "
+        "JOIN pg_attribute a ON a.attrelid=i.indrelid AND a.attnum=i.indkey[0] "
+        "WHERE i.indrelid='items'::regclass AND i.indnkeyatts=1 AND a.attname='category' AND am.amname='btree' "
+        "AND i.indpred IS NULL AND i.indexprs IS NULL AND i.indisvalid AND i.indcollation[0]=a.attcollation");
+    if (!existing)
+        return false;
+    if (existing->rowCount() > 0)
+        return true;
+    // Without the index the list is only slower: a user who may only read, or another bar's
+    // long write, is no reason to wait or to fail.
+    if (!m_db.execute("SAVEPOINT brewlio_index"))
+        return false;
+    if (m_db.execute("SET LOCAL lock_timeout='1s'")
+        && m_db.execute("CREATE INDEX IF NOT EXISTS items_category ON Items(category)"))
+        return m_db.execute("RELEASE SAVEPOINT brewlio_index");
+    return m_db.execute("ROLLBACK TO SAVEPOINT brewlio_index");
 }
 
 Outcome<void> PostgresRecipeStore::connected()

@@ -51,6 +51,8 @@ private:
     // The table, its trigger, and listening to it: what each new connection does first.
     Outcome<void> prepare();
     bool ensureItemsTable();
+    // Inside ensureItemsTable()'s transaction; false only when the transaction failed.
+    bool ensureCategoryIndex();
     // Connects again when the connection was lost since the last call.
     Outcome<void> connected();
     // Rolls back what is under way and says why the server refused or could not be reached.

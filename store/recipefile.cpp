@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <iterator>
+
 namespace {
 
 constexpr int Version = 1;
@@ -21,6 +23,38 @@ const Field Fields[] = {{"category", &Recipe::category},
                         {"yield", &Recipe::yield},
                         {"ingredients", &Recipe::ingredients},
                         {"preparation", &Recipe::preparation}};
+// A JSON object's members have always been written in the order of their keys.
+const Field *const FieldsByKey[] = {&Fields[0], &Fields[3], &Fields[1], &Fields[4], &Fields[2]};
+
+// The text as a JSON string, escaped as QJsonDocument escapes it: quotes, backslashes and control
+// characters only. Every byte of a multi-byte UTF-8 sequence is above them, so bytes will do.
+void appendJsonString(QByteArray &json, const QByteArray &utf8)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    json += '"';
+    for (const char byte : utf8) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && byte != '"' && byte != '\\') {
+            json += byte;
+            continue;
+        }
+        json += '\\';
+        switch (byte) {
+        case '"':
+        case '\\': json += byte; break;
+        case '\b': json += 'b'; break;
+        case '\f': json += 'f'; break;
+        case '\n': json += 'n'; break;
+        case '\r': json += 'r'; break;
+        case '\t': json += 't'; break;
+        default:
+            json += "u00";
+            json += Hex[code >> 4];
+            json += Hex[code & 0xf];
+        }
+    }
+    json += '"';
+}
 
 QString tr(const char *text)
 {
@@ -44,26 +78,45 @@ RecipeFile::Reading notJson(const QByteArray &bytes, const QJsonParseError &erro
 
 namespace RecipeFile {
 
-QByteArray write(const QList<Recipe> &recipes)
+Writer::Writer(QIODevice &out) : m_out(out)
 {
-    QJsonArray list;
-    for (const Recipe &recipe : recipes) {
-        QJsonObject fields;
-        for (const Field &field : Fields)
-            fields.insert(QLatin1String(field.key), recipe.*field.member);
-        list.append(fields);
-    }
-    const QJsonObject file{
-        {QStringLiteral("format"), Format}, {QStringLiteral("version"), Version}, {QStringLiteral("recipes"), list}};
-    return QJsonDocument(file).toJson(QJsonDocument::Indented);
+    put("{\n    \"format\": \"" + Format.toUtf8() + "\",\n    \"recipes\": [\n");
 }
 
-Reading read(const QByteArray &bytes)
+void Writer::add(const Recipe &recipe)
+{
+    m_entry.clear();
+    m_entry += m_empty ? "        {\n" : ",\n        {\n";
+    for (const Field *field : FieldsByKey) {
+        m_entry += "            \"";
+        m_entry += field->key;
+        m_entry += "\": ";
+        appendJsonString(m_entry, (recipe.*field->member).toUtf8());
+        m_entry += field == FieldsByKey[std::size(FieldsByKey) - 1] ? "\n" : ",\n";
+    }
+    m_entry += "        }";
+    put(m_entry);
+    m_empty = false;
+}
+
+bool Writer::finish()
+{
+    return put((m_empty ? "" : "\n") + QByteArray("    ],\n    \"version\": ") + QByteArray::number(Version) + "\n}\n");
+}
+
+bool Writer::put(const QByteArray &bytes)
+{
+    m_written = m_written && m_out.write(bytes) == bytes.size();
+    return m_written;
+}
+
+Reading read(QByteArray bytes)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return notJson(bytes, error);
+    bytes = QByteArray();
     const QJsonObject file = document.object();
     if (!document.isObject() || file.value(QStringLiteral("format")) != Format)
         return failed(tr("The file is not a Brewlio recipe file: its \"format\" is not \"%1\".").arg(Format));

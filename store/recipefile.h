@@ -3,6 +3,7 @@
 #include "store/recipe.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -11,7 +12,24 @@
 // "ingredients", "preparation"}, ...]}, every field a string.
 namespace RecipeFile {
 
-QByteArray write(const QList<Recipe> &recipes);
+// Writes the file as its recipes come, one at a time, so that the memory it takes does not grow
+// with the book.
+class Writer
+{
+public:
+    explicit Writer(QIODevice &out);
+    void add(const Recipe &recipe);
+    // Ends the file: whether out took every byte.
+    bool finish();
+
+private:
+    bool put(const QByteArray &bytes);
+
+    QIODevice &m_out;
+    bool m_empty = true;
+    bool m_written = true;
+    QByteArray m_entry; // kept, so that its memory serves every recipe
+};
 
 struct Reading
 {
@@ -22,6 +40,7 @@ struct Reading
 };
 
 // All of the file's recipes, or none and what is wrong.
-Reading read(const QByteArray &bytes);
+// The bytes go before the recipes are made from what was parsed.
+Reading read(QByteArray bytes);
 
 } // namespace RecipeFile

@@ -128,7 +128,25 @@ Outcome<void> SqliteRecipeStore::ensureItemsTable()
     SqliteStatement columns = m_db.prepare("PRAGMA table_info(Items)");
     if ((!columns.isValid() || columns.step() != SQLITE_ROW) && !m_db.execute(CreateItemsTable))
         return databaseFailed();
+    ensureCategoryIndex();
     return {};
+}
+
+void SqliteRecipeStore::ensureCategoryIndex()
+{
+    // Any index on category alone, whole, ascending and comparing bytes, serves the list as ours
+    // would, and keeps its rows in id order.
+    SqliteStatement existing = m_db.prepare(
+        "SELECT 1 FROM pragma_index_list('Items') AS list WHERE NOT list.partial "
+        "AND (SELECT group_concat(lower(name) || ' ' || coll || ' ' || desc, ',') FROM pragma_index_xinfo(list.name) "
+        "WHERE key)='category BINARY 0'");
+    if (!existing.isValid() || existing.step() != SQLITE_DONE)
+        return;
+    // Without the index the list is only slower: a file we may not write, or another program's
+    // lock, is no reason to wait or to tell the user.
+    sqlite3_busy_timeout(m_db.handle(), 0);
+    m_db.execute("CREATE INDEX IF NOT EXISTS items_category ON Items(category)");
+    sqlite3_busy_timeout(m_db.handle(), m_busyTimeoutMs);
 }
 
 Outcome<void> SqliteRecipeStore::list(const QString &category, const ListRow &row)

@@ -29,7 +29,8 @@ public:
     // A book to read from, opened only when its file exists: nullptr when it does not, and when
     // opening fails, a store that answers every call with why.
     static std::unique_ptr<RecipeStore> openExisting(const QString &file);
-    // Creates Items unless the table has at least one column.
+    // Creates Items unless the table has at least one column, and an index on its category
+    // unless one is there or cannot be made.
     Outcome<void> ensureItemsTable();
     QString file() const { return m_file; }
 
@@ -68,6 +69,7 @@ private:
     };
 
     Outcome<void> addSearchFunction();
+    void ensureCategoryIndex();
     // Rolls back what is under way and says why the database refused.
     Failure databaseFailed();
     // BEGIN IMMEDIATE, unless the file is known to be damaged.

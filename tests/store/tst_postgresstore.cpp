@@ -25,6 +25,8 @@ private slots:
     void passwordOverTcp();
     void foreignItemsTable_data();
     void foreignItemsTable();
+    void listsWithoutAnIndexItCannotMake_data();
+    void listsWithoutAnIndexItCannotMake();
     void textTheServerRefuses();
     void importAddsAllOrNothing();
     void lostConnectionComesBack();
@@ -184,6 +186,45 @@ void PostgresStoreTest::foreignItemsTable()
                             QStringLiteral("SELECT column_name FROM information_schema.columns "
                                            "WHERE table_name='items'")),
              columnsBefore);
+}
+
+void PostgresStoreTest::listsWithoutAnIndexItCannotMake_data()
+{
+    QTest::addColumn<bool>("readOnlyUser");
+    QTest::newRow("user who may only read") << true;
+    QTest::newRow("another bar writing") << false;
+}
+
+// A book made before the index: what keeps the index from being made keeps nobody from the list.
+void PostgresStoreTest::listsWithoutAnIndexItCannotMake()
+{
+    QFETCH(bool, readOnlyUser);
+    {
+        PostgresRecipeStore owner;
+        QVERIFY(succeeded(owner.open(m_uri)));
+        QVERIFY(owner.add(IrishCoffee));
+    }
+    QVERIFY(m_server->exec(m_database,
+                           QStringLiteral("DROP INDEX items_category; DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles "
+                                          "WHERE rolname='reader') THEN CREATE ROLE reader LOGIN PASSWORD 'reads'; "
+                                          "END IF; END$$; GRANT SELECT ON Items TO reader")));
+    PgConnection otherBar;
+    if (!readOnlyUser) {
+        QVERIFY(otherBar.open(m_uri));
+        QVERIFY(otherBar.execute("BEGIN"));
+        QVERIFY(otherBar.execute("INSERT INTO Items(category,name) VALUES('Alcoholic','Theirs')"));
+    }
+    PostgresRecipeStore store;
+    QVERIFY(succeeded(store.open(
+        readOnlyUser ? m_server->tcpUri(m_database, QStringLiteral("reader"), QStringLiteral("reads")) : m_uri)));
+    QStringList names;
+    QVERIFY(succeeded(
+        store.list(IrishCoffee.category, [&names](QByteArrayView name, qint64) { names << QString::fromUtf8(name); })));
+    QCOMPARE(names, QStringList{IrishCoffee.name});
+    QCOMPARE(m_server->rows(m_database,
+                            QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename='items' AND "
+                                           "indexname<>'items_pkey'")),
+             QList<QStringList>{{QStringLiteral("0")}});
 }
 
 void PostgresStoreTest::textTheServerRefuses()

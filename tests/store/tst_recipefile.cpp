@@ -4,6 +4,10 @@
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +22,8 @@ private slots:
     void refusesBadFiles_data();
     void refusesBadFiles();
     void carriesEveryText();
+    void writesTheFileAsEver_data();
+    void writesTheFileAsEver();
     void importsOnlyWhatIsMissing();
     void importsAllOrNothing();
 
@@ -137,14 +143,60 @@ void RecipeFileTest::refusesBadFiles()
     QVERIFY(reading.recipes.isEmpty());
 }
 
+namespace {
+
+// The file as the whole document would be written in one piece.
+QByteArray wholeDocument(const QList<Recipe> &recipes)
+{
+    QJsonArray list;
+    for (const Recipe &recipe : recipes)
+        list.append(QJsonObject{{QStringLiteral("category"), recipe.category},
+                                {QStringLiteral("name"), recipe.name},
+                                {QStringLiteral("yield"), recipe.yield},
+                                {QStringLiteral("ingredients"), recipe.ingredients},
+                                {QStringLiteral("preparation"), recipe.preparation}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("brewlio-recipes")},
+                                     {QStringLiteral("version"), 1},
+                                     {QStringLiteral("recipes"), list}})
+        .toJson(QJsonDocument::Indented);
+}
+
+QByteArray written(const QList<Recipe> &recipes)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    RecipeFile::Writer writer(out);
+    for (const Recipe &recipe : recipes)
+        writer.add(recipe);
+    return writer.finish() ? out.data() : QByteArray("not finished");
+}
+
+const QList<Recipe> OddTexts{
+    {0, QStringLiteral("Non-Alcoholic"), QStringLiteral("Café \"crème\" \\ 100%_"), QStringLiteral("٢"),
+     QStringLiteral("ü☕").repeated(2000000), QStringLiteral("اخلط\r\nببطء\u2028🍹\t\u0001\u007f/")},
+    {0, QStringLiteral("alcoholic"), QString(), QString(), QString(QChar(0)), QStringLiteral("\uFFFD\u001b")},
+};
+
+} // namespace
+
+void RecipeFileTest::writesTheFileAsEver_data()
+{
+    QTest::addColumn<QList<Recipe>>("recipes");
+    QTest::newRow("none") << QList<Recipe>();
+    QTest::newRow("one") << QList<Recipe>{recipe("Alcoholic", "Irish Coffee", "2")};
+    QTest::newRow("odd texts") << OddTexts;
+}
+
+void RecipeFileTest::writesTheFileAsEver()
+{
+    QFETCH(QList<Recipe>, recipes);
+    QCOMPARE(written(recipes), wholeDocument(recipes));
+}
+
 void RecipeFileTest::carriesEveryText()
 {
-    const QList<Recipe> recipes{
-        {0, QStringLiteral("Non-Alcoholic"), QStringLiteral("Café \"crème\" \\ 100%_"), QStringLiteral("٢"),
-         QStringLiteral("ü☕").repeated(2000000), QStringLiteral("اخلط\r\nببطء\u2028🍹\t\u0001")},
-        {0, QStringLiteral("alcoholic"), QString(), QString(), QString(QChar(0)), QStringLiteral("\uFFFD")},
-    };
-    const RecipeFile::Reading reading = RecipeFile::read(RecipeFile::write(recipes));
+    const QList<Recipe> &recipes = OddTexts;
+    const RecipeFile::Reading reading = RecipeFile::read(written(recipes));
     QVERIFY2(reading.ok(), qPrintable(reading.error));
     QCOMPARE(reading.recipes.size(), recipes.size());
     for (int i = 0; i < recipes.size(); ++i)

@@ -1,4 +1,5 @@
 #include "store/sqliterecipestore.h"
+#include "support/damageddatabase.h"
 #include "support/filebytes.h"
 #include "support/oddrecipes.h"
 #include "support/outcomes.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 // The recipe store against SQLite files as other programs may have left them.
 class RecipeStoreTest : public QObject
 {
@@ -17,6 +20,10 @@ class RecipeStoreTest : public QObject
 private slots:
     void listsOneCategoryInTheDatabasesOrder_data();
     void listsOneCategoryInTheDatabasesOrder();
+    void listReadsOnlyItsCategory_data();
+    void listReadsOnlyItsCategory();
+    void listsWithoutAnIndexItCannotMake_data();
+    void listsWithoutAnIndexItCannotMake();
     void findsOddContents_data();
     void findsOddContents();
     void addStoresTheFieldsExactly_data();
@@ -221,6 +228,75 @@ void RecipeStoreTest::listsOneCategoryInTheDatabasesOrder()
     bool ok = false;
     QCOMPARE(listed(fixture.store, category, &ok), expected);
     QVERIFY(ok);
+}
+
+// Forty large recipes of one category, then two of the other at the end of the table.
+QString twoCategories()
+{
+    return QLatin1String(SqliteRecipeStore::CreateItemsTable)
+        + QStringLiteral(";WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40) "
+                         "INSERT INTO Items(category,name,preparation) SELECT 'Non-Alcoholic', 'Recipe '||i, "
+                         "zeroblob(1000) FROM n; INSERT INTO Items(category,name) VALUES('Alcoholic','Mocha'),"
+                         "('Alcoholic','Irish Coffee')");
+}
+
+void RecipeStoreTest::listReadsOnlyItsCategory_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("index made at open") << twoCategories();
+    QTest::newRow("theirs of the same shape")
+        << twoCategories() + QStringLiteral(";CREATE INDEX theirs ON Items(category)");
+}
+
+// The other category's rows sit on a page damaged beyond reading: a list that read them would fail.
+void RecipeStoreTest::listReadsOnlyItsCategory()
+{
+    QFETCH(QString, sql);
+    StoreFile fixture;
+    QVERIFY(fixture.open(sql));
+    QVERIFY(succeeded(fixture.store.ensureItemsTable()));
+    QVERIFY(damageMiddlePage(fixture.file()));
+    bool ok = false;
+    QCOMPARE(listed(fixture.store, QStringLiteral("Alcoholic"), &ok),
+             (QList<QByteArray>{"Mocha|41", "Irish Coffee|42"}));
+    QVERIFY(ok);
+    QVERIFY(!succeeded(fixture.store.list(QStringLiteral("Non-Alcoholic"), [](QByteArrayView, qint64) {})));
+}
+
+void RecipeStoreTest::listsWithoutAnIndexItCannotMake_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QByteArray>("begin"); // another program's transaction, held while the store opens
+    QTest::newRow("read-only file") << true << QByteArray();
+    QTest::newRow("another program reading") << false << QByteArray("BEGIN; SELECT count(*) FROM Items");
+    QTest::newRow("another program writing")
+        << false << QByteArray("BEGIN IMMEDIATE; INSERT INTO Items(category,name) VALUES('Other','Theirs')");
+}
+
+void RecipeStoreTest::listsWithoutAnIndexItCannotMake()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QByteArray, begin);
+    StoreFile fixture;
+    QVERIFY(writeFileBytes(fixture.file(), StoreFile::made(threeRecipes())));
+    if (readOnly)
+        SqliteFixture::makeReadOnly(fixture.file());
+    {
+        std::optional<SqliteFixture::OpenTransaction> other;
+        if (!begin.isEmpty())
+            QVERIFY(other.emplace(fixture.file(), begin.constData()).held());
+        QVERIFY(succeeded(fixture.store.open(fixture.file())));
+        QVERIFY(succeeded(fixture.store.ensureItemsTable()));
+        bool ok = false;
+        QCOMPARE(listed(fixture.store, QStringLiteral("Non-Alcoholic"), &ok),
+                 (QList<QByteArray>{"Latte|1", "Cortado|3"}));
+        QVERIFY(ok);
+    }
+    QCOMPARE(SqliteFixture::rows(fixture.file(), QStringLiteral("SELECT count(*) FROM pragma_index_list('Items')")),
+             QList<QVariantList>{{qint64(0)}});
+    // Nothing of the attempt stands in the way of the next write.
+    if (!readOnly)
+        QVERIFY(succeeded(fixture.store.add(Mocha)));
 }
 
 void RecipeStoreTest::findsOddContents_data()

@@ -21,6 +21,8 @@ private slots:
     void cleanupTestCase();
     void openingCreatesTheTableOnce_data() { addStoreKinds(); }
     void openingCreatesTheTableOnce();
+    void categoryIndexIsMadeUnlessOneFits_data();
+    void categoryIndexIsMadeUnlessOneFits();
     void listsOneCategoryInStoredOrder_data() { addStoreKinds(); }
     void listsOneCategoryInStoredOrder();
     void addedRecipeReadsBackExactly_data();
@@ -140,6 +142,46 @@ void RecipeStoresTest::openingCreatesTheTableOnce()
     QVERIFY(second);
     QCOMPARE(listing(*second, QStringLiteral("Alcoholic")).size(), 1);
     QCOMPARE(m_backend->rows(QStringLiteral("SELECT count(*) FROM Items")), QList<QStringList>{{QStringLiteral("1")}});
+}
+
+void RecipeStoresTest::categoryIndexIsMadeUnlessOneFits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QStringList>("indexes");
+    const QStringList both{QStringLiteral("items_category"), QStringLiteral("theirs")};
+    for (const QString &kind : StoreBackend::kinds()) {
+        newKindRow(kind, "none") << QString() << QStringList{QStringLiteral("items_category")};
+        newKindRow(kind, "same shape") << QStringLiteral("CREATE INDEX theirs ON Items(category)")
+                                       << QStringList{QStringLiteral("theirs")};
+        newKindRow(kind, "two columns") << QStringLiteral("CREATE INDEX theirs ON Items(category,name)") << both;
+        newKindRow(kind, "partial") << QStringLiteral("CREATE INDEX theirs ON Items(category) WHERE name<>''") << both;
+        newKindRow(kind, "expression") << QStringLiteral("CREATE INDEX theirs ON Items(lower(category))") << both;
+    }
+    // Its rows of one category might not come in id order.
+    newKindRow(QStringLiteral("sqlite"), "descending")
+        << QStringLiteral("CREATE INDEX theirs ON Items(category DESC)") << both;
+}
+
+void RecipeStoresTest::categoryIndexIsMadeUnlessOneFits()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, theirs);
+    QFETCH(QStringList, indexes);
+    QVERIFY(openStore());
+    if (!theirs.isEmpty())
+        QVERIFY(m_backend->exec(QStringLiteral("DROP INDEX items_category;") + theirs));
+    // Opened again, as by the next start or another bar.
+    QVERIFY(m_backend->open());
+    QVERIFY(m_backend->open());
+    const QString names = kind == QLatin1String("sqlite")
+        ? QStringLiteral("SELECT name FROM pragma_index_list('Items') ORDER BY name")
+        : QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename='items' AND indexname<>'items_pkey' "
+                         "ORDER BY indexname");
+    QStringList found;
+    for (const QStringList &row : m_backend->rows(names))
+        found << row.value(0);
+    QCOMPARE(found, indexes);
 }
 
 void RecipeStoresTest::listsOneCategoryInStoredOrder()
