@@ -68,7 +68,8 @@ holds "$before" || fail "fixture: $(rows)"
 open_file_menu
 xdotool key e
 choose_file "Save As" "$WORK/book.json"
-[ -s "$WORK/book.json" ] || fail "no file exported"
+# The file is written once the dialog has closed, and named only when it is whole.
+wait_until 30 test -s "$WORK/book.json" || fail "no file exported"
 grep -q '"format": "brewlio-recipes"' "$WORK/book.json" || fail "exported: $(head -c 300 "$WORK/book.json")"
 
 # Emptied by another program, then File > Import Recipes...
