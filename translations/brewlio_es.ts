@@ -294,6 +294,13 @@ https://brewlio.example.org</translation>
     </message>
 </context>
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Falta un valor después de &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>RecipeBookDialog</name>
     <message>
         <source>Recipe Book</source>
