@@ -86,8 +86,13 @@ void StartupTest::existingTableIsUsedUnchanged()
     TestDataHome home;
     home.makeDatabaseFolder();
     QVERIFY(SqliteFixture::exec(home.databaseFile(), fixture));
+    // The index on the category may come beside the table; nothing else of the file changes.
+    const QString everythingButTheIndex
+        = QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name <> 'items_category'");
     const QString schemaBefore = itemsSchema(home.databaseFile());
-    const QByteArray before = fileBytes(home.databaseFile());
+    const QList<QVariantList> schemasBefore = SqliteFixture::rows(home.databaseFile(), everythingButTheIndex);
+    const QList<QVariantList> rowsBefore
+        = SqliteFixture::rows(home.databaseFile(), QStringLiteral("SELECT * FROM Items"));
 
     FakeDesktop desktop;
     const auto store = openRecipeStore(desktop, ShortBusyTimeoutMs);
@@ -95,7 +100,8 @@ void StartupTest::existingTableIsUsedUnchanged()
     QCOMPARE(desktop.beeps, 1);
     QVERIFY(store);
     QCOMPARE(itemsSchema(home.databaseFile()), schemaBefore);
-    QCOMPARE(fileBytes(home.databaseFile()), before);
+    QCOMPARE(SqliteFixture::rows(home.databaseFile(), everythingButTheIndex), schemasBefore);
+    QCOMPARE(SqliteFixture::rows(home.databaseFile(), QStringLiteral("SELECT * FROM Items")), rowsBefore);
 }
 
 void StartupTest::unconnectablePlace_data()
