@@ -198,8 +198,8 @@ void MainWindow::createMenus()
     m_recipeMenu->addSeparator();
     QAction *service = menuAction(m_recipeMenu, "RecipeServiceMode", tr("Service Mode"), QKeySequence(Qt::Key_F11));
     connect(service, &QAction::triggered, this, &MainWindow::showServiceMode);
-    for (QAction *changing : {copy, import, m_undoAction, m_redoAction, add, m_editAction, m_duplicateAction,
-                              m_deleteAction})
+    for (QAction *changing :
+         {copy, import, m_undoAction, m_redoAction, add, m_editAction, m_duplicateAction, m_deleteAction})
         m_changingCommands->addAction(changing);
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);

@@ -85,8 +85,8 @@ bool PostgresRecipeStore::readPrivileges()
 {
     // The right to change some of the columns is a right to change recipes: what it does not
     // cover, the server refuses with its reason.
-    const std::optional<PgResult> granted = m_db.run(
-        "SELECT has_any_column_privilege('items','INSERT,UPDATE') OR has_table_privilege('items','DELETE')");
+    const std::optional<PgResult> granted
+        = m_db.run("SELECT has_any_column_privilege('items','INSERT,UPDATE') OR has_table_privilege('items','DELETE')");
     if (!granted)
         return false;
     m_readOnly = granted->utf8(0, 0) != "t";

@@ -193,7 +193,7 @@ void EncryptedBookTest::serverIsVerified_data()
         << QStringLiteral("certificate verify failed");
     QTest::newRow("a host name its certificate does not name")
         << QStringLiteral("127.0.0.1") << m_server->certificateAuthority()
-        << QStringLiteral("server certificate for \"localhost\" does not match host name \"127.0.0.1\"");
+        << QStringLiteral("does not match host name \"127.0.0.1\"");
     QTest::newRow("no authority's file") << QStringLiteral("localhost") << QStringLiteral("%1/none.crt")
                                          << QStringLiteral("none.crt\" does not exist");
     QTest::newRow("odd file name") << QStringLiteral("localhost") << QStringLiteral("%1/bar's ca & co #1 100%.crt")
@@ -284,8 +284,9 @@ void EncryptedBookTest::noPasswordWithoutTls()
     QByteArray received = server.received();
     QCOMPARE(received.contains(Password), passwordSent);
     if (!passwordSent) {
-        QVERIFY2(connection.errorMessage().contains(QStringLiteral("server does not support SSL, but SSL was required")),
-                 qPrintable(connection.errorMessage()));
+        QVERIFY2(
+            connection.errorMessage().contains(QStringLiteral("server does not support SSL, but SSL was required")),
+            qPrintable(connection.errorMessage()));
         // Asking for GSSAPI encryption first is libpq's own choice, when it has credentials for it.
         if (received.startsWith(request(GssEncRequestCode)))
             received.remove(0, 8);

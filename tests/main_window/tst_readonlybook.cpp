@@ -56,8 +56,8 @@ const QString ReadOnlyTold = QStringLiteral("The shared book lets this user read
                                             "the commands that change recipes are turned off.");
 const QString GrantSelect = QStringLiteral("GRANT SELECT ON Items TO till");
 const QString GrantAll = QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON Items TO till");
-const QStringList ChangingCommands{"FileCopyToSharedBook", "FileImportRecipes", "EditUndo",       "EditRedo",
-                                   "RecipeNew",            "RecipeEdit",        "RecipeDuplicate", "RecipeDelete"};
+const QStringList ChangingCommands{"FileCopyToSharedBook", "FileImportRecipes", "EditUndo",    "EditRedo", "RecipeNew",
+                                   "RecipeEdit",           "RecipeDuplicate",   "RecipeDelete"};
 
 } // namespace
 
@@ -83,7 +83,7 @@ void ReadOnlyBookTest::init()
     QVERIFY(!owner.isReadOnly());
     QVERIFY(m_server->exec(m_database,
                            QStringLiteral("INSERT INTO Items(category,name) VALUES "
-                                          "('Alcoholic','Irish Coffee'),('Alcoholic','Zombie')")));
+                                          "('Non-Alcoholic','Latte'),('Non-Alcoholic','Chai')")));
 }
 
 void ReadOnlyBookTest::cleanup()
@@ -125,10 +125,11 @@ void ReadOnlyBookTest::toldOnce()
     QVERIFY(m_window->isBookReadOnly());
     QCOMPARE(m_desktop.messages, QStringList{ReadOnlyTold});
     // Another bar's change, and a connection made again, tell nothing new.
-    QVERIFY(m_server->exec(m_database, QStringLiteral("INSERT INTO Items(category,name) VALUES('Alcoholic','Mojito')")));
+    QVERIFY(
+        m_server->exec(m_database, QStringLiteral("INSERT INTO Items(category,name) VALUES('Non-Alcoholic','Mocha')")));
     QTRY_COMPARE(child<QTreeView>(m_window.get(), "coffeelistbox")->model()->rowCount(), 3);
     endTillSession();
-    QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE name='Mojito'")));
+    QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE name='Mocha'")));
     QTRY_COMPARE_WITH_TIMEOUT(child<QTreeView>(m_window.get(), "coffeelistbox")->model()->rowCount(), 2,
                               PgConnection::RetryIntervalMs * 5);
     QVERIFY(m_window->isBookReadOnly());
@@ -147,8 +148,9 @@ void ReadOnlyBookTest::everyMenuItem()
         }
     }
     QCOMPARE(off, ChangingCommands);
-    QCOMPARE(offered, (QStringList{"FileRecipeBook", "FileExportRecipes", "FileExportBook", "FileRestore", "FileQuit",
-                                   "EditFind", "RecipeView", "RecipeServiceMode", "HelpAbout"}));
+    QCOMPARE(offered,
+             (QStringList{"FileRecipeBook", "FileExportRecipes", "FileExportBook", "FileRestore", "FileQuit",
+                          "EditFind", "RecipeView", "RecipeServiceMode", "HelpAbout"}));
     // A new selection offers what it makes possible, still without the changes.
     QTreeView *list = child<QTreeView>(m_window.get(), "coffeelistbox");
     list->clearSelection();

@@ -419,9 +419,9 @@ void SharedBookTest::recipeBookDialog_data()
     QTest::addColumn<QString>("authority"); // null: no encrypted connection required
     QTest::addColumn<QString>("book");
     const QString encrypted = QStringLiteral("postgresql://till@bar.example:5433/recipes?sslmode=verify-full");
-    QTest::newRow("this computer to a server") << QString() << QStringLiteral("bar.example|5433|recipes|till")
-                                               << QString()
-                                               << QStringLiteral("postgresql://till@bar.example:5433/recipes");
+    QTest::newRow("this computer to a server")
+        << QString() << QStringLiteral("bar.example|5433|recipes|till") << QString()
+        << QStringLiteral("postgresql://till@bar.example:5433/recipes");
     QTest::newRow("server to this computer")
         << QStringLiteral("postgresql://till@bar.example:5433/recipes") << QString() << QString() << QString();
     QTest::newRow("odd names") << QString() << QStringLiteral("10.0.0.7|5432|bar's book|anna maria") << QString()
@@ -479,7 +479,9 @@ void SharedBookTest::encryptionControls()
     auto *browse = child<QPushButton>(dialog, "BrowseButton");
     QCOMPARE(encrypted->text(), QStringLiteral("Require an encrypted connection"));
     QCOMPARE(spokenName(authority), QStringLiteral("Certificate authority:"));
-    const auto enabled = [&] { return QList<bool>{encrypted->isEnabled(), authority->isEnabled(), browse->isEnabled()}; };
+    const auto enabled = [&] {
+        return QList<bool>{encrypted->isEnabled(), authority->isEnabled(), browse->isEnabled()};
+    };
     QCOMPARE(enabled(), (QList<bool>{false, false, false}));
     child<QRadioButton>(dialog, "SharedServer")->click();
     QCOMPARE(enabled(), (QList<bool>{true, false, false}));

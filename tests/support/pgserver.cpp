@@ -138,20 +138,13 @@ bool PgServer::start()
 {
     // Durability against a killed process comes from the kernel's page cache; fsync only guards
     // against a power cut and slows the tests down.
-    QStringList arguments{QStringLiteral("-D"),
-                          dataFolder(),
-                          QStringLiteral("-k"),
-                          socketFolder(),
-                          QStringLiteral("-p"),
-                          QString::number(m_port),
-                          QStringLiteral("-c"),
-                          QStringLiteral("listen_addresses=127.0.0.1"),
-                          QStringLiteral("-c"),
-                          QStringLiteral("fsync=off"),
-                          QStringLiteral("-c"),
-                          QStringLiteral("shared_buffers=16MB"),
-                          QStringLiteral("-c"),
-                          QStringLiteral("max_connections=30")};
+    QStringList arguments{QStringLiteral("-D"), dataFolder(),
+                          QStringLiteral("-k"), socketFolder(),
+                          QStringLiteral("-p"), QString::number(m_port),
+                          QStringLiteral("-c"), QStringLiteral("listen_addresses=127.0.0.1"),
+                          QStringLiteral("-c"), QStringLiteral("fsync=off"),
+                          QStringLiteral("-c"), QStringLiteral("shared_buffers=16MB"),
+                          QStringLiteral("-c"), QStringLiteral("max_connections=30")};
     if (m_tls)
         arguments << QStringLiteral("-c") << QStringLiteral("ssl=on") << QStringLiteral("-c")
                   << QStringLiteral("ssl_cert_file=") + tlsFile("server.crt") << QStringLiteral("-c")
@@ -209,26 +202,22 @@ bool PgServer::makeCertificates()
     }
     config.close();
     // Elliptic-curve keys: made at once, where RSA keys take a while.
-    const QStringList newKey{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-noenc"),
-                             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-config"),
-                             config.fileName()};
-    const auto authority = [&](const char *name, const QString &subject) {
-        return run(QStringLiteral("openssl"), QStringList{QStringLiteral("openssl"), QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-extensions"),
-                                      QStringLiteral("ca"), QStringLiteral("-subj"), subject, QStringLiteral("-keyout"),
-                                      tlsFile(name) + QStringLiteral(".key"), QStringLiteral("-out"),
-                                      tlsFile(name) + QStringLiteral(".crt")}
-                          + newKey);
+    const auto make = [this, &config](const char *name, const QString &options, const QStringList &signer) {
+        const QStringList fixed
+            = QStringLiteral("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -noenc -days 2 %1")
+                  .arg(options)
+                  .split(QLatin1Char(' '));
+        return run(QStringLiteral("openssl"),
+                   fixed + signer
+                       + QStringList{"-config", config.fileName(), "-keyout", tlsFile(name) + QStringLiteral(".key"),
+                                     "-out", tlsFile(name) + QStringLiteral(".crt")});
     };
-    // The server's key is read by the server alone, which refuses one that others may read.
-    return authority("ca", QStringLiteral("/CN=Brewlio Test CA"))
-        && authority("other-ca", QStringLiteral("/CN=Brewlio Test CA"))
-        && run(QStringLiteral("openssl"), QStringList{QStringLiteral("openssl"), QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-extensions"),
-                                  QStringLiteral("server"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                                  QStringLiteral("-CA"), tlsFile("ca.crt"), QStringLiteral("-CAkey"), tlsFile("ca.key"),
-                                  QStringLiteral("-keyout"), tlsFile("server.key"), QStringLiteral("-out"),
-                                  tlsFile("server.crt")}
-                      + newKey)
+    // The other authority bears the same name: only its key tells it apart. The server's key is
+    // read by the server alone, which refuses one that others may read.
+    return make("ca", QStringLiteral("-extensions ca -subj /CN=Brewlio-test-authority"), {})
+        && make("other-ca", QStringLiteral("-extensions ca -subj /CN=Brewlio-test-authority"), {})
+        && make("server", QStringLiteral("-extensions server -subj /CN=localhost"),
+                {"-CA", tlsFile("ca.crt"), "-CAkey", tlsFile("ca.key")})
         && QFile::setPermissions(tlsFile("server.key"), QFile::ReadOwner | QFile::WriteOwner)
         && (!runningAsRoot() || giveToServerUser(tlsFile("server.key")));
 }
