@@ -102,7 +102,11 @@ void RecipeBookDialog::showBook(const QString &book)
     m_databaseField->setText(uri.path().mid(1));
     m_userField->setText(uri.userName());
     const QUrlQuery parameters(uri);
-    m_encryptedBox->setChecked(parameters.queryItemValue(ModeParameter) == EncryptedMode);
+    // A book that asks for TLS in a weaker mode is shown as requiring it, so that OK never lets
+    // the connection fall back to the clear.
+    m_encryptedBox->setChecked(
+        QStringList{QStringLiteral("require"), QStringLiteral("verify-ca"), EncryptedMode}.contains(
+            parameters.queryItemValue(ModeParameter)));
     m_authorityField->setText(parameters.queryItemValue(AuthorityParameter, QUrl::FullyDecoded));
 }
 

@@ -26,10 +26,10 @@ public:
     void testConnection();
     // What the user is asked when the shared server wants a password, here and at start-up.
     static QString passwordPrompt();
-    // The standard file dialog, for the certificate authority's file.
-    void browseCertificateAuthority();
 
 private:
+    // The standard file dialog, for the certificate authority's file.
+    void browseCertificateAuthority();
     void createControls();
     void showBook(const QString &book);
     void enableServerFields();

@@ -435,6 +435,10 @@ void SharedBookTest::recipeBookDialog_data()
         << encrypted + QStringLiteral("&sslrootcert=/etc/bar%27s%20ca%20%26%20co%20%231%20100%25.crt");
     QTest::newRow("encrypted, libpq's own authority")
         << QString() << QStringLiteral("bar.example|5433|recipes|till") << QStringLiteral("") << encrypted;
+    QTest::newRow("TLS without checks to encrypted")
+        << QStringLiteral("postgresql://till@bar.example:5433/recipes?sslmode=require")
+        << QStringLiteral("bar.example|5433|recipes|till") << QStringLiteral("/etc/brewlio/ca.crt")
+        << encrypted + QStringLiteral("&sslrootcert=/etc/brewlio/ca.crt");
     QTest::newRow("encrypted to unencrypted") << encrypted + QStringLiteral("&sslrootcert=/etc/brewlio/ca.crt")
                                               << QStringLiteral("bar.example|5433|recipes|till") << QString()
                                               << QStringLiteral("postgresql://till@bar.example:5433/recipes");
@@ -448,8 +452,9 @@ void SharedBookTest::recipeBookDialog()
     QFETCH(QString, book);
     BookChoice::save(saved);
     ModalDriver<RecipeBookDialog> driver([&](RecipeBookDialog &dialog) {
-        // What was saved is shown again.
-        QCOMPARE(dialog.book(), saved);
+        // What was saved is shown again; a weaker TLS mode as the one the dialog requires.
+        QCOMPARE(dialog.book(), QString(saved).replace(QStringLiteral("=require"), QStringLiteral("=verify-full")));
+        QCOMPARE(child<QCheckBox>(dialog, "EncryptedBox")->isChecked(), saved.contains(QStringLiteral("sslmode")));
         const QStringList fields = chosen.split(QLatin1Char('|'));
         child<QRadioButton>(dialog, chosen.isEmpty() ? "ThisComputer" : "SharedServer")->click();
         QCOMPARE(child<QLineEdit>(dialog, "HostField")->isEnabled(), !chosen.isEmpty());
