@@ -9,7 +9,7 @@ BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsqlit
 TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-utils sqlite3 \
                  desktop-file-utils fonts-urw-base35 xclip imagemagick x11-xkb-utils clang-format \
                  cups printer-driver-cups-pdf libqt6printsupport6 postgresql lintian appstream dpkg-dev file \
-                 dbus-daemon
+                 dbus-daemon openssl
 PACKAGE_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth postgresql
 

@@ -19,6 +19,7 @@
 #include "store/recipestore.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +72,7 @@ MainWindow::MainWindow(RecipeStore &store, Desktop &desktop, RecipeBackups *back
         connect(m_backups, &RecipeBackups::damaged, m_reporter, &FailureReporter::tellDamage);
     }
     reloadRecipeList();
+    followBookAccess();
     m_store.setChangeListener([this] { followStoreChanges(); });
 }
 
@@ -147,6 +149,9 @@ void MainWindow::createMenus()
     m_recipeMenu->setObjectName(QStringLiteral("RecipeMenu"));
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
+    // A command's own state, such as Edit's need of a selection, is kept apart from the group's.
+    m_changingCommands = new QActionGroup(this);
+    m_changingCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
 
     QAction *book = menuAction(m_fileMenu, "FileRecipeBook", tr("Recipe &Book..."), QKeySequence());
     connect(book, &QAction::triggered, this, &MainWindow::chooseRecipeBook);
@@ -156,8 +161,8 @@ void MainWindow::createMenus()
     connect(copy, &QAction::triggered, m_exchange, &RecipeExchange::copyLocalRecipesToSharedBook);
     connect(menuAction(m_fileMenu, "FileExportRecipes", tr("&Export Recipes..."), {}), &QAction::triggered, m_exchange,
             &RecipeExchange::exportRecipes);
-    connect(menuAction(m_fileMenu, "FileImportRecipes", tr("&Import Recipes..."), {}), &QAction::triggered, m_exchange,
-            &RecipeExchange::importRecipes);
+    QAction *import = menuAction(m_fileMenu, "FileImportRecipes", tr("&Import Recipes..."), {});
+    connect(import, &QAction::triggered, m_exchange, &RecipeExchange::importRecipes);
     connect(menuAction(m_fileMenu, "FileExportBook", tr("Export Recipe Book as &PDF..."), {}), &QAction::triggered,
             m_exchange, &RecipeExchange::exportRecipeBook);
     QAction *restore = menuAction(m_fileMenu, "FileRestore", tr("Restore from Backup..."), QKeySequence());
@@ -193,6 +198,9 @@ void MainWindow::createMenus()
     m_recipeMenu->addSeparator();
     QAction *service = menuAction(m_recipeMenu, "RecipeServiceMode", tr("Service Mode"), QKeySequence(Qt::Key_F11));
     connect(service, &QAction::triggered, this, &MainWindow::showServiceMode);
+    for (QAction *changing :
+         {copy, import, m_undoAction, m_redoAction, add, m_editAction, m_duplicateAction, m_deleteAction})
+        m_changingCommands->addAction(changing);
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
@@ -286,6 +294,8 @@ void MainWindow::followStoreChanges()
 {
     const qint64 selected = selectedRecipeId();
     const int scrolled = m_recipeList->verticalScrollBar()->value();
+    // Called after each new connection, which is when the book says again what it allows.
+    followBookAccess();
     reloadRecipeList();
     if (const int row = m_recipeListModel->row(selected); selected != 0 && row >= 0)
         m_recipeList->setCurrentIndex(m_recipeListModel->index(row));
@@ -298,6 +308,25 @@ void MainWindow::updateSelectionCommands()
     m_deleteButton->setEnabled(selected);
     for (QAction *action : {m_editAction, m_viewAction, m_duplicateAction, m_deleteAction})
         action->setEnabled(selected);
+}
+
+bool MainWindow::isBookReadOnly() const
+{
+    return !m_changingCommands->isEnabled();
+}
+
+void MainWindow::followBookAccess()
+{
+    const bool readOnly = m_store.isReadOnly();
+    if (readOnly == isBookReadOnly())
+        return;
+    m_changingCommands->setEnabled(!readOnly);
+    emit bookReadOnlyChanged(readOnly);
+    if (readOnly && !m_readOnlyTold) {
+        m_readOnlyTold = true;
+        m_desktop.message(tr("The shared book lets this user read the recipes but not change them, so the commands "
+                             "that change recipes are turned off."));
+    }
 }
 
 void MainWindow::chooseRecipeBook()

@@ -10,6 +10,7 @@ class Desktop;
 class FailureReporter;
 class FindWindow;
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QMenu;
 class QPushButton;
@@ -53,14 +54,23 @@ public:
 
     // The id of the selected recipe; 0 when no row is selected.
     qint64 selectedRecipeId() const;
+    // The book lets its user read the recipes but not change them: the menu commands that change
+    // recipes are off. The design's buttons stay as they are, and the book's refusal is told.
+    bool isBookReadOnly() const;
 
     static QString aboutText();
     static QString cupPictureFile();
+
+signals:
+    void bookReadOnlyChanged(bool readOnly);
 
 private:
     void createControls(QWidget *content);
     void createMenus();
     void updateSelectionCommands();
+    // Turns the commands that change recipes off or on as the book allows; tells the first time
+    // that it allows no changes.
+    void followBookAccess();
     // The edit dialog started with these fields; OK adds a new recipe.
     void addRecipeFrom(const Recipe &start);
     void restoreBackup(const QString &file);
@@ -84,6 +94,9 @@ private:
     QAction *m_viewAction = nullptr;
     QAction *m_deleteAction = nullptr;
     QAction *m_duplicateAction = nullptr;
+    // Every menu command that changes recipes, turned off together while the book is read-only.
+    QActionGroup *m_changingCommands = nullptr;
+    bool m_readOnlyTold = false;
     FindWindow *m_findWindow = nullptr;
     RecipeExchange *m_exchange = nullptr;
     RecipeBackups *m_backups = nullptr;

@@ -3,14 +3,16 @@
 #include <QDialog>
 
 class Desktop;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
 // Where the recipe book is: this computer's file, or a shared server given by its host, port,
-// database and user. The password is never asked for here: it comes from ~/.pgpass, PGPASSWORD or
-// the question at start-up.
+// database and user, and whether the connection to it must be encrypted, with the certificate
+// authority that vouches for the server. The password is never asked for here: it comes from
+// ~/.pgpass, PGPASSWORD or the question at start-up.
 class RecipeBookDialog : public QDialog
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     static QString passwordPrompt();
 
 private:
+    // The standard file dialog, for the certificate authority's file.
+    void browseCertificateAuthority();
     void createControls();
     void showBook(const QString &book);
     void enableServerFields();
@@ -38,5 +42,8 @@ private:
     QSpinBox *m_portField = nullptr;
     QLineEdit *m_databaseField = nullptr;
     QLineEdit *m_userField = nullptr;
+    QCheckBox *m_encryptedBox = nullptr;
+    QLineEdit *m_authorityField = nullptr;
+    QPushButton *m_browseButton = nullptr;
     QPushButton *m_testButton = nullptr;
 };

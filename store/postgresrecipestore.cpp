@@ -49,7 +49,7 @@ Outcome<void> PostgresRecipeStore::open(const QString &connectionUri, const QStr
 
 Outcome<void> PostgresRecipeStore::prepare()
 {
-    if (!ensureItemsTable() || !m_db.execute(Listen))
+    if (!ensureItemsTable() || !readPrivileges() || !m_db.execute(Listen))
         return serverFailed();
     m_preparedConnection = m_db.connectionCount();
     return {};
@@ -79,6 +79,18 @@ bool PostgresRecipeStore::ensureItemsTable()
     // named, rather than at the first command that needs it.
     return m_db.execute("SELECT id,date,category,name,preparation,ingredients,yield FROM Items LIMIT 0")
         && ensureCategoryIndex() && m_db.execute("COMMIT");
+}
+
+bool PostgresRecipeStore::readPrivileges()
+{
+    // The right to change some of the columns is a right to change recipes: what it does not
+    // cover, the server refuses with its reason.
+    const std::optional<PgResult> granted
+        = m_db.run("SELECT has_any_column_privilege('items','INSERT,UPDATE') OR has_table_privilege('items','DELETE')");
+    if (!granted)
+        return false;
+    m_readOnly = granted->utf8(0, 0) != "t";
+    return true;
 }
 
 bool PostgresRecipeStore::ensureCategoryIndex()

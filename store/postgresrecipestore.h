@@ -38,6 +38,7 @@ public:
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
     bool isShared() const override { return true; }
+    bool isReadOnly() const override { return m_readOnly; }
     Outcome<void> reachableNow() override;
     void setChangeListener(std::function<void()> listener) override;
 
@@ -53,6 +54,8 @@ private:
     bool ensureItemsTable();
     // Inside ensureItemsTable()'s transaction; false only when the transaction failed.
     bool ensureCategoryIndex();
+    // Whether the connection's user may change Items at all; false only when the question failed.
+    bool readPrivileges();
     // Connects again when the connection was lost since the last call.
     Outcome<void> connected();
     // Rolls back what is under way and says why the server refused or could not be reached.
@@ -64,4 +67,5 @@ private:
 
     PgConnection m_db;
     int m_preparedConnection = 0; // the connection on which prepare() last ran
+    bool m_readOnly = false;
 };

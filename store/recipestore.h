@@ -78,6 +78,9 @@ public:
 
     // A book on a server that other programs share, rather than this computer's file.
     virtual bool isShared() const { return false; }
+    // The book's user may read the recipes but neither add, change nor delete any, as the book
+    // told when last connected; each change it is asked for is still refused with its reason.
+    virtual bool isReadOnly() const { return false; }
     // Unreachable, with the reason, while the book's lost connection is being made again in the
     // background; answered without connecting. A caller that only follows the book waits for that:
     // a read now would connect on its own and block until the server answers or the attempt times out.

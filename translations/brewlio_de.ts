@@ -292,6 +292,10 @@ https://brewlio.example.org</translation>
         <source>Service Mode</source>
         <translation>Thekenmodus</translation>
     </message>
+    <message>
+        <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
+        <translation>Das gemeinsame Buch lässt diesen Benutzer die Rezepte lesen, aber nicht ändern; die Befehle, die Rezepte ändern, sind darum ausgeschaltet.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -345,6 +349,22 @@ https://brewlio.example.org</translation>
     <message>
         <source>Could not connect: </source>
         <translation>Keine Verbindung möglich: </translation>
+    </message>
+    <message>
+        <source>Require an encrypted connection</source>
+        <translation>Verschlüsselte Verbindung verlangen</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Certificate authority:</source>
+        <translation>Zertifizierungsstelle:</translation>
+    </message>
+    <message>
+        <source>Certificates (*.crt *.pem *.cer);;All files (*)</source>
+        <translation>Zertifikate (*.crt *.pem *.cer);;Alle Dateien (*)</translation>
     </message>
 </context>
 <context>

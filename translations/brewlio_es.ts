@@ -292,6 +292,10 @@ https://brewlio.example.org</translation>
         <source>Service Mode</source>
         <translation>Modo servicio</translation>
     </message>
+    <message>
+        <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
+        <translation>El libro compartido permite a este usuario leer las recetas, pero no cambiarlas; por eso las órdenes que cambian recetas están desactivadas.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -345,6 +349,22 @@ https://brewlio.example.org</translation>
     <message>
         <source>Could not connect: </source>
         <translation>No se pudo conectar: </translation>
+    </message>
+    <message>
+        <source>Require an encrypted connection</source>
+        <translation>Exigir una conexión cifrada</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Examinar...</translation>
+    </message>
+    <message>
+        <source>Certificate authority:</source>
+        <translation>Autoridad de certificación:</translation>
+    </message>
+    <message>
+        <source>Certificates (*.crt *.pem *.cer);;All files (*)</source>
+        <translation>Certificados (*.crt *.pem *.cer);;Todos los archivos (*)</translation>
     </message>
 </context>
 <context>

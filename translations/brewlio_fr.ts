@@ -292,6 +292,10 @@ https://brewlio.example.org</translation>
         <source>Service Mode</source>
         <translation>Mode service</translation>
     </message>
+    <message>
+        <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
+        <translation>Le livre partagé permet à cet utilisateur de lire les recettes mais pas de les modifier&#xa0;; les commandes qui modifient les recettes sont donc désactivées.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -345,6 +349,22 @@ https://brewlio.example.org</translation>
     <message>
         <source>Could not connect: </source>
         <translation>Connexion impossible&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Require an encrypted connection</source>
+        <translation>Exiger une connexion chiffrée</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Parcourir...</translation>
+    </message>
+    <message>
+        <source>Certificate authority:</source>
+        <translation>Autorité de certification&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Certificates (*.crt *.pem *.cer);;All files (*)</source>
+        <translation>Certificats (*.crt *.pem *.cer);;Tous les fichiers (*)</translation>
     </message>
 </context>
 <context>

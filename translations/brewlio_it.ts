@@ -292,6 +292,10 @@ https://brewlio.example.org</translation>
         <source>Service Mode</source>
         <translation>Modalità servizio</translation>
     </message>
+    <message>
+        <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
+        <translation>Il libro condiviso consente a questo utente di leggere le ricette ma non di modificarle; i comandi che modificano le ricette sono quindi disattivati.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -345,6 +349,22 @@ https://brewlio.example.org</translation>
     <message>
         <source>Could not connect: </source>
         <translation>Impossibile connettersi: </translation>
+    </message>
+    <message>
+        <source>Require an encrypted connection</source>
+        <translation>Richiedi una connessione cifrata</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Sfoglia...</translation>
+    </message>
+    <message>
+        <source>Certificate authority:</source>
+        <translation>Autorità di certificazione:</translation>
+    </message>
+    <message>
+        <source>Certificates (*.crt *.pem *.cer);;All files (*)</source>
+        <translation>Certificati (*.crt *.pem *.cer);;Tutti i file (*)</translation>
     </message>
 </context>
 <context>

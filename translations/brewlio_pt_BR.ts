@@ -292,6 +292,10 @@ https://brewlio.example.org</translation>
         <source>Service Mode</source>
         <translation>Modo de serviço</translation>
     </message>
+    <message>
+        <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
+        <translation>O livro compartilhado permite que este usuário leia as receitas, mas não as altere; por isso os comandos que alteram receitas estão desativados.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -345,6 +349,22 @@ https://brewlio.example.org</translation>
     <message>
         <source>Could not connect: </source>
         <translation>Não foi possível conectar: </translation>
+    </message>
+    <message>
+        <source>Require an encrypted connection</source>
+        <translation>Exigir uma conexão criptografada</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Procurar...</translation>
+    </message>
+    <message>
+        <source>Certificate authority:</source>
+        <translation>Autoridade certificadora:</translation>
+    </message>
+    <message>
+        <source>Certificates (*.crt *.pem *.cer);;All files (*)</source>
+        <translation>Certificados (*.crt *.pem *.cer);;Todos os arquivos (*)</translation>
     </message>
 </context>
 <context>

@@ -15,11 +15,11 @@ namespace {
 const QString HiddenPassword = QStringLiteral("*****");
 
 // What libpq takes for a password: between the user's name and the first "@" before any "/", and
-// the value of each password parameter.
+// the value of each password parameter, also the one that unlocks a client certificate's key.
 const QRegularExpression &passwordPattern()
 {
     static const QRegularExpression password(
-        QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^@/:]*:([^@/]+)@|[?&]password=([^&]+)"));
+        QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^@/:]*:([^@/]+)@|[?&](?:ssl)?password=([^&]+)"));
     return password;
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,7 @@ private slots:
     void unreachableServer();
     void passwordAskedOnce_data();
     void passwordAskedOnce();
+    void databaseUriRequiresEncryption();
 
 private:
     std::unique_ptr<PgServer> m_server;
@@ -189,6 +191,9 @@ void BookStartupTest::serverErrorHidesThePassword_data()
     QTest::newRow("password parameter, address not closed")
         << QStringLiteral("postgresql://[::1/recipes?password=hunter2")
         << QStringLiteral("postgresql://[::1/recipes?password=*****");
+    QTest::newRow("client key's password, address not closed")
+        << QStringLiteral("postgresql://[::1/recipes?sslmode=verify-full&sslpassword=hunter2")
+        << QStringLiteral("postgresql://[::1/recipes?sslmode=verify-full&sslpassword=*****");
 }
 
 void BookStartupTest::serverErrorHidesThePassword()
@@ -291,6 +296,29 @@ void BookStartupTest::passwordAskedOnce()
     QCOMPARE(desktop.keyring.value(uri), keptAfter);
     QCOMPARE(desktop.messages, said);
     QCOMPARE(desktop.choices.value(0).startsWith(QStringLiteral("Keep this password")), opened && prompts == 1);
+}
+
+// This test's server speaks no TLS: a book given on the command line that requires it is refused
+// with libpq's reason, and no password is asked for it.
+void BookStartupTest::databaseUriRequiresEncryption()
+{
+    TestDataHome home;
+    FakeDesktop desktop;
+    desktop.chooseAnswers = {1};
+    const QString uri = QStringLiteral("postgresql://bar@127.0.0.1:%1/bars?sslmode=verify-full&sslrootcert=%2")
+                            .arg(m_server->port())
+                            .arg(home.path() + QStringLiteral("/ca.crt"));
+    // Would let a connection without TLS in, were sslmode lost on the way.
+    qputenv("PGPASSWORD", "secret");
+    const auto unset = qScopeGuard([] { qunsetenv("PGPASSWORD"); });
+    const std::unique_ptr<RecipeStore> store = openRecipeBook(
+        desktop, chosenRecipeBook({QStringLiteral("brewlio"), QStringLiteral("--database"), uri}), ShortBusyTimeoutMs);
+    QCOMPARE(desktop.choices.size(), 3);
+    QVERIFY2(desktop.choices[0].startsWith(QStringLiteral("Could not connect\n\n")), qPrintable(desktop.choices[0]));
+    QVERIFY2(desktop.choices[0].contains(QStringLiteral("server does not support SSL, but SSL was required")),
+             qPrintable(desktop.choices[0]));
+    QCOMPARE(desktop.passwordPrompts, QStringList());
+    QVERIFY(store->find(1).failedWith(Failure::Unreachable));
 }
 
 QTEST_GUILESS_MAIN(BookStartupTest)

@@ -8,6 +8,7 @@
 #include "store/sqliterecipestore.h"
 #include "support/child.h"
 #include "support/fakedesktop.h"
+#include "support/keyboardaccess.h"
 #include "support/modaldriver.h"
 #include "support/outcomes.h"
 #include "support/pgserver.h"
@@ -15,6 +16,7 @@
 #include "support/testdatahome.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -57,6 +60,7 @@ private slots:
     void copyUnreadableBook();
     void recipeBookDialog_data();
     void recipeBookDialog();
+    void encryptionControls();
     void testConnection_data();
     void testConnection();
 
@@ -412,24 +416,45 @@ void SharedBookTest::recipeBookDialog_data()
 {
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("chosen"); // host, port, database, user; empty for this computer
+    QTest::addColumn<QString>("authority"); // null: no encrypted connection required
     QTest::addColumn<QString>("book");
-    QTest::newRow("this computer to a server") << QString() << QStringLiteral("bar.example|5433|recipes|till")
-                                               << QStringLiteral("postgresql://till@bar.example:5433/recipes");
+    const QString encrypted = QStringLiteral("postgresql://till@bar.example:5433/recipes?sslmode=verify-full");
+    QTest::newRow("this computer to a server")
+        << QString() << QStringLiteral("bar.example|5433|recipes|till") << QString()
+        << QStringLiteral("postgresql://till@bar.example:5433/recipes");
     QTest::newRow("server to this computer")
-        << QStringLiteral("postgresql://till@bar.example:5433/recipes") << QString() << QString();
-    QTest::newRow("odd names") << QString() << QStringLiteral("10.0.0.7|5432|bar's book|anna maria")
+        << QStringLiteral("postgresql://till@bar.example:5433/recipes") << QString() << QString() << QString();
+    QTest::newRow("odd names") << QString() << QStringLiteral("10.0.0.7|5432|bar's book|anna maria") << QString()
                                << QStringLiteral("postgresql://anna%20maria@10.0.0.7:5432/bar's%20book");
+    QTest::newRow("encrypted, with its authority")
+        << QString() << QStringLiteral("bar.example|5433|recipes|till") << QStringLiteral("/etc/brewlio/ca.crt")
+        << encrypted + QStringLiteral("&sslrootcert=/etc/brewlio/ca.crt");
+    QTest::newRow("encrypted, an authority's odd file name")
+        << QString() << QStringLiteral("bar.example|5433|recipes|till")
+        << QStringLiteral("/etc/bar's ca & co #1 100%.crt")
+        << encrypted + QStringLiteral("&sslrootcert=/etc/bar%27s%20ca%20%26%20co%20%231%20100%25.crt");
+    QTest::newRow("encrypted, libpq's own authority")
+        << QString() << QStringLiteral("bar.example|5433|recipes|till") << QStringLiteral("") << encrypted;
+    QTest::newRow("TLS without checks to encrypted")
+        << QStringLiteral("postgresql://till@bar.example:5433/recipes?sslmode=require")
+        << QStringLiteral("bar.example|5433|recipes|till") << QStringLiteral("/etc/brewlio/ca.crt")
+        << encrypted + QStringLiteral("&sslrootcert=/etc/brewlio/ca.crt");
+    QTest::newRow("encrypted to unencrypted") << encrypted + QStringLiteral("&sslrootcert=/etc/brewlio/ca.crt")
+                                              << QStringLiteral("bar.example|5433|recipes|till") << QString()
+                                              << QStringLiteral("postgresql://till@bar.example:5433/recipes");
 }
 
 void SharedBookTest::recipeBookDialog()
 {
     QFETCH(QString, saved);
     QFETCH(QString, chosen);
+    QFETCH(QString, authority);
     QFETCH(QString, book);
     BookChoice::save(saved);
     ModalDriver<RecipeBookDialog> driver([&](RecipeBookDialog &dialog) {
-        // What was saved is shown again.
-        QCOMPARE(dialog.book(), saved);
+        // What was saved is shown again; a weaker TLS mode as the one the dialog requires.
+        QCOMPARE(dialog.book(), QString(saved).replace(QStringLiteral("=require"), QStringLiteral("=verify-full")));
+        QCOMPARE(child<QCheckBox>(dialog, "EncryptedBox")->isChecked(), saved.contains(QStringLiteral("sslmode")));
         const QStringList fields = chosen.split(QLatin1Char('|'));
         child<QRadioButton>(dialog, chosen.isEmpty() ? "ThisComputer" : "SharedServer")->click();
         QCOMPARE(child<QLineEdit>(dialog, "HostField")->isEnabled(), !chosen.isEmpty());
@@ -438,28 +463,75 @@ void SharedBookTest::recipeBookDialog()
             child<QSpinBox>(dialog, "PortField")->setValue(fields[1].toInt());
             child<QLineEdit>(dialog, "DatabaseField")->setText(fields[2]);
             child<QLineEdit>(dialog, "UserField")->setText(fields[3]);
+            child<QCheckBox>(dialog, "EncryptedBox")->setChecked(!authority.isNull());
+            child<QLineEdit>(dialog, "CertificateAuthorityField")->setText(authority);
         }
         child<QPushButton>(dialog, "OkButton")->click();
     });
     child<QAction>(m_window.get(), "FileRecipeBook")->trigger();
     QCOMPARE(driver.met(), 1);
     QCOMPARE(BookChoice::saved(), book);
+    QCOMPARE(QUrlQuery(QUrl(book)).queryItemValue(QStringLiteral("sslrootcert"), QUrl::FullyDecoded),
+             authority.isNull() ? QString() : authority);
     QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("Brewlio opens this recipe book from its next start on.")});
+}
+
+void SharedBookTest::encryptionControls()
+{
+    RecipeBookDialog dialog(QString(), m_desktop);
+    auto *encrypted = child<QCheckBox>(dialog, "EncryptedBox");
+    auto *authority = child<QLineEdit>(dialog, "CertificateAuthorityField");
+    auto *browse = child<QPushButton>(dialog, "BrowseButton");
+    QCOMPARE(encrypted->text(), QStringLiteral("Require an encrypted connection"));
+    QCOMPARE(spokenName(authority), QStringLiteral("Certificate authority:"));
+    const auto enabled = [&] {
+        return QList<bool>{encrypted->isEnabled(), authority->isEnabled(), browse->isEnabled()};
+    };
+    QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+    child<QRadioButton>(dialog, "SharedServer")->click();
+    QCOMPARE(enabled(), (QList<bool>{true, false, false}));
+    QTest::keyClick(encrypted, Qt::Key_Space);
+    QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+
+    m_desktop.openAnswers = {QStringLiteral("/srv/bar/ca.pem"), QString()};
+    browse->click();
+    QCOMPARE(authority->text(), QStringLiteral("/srv/bar/ca.pem"));
+    // Cancelled, the file dialog changes nothing.
+    browse->click();
+    QCOMPARE(authority->text(), QStringLiteral("/srv/bar/ca.pem"));
+    QCOMPARE(m_desktop.openFilters.size(), 2);
+
+    QCOMPARE(tabThereAndBack(child<QLineEdit>(dialog, "UserField")), (QStringList{"EncryptedBox", "UserField"}));
+    QCOMPARE(tabThereAndBack(encrypted), (QStringList{"CertificateAuthorityField", "EncryptedBox"}));
+    QCOMPARE(tabThereAndBack(authority), (QStringList{"BrowseButton", "CertificateAuthorityField"}));
+    QCOMPARE(tabThereAndBack(browse), (QStringList{"TestConnectionButton", "BrowseButton"}));
 }
 
 void SharedBookTest::testConnection_data()
 {
     QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("encrypted");
     QTest::addColumn<QString>("said");
-    QTest::newRow("works") << QString() << QStringLiteral("The shared book can be reached.");
-    QTest::newRow("no such database") << QStringLiteral("nobook")
-                                      << QStringLiteral("Could not connect: connection to server at \"127.0.0.1\"");
+    QTest::addColumn<QString>("reason"); // in what is said
+    QTest::addColumn<bool>("prompted");
+    const QString failed = QStringLiteral("Could not connect: connection to server at \"127.0.0.1\"");
+    QTest::newRow("works") << QString() << false << QStringLiteral("The shared book can be reached.") << QString()
+                           << true;
+    QTest::newRow("no such database") << QStringLiteral("nobook") << false << failed
+                                      << QStringLiteral("database \"nobook\" does not exist") << true;
+    // This test's server speaks no TLS; the password is never asked for it.
+    QTest::newRow("encryption required") << QString() << true << failed
+                                         << QStringLiteral("server does not support SSL, but SSL was required")
+                                         << false;
 }
 
 void SharedBookTest::testConnection()
 {
     QFETCH(QString, database);
+    QFETCH(bool, encrypted);
     QFETCH(QString, said);
+    QFETCH(QString, reason);
+    QFETCH(bool, prompted);
     QVERIFY(m_server->exec(QStringLiteral("postgres"),
                            QStringLiteral("DROP ROLE IF EXISTS till; "
                                           "CREATE ROLE till LOGIN PASSWORD 'secret'")));
@@ -470,13 +542,13 @@ void SharedBookTest::testConnection()
     child<QSpinBox>(dialog, "PortField")->setValue(m_server->port());
     child<QLineEdit>(dialog, "DatabaseField")->setText(database.isEmpty() ? m_database : database);
     child<QLineEdit>(dialog, "UserField")->setText(QStringLiteral("till"));
+    child<QCheckBox>(dialog, "EncryptedBox")->setChecked(encrypted);
     child<QPushButton>(dialog, "TestConnectionButton")->click();
-    QCOMPARE(m_desktop.passwordPrompts, QStringList{QStringLiteral("Password for the shared recipe book:")});
+    QCOMPARE(m_desktop.passwordPrompts,
+             prompted ? QStringList{QStringLiteral("Password for the shared recipe book:")} : QStringList());
     QCOMPARE(m_desktop.messages.size(), 1);
     QVERIFY2(m_desktop.messages[0].startsWith(said), qPrintable(m_desktop.messages[0]));
-    if (!database.isEmpty())
-        QVERIFY2(m_desktop.messages[0].contains(QStringLiteral("database \"nobook\" does not exist")),
-                 qPrintable(m_desktop.messages[0]));
+    QVERIFY2(m_desktop.messages[0].contains(reason), qPrintable(m_desktop.messages[0]));
 }
 
 QTEST_MAIN(SharedBookTest)

@@ -28,6 +28,8 @@ private slots:
     void listsWithoutAnIndexItCannotMake_data();
     void listsWithoutAnIndexItCannotMake();
     void textTheServerRefuses();
+    void readOnlyUser_data();
+    void readOnlyUser();
     void importAddsAllOrNothing();
     void lostConnectionComesBack();
     void watchedConnectionComesBackByItself();
@@ -225,6 +227,39 @@ void PostgresStoreTest::listsWithoutAnIndexItCannotMake()
                             QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename='items' AND "
                                            "indexname<>'items_pkey'")),
              QList<QStringList>{{QStringLiteral("0")}});
+}
+
+void PostgresStoreTest::readOnlyUser_data()
+{
+    QTest::addColumn<QString>("granted");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("select only") << QStringLiteral("SELECT") << true;
+    QTest::newRow("select, and update of one column") << QStringLiteral("SELECT, UPDATE(name)") << false;
+    QTest::newRow("select and delete") << QStringLiteral("SELECT, DELETE") << false;
+    QTest::newRow("every right") << QStringLiteral("ALL") << false;
+}
+
+void PostgresStoreTest::readOnlyUser()
+{
+    QFETCH(QString, granted);
+    QFETCH(bool, readOnly);
+    QVERIFY(m_server->exec(QStringLiteral("postgres"),
+                           QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname='reader') "
+                                          "THEN CREATE ROLE reader LOGIN; END IF; END$$")));
+    PostgresRecipeStore owner;
+    QVERIFY(succeeded(owner.open(m_uri)));
+    QVERIFY(succeeded(owner.add(IrishCoffee)));
+    QVERIFY(m_server->exec(m_database, QStringLiteral("GRANT %1 ON Items TO reader").arg(granted)));
+
+    PostgresRecipeStore store;
+    QVERIFY(succeeded(store.open(m_server->uri(m_database, QStringLiteral("reader")))));
+    QCOMPARE(store.isReadOnly(), readOnly);
+    QVERIFY(succeeded(store.find(1)));
+    if (readOnly) {
+        const Outcome<qint64> added = store.add(IrishCoffee);
+        QVERIFY(added.failedWith(Failure::Database));
+        QCOMPARE(added.failure().reason, QStringLiteral("permission denied for table items"));
+    }
 }
 
 void PostgresStoreTest::textTheServerRefuses()

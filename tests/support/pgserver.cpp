@@ -109,7 +109,11 @@ QStringList PgServer::asServerUser(const QString &program, const QStringList &ar
 
 bool PgServer::runTool(const QString &tool, const QStringList &arguments)
 {
-    const QStringList command = asServerUser(binary(tool), arguments);
+    return run(tool, asServerUser(binary(tool), arguments));
+}
+
+bool PgServer::run(const QString &tool, const QStringList &command)
+{
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.first(), command.mid(1));
@@ -134,12 +138,18 @@ bool PgServer::start()
 {
     // Durability against a killed process comes from the kernel's page cache; fsync only guards
     // against a power cut and slows the tests down.
-    const QStringList command = asServerUser(
-        binary(QStringLiteral("postgres")),
-        {QStringLiteral("-D"), dataFolder(), QStringLiteral("-k"), socketFolder(), QStringLiteral("-p"),
-         QString::number(m_port), QStringLiteral("-c"), QStringLiteral("listen_addresses=127.0.0.1"),
-         QStringLiteral("-c"), QStringLiteral("fsync=off"), QStringLiteral("-c"), QStringLiteral("shared_buffers=16MB"),
-         QStringLiteral("-c"), QStringLiteral("max_connections=30")});
+    QStringList arguments{QStringLiteral("-D"), dataFolder(),
+                          QStringLiteral("-k"), socketFolder(),
+                          QStringLiteral("-p"), QString::number(m_port),
+                          QStringLiteral("-c"), QStringLiteral("listen_addresses=127.0.0.1"),
+                          QStringLiteral("-c"), QStringLiteral("fsync=off"),
+                          QStringLiteral("-c"), QStringLiteral("shared_buffers=16MB"),
+                          QStringLiteral("-c"), QStringLiteral("max_connections=30")};
+    if (m_tls)
+        arguments << QStringLiteral("-c") << QStringLiteral("ssl=on") << QStringLiteral("-c")
+                  << QStringLiteral("ssl_cert_file=") + tlsFile("server.crt") << QStringLiteral("-c")
+                  << QStringLiteral("ssl_key_file=") + tlsFile("server.key");
+    const QStringList command = asServerUser(binary(QStringLiteral("postgres")), arguments);
     m_postgres.start(command.first(), command.mid(1));
     const QByteArray conninfo = uri().toUtf8();
     const QDeadlineTimer deadline(60000);
@@ -152,6 +162,64 @@ bool PgServer::start()
         + QString::fromLocal8Bit(fileBytes(m_folder.filePath(QStringLiteral("server.log"))));
     kill();
     return false;
+}
+
+bool PgServer::restartWithTls(bool tls)
+{
+    if (tls && !QFile::exists(tlsFile("server.crt")) && !makeCertificates())
+        return false;
+    stop();
+    m_tls = tls;
+    return start();
+}
+
+QString PgServer::certificateAuthority() const
+{
+    return tlsFile("ca.crt");
+}
+
+QString PgServer::otherCertificateAuthority() const
+{
+    return tlsFile("other-ca.crt");
+}
+
+QString PgServer::tlsFile(const char *name) const
+{
+    return m_folder.filePath(QStringLiteral("tls/") + QLatin1String(name));
+}
+
+bool PgServer::makeCertificates()
+{
+    QFile config(tlsFile("openssl.cnf"));
+    if (!QDir(m_folder.path()).mkpath(QStringLiteral("tls")) || !config.open(QIODevice::WriteOnly)
+        || config.write("[req]\ndistinguished_name=name\nprompt=no\n[name]\nCN=unused\n"
+                        "[ca]\nbasicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n"
+                        "[server]\nbasicConstraints=CA:FALSE\nsubjectAltName=DNS:localhost\n"
+                        "extendedKeyUsage=serverAuth\n")
+            < 0) {
+        m_error = QStringLiteral("cannot write the openssl configuration");
+        return false;
+    }
+    config.close();
+    // Elliptic-curve keys: made at once, where RSA keys take a while.
+    const auto make = [this, &config](const char *name, const QString &options, const QStringList &signer) {
+        const QStringList fixed
+            = QStringLiteral("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -noenc -days 2 %1")
+                  .arg(options)
+                  .split(QLatin1Char(' '));
+        return run(QStringLiteral("openssl"),
+                   fixed + signer
+                       + QStringList{"-config", config.fileName(), "-keyout", tlsFile(name) + QStringLiteral(".key"),
+                                     "-out", tlsFile(name) + QStringLiteral(".crt")});
+    };
+    // The other authority bears the same name: only its key tells it apart. The server's key is
+    // read by the server alone, which refuses one that others may read.
+    return make("ca", QStringLiteral("-extensions ca -subj /CN=Brewlio-test-authority"), {})
+        && make("other-ca", QStringLiteral("-extensions ca -subj /CN=Brewlio-test-authority"), {})
+        && make("server", QStringLiteral("-extensions server -subj /CN=localhost"),
+                {"-CA", tlsFile("ca.crt"), "-CAkey", tlsFile("ca.key")})
+        && QFile::setPermissions(tlsFile("server.key"), QFile::ReadOwner | QFile::WriteOwner)
+        && (!runningAsRoot() || giveToServerUser(tlsFile("server.key")));
 }
 
 void PgServer::kill()
@@ -188,11 +256,11 @@ void PgServer::stop()
     kill();
 }
 
-QString PgServer::uri(const QString &database) const
+QString PgServer::uri(const QString &database, const QString &user) const
 {
     return QStringLiteral("postgresql:///%1?host=%2&port=%3&user=%4")
         .arg(database, QString::fromLatin1(QUrl::toPercentEncoding(socketFolder())), QString::number(m_port),
-             QLatin1String(ServerUser));
+             QString::fromLatin1(QUrl::toPercentEncoding(user)));
 }
 
 QString PgServer::tcpUri(const QString &database, const QString &user, const QString &password) const

@@ -26,8 +26,9 @@ public:
     QString error() const { return m_error; }
     int port() const { return m_port; }
 
-    // A connection URI over the Unix socket, as the superuser.
-    QString uri(const QString &database = QStringLiteral("postgres")) const;
+    // A connection URI over the Unix socket, as the superuser unless another user is given.
+    QString uri(const QString &database = QStringLiteral("postgres"),
+                const QString &user = QStringLiteral("postgres")) const;
     // A connection URI over TCP, which asks for a password.
     QString tcpUri(const QString &database, const QString &user, const QString &password) const;
 
@@ -50,9 +51,22 @@ public:
     void resume();
     bool start();
 
+    // Restarts the server, serving TLS with a certificate for the host name "localhost" alone that
+    // certificateAuthority() signed, or serving no TLS. The certificates are made with openssl the
+    // first time; false, with the reason in error(), on failure.
+    bool restartWithTls(bool tls);
+    // The files of the certificate authority that signed the server's certificate, and of one
+    // that signed nothing of it.
+    QString certificateAuthority() const;
+    QString otherCertificateAuthority() const;
+
 private:
+    bool makeCertificates();
+    QString tlsFile(const char *name) const;
     std::optional<QList<QStringList>> query(const QString &database, const QString &sql);
     bool runTool(const QString &tool, const QStringList &arguments);
+    // Runs the command, named tool in its failure.
+    bool run(const QString &tool, const QStringList &command);
     QString binary(const QString &tool) const;
     QStringList asServerUser(const QString &program, const QStringList &arguments) const;
     QString socketFolder() const;
@@ -64,4 +78,5 @@ private:
     bool m_running = false;
     QString m_error;
     int m_databasesNamed = 0;
+    bool m_tls = false;
 };
