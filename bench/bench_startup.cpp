@@ -28,7 +28,8 @@
 // answered two _NET_WM_PING messages, the second sent after the answer to the first came back:
 // by then its first paint, which Qt makes when the window is exposed, lies behind it. Both
 // programs run as the user would start them, so that whatever one loads or does before its window
-// answers, libraries included, counts. "ratio" is Brewlio's time over the replica's.
+// answers, libraries included, counts. "ratio" is Brewlio's time over the replica's, and
+// "median_round_ratio" the median of the two's ratios in each round, one right after the other.
 //
 // BM_StartupWithBackupDue times, in this process, what follows the application's creation up to
 // the main window's first paint, as start-up does it with its backups: with no backup due (the
@@ -69,11 +70,14 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -521,6 +525,7 @@ void answeringWindowOnX11(benchmark::State &state, const AnswerSetup &setup)
     replica();
     double brewlioTotal = 0;
     double replicaTotal = 0;
+    std::vector<double> roundRatios;
     for (auto _ : state) {
         const double replicaTime = replica();
         const double brewlioTime = brewlio();
@@ -530,11 +535,16 @@ void answeringWindowOnX11(benchmark::State &state, const AnswerSetup &setup)
         }
         replicaTotal += replicaTime;
         brewlioTotal += brewlioTime;
+        roundRatios.push_back(brewlioTime / replicaTime);
         state.SetIterationTime(brewlioTime);
     }
     state.counters["brewlio_ms"] = benchmark::Counter(brewlioTotal * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["replica_ms"] = benchmark::Counter(replicaTotal * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = brewlioTotal / replicaTotal;
+    // A machine busy with other work slows a few starts a lot; the round in the middle shrugs them off.
+    const auto middle = roundRatios.begin() + qsizetype(roundRatios.size() / 2);
+    std::nth_element(roundRatios.begin(), middle, roundRatios.end());
+    state.counters["median_round_ratio"] = *middle;
 }
 
 enum class Due { No, Yes, StartedAtOnce };
