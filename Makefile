@@ -11,7 +11,7 @@ TEST_PACKAGES  = $(BUILD_PACKAGES) xvfb xauth xdotool x11-utils openbox poppler-
                  cups printer-driver-cups-pdf libqt6printsupport6 postgresql lintian appstream dpkg-dev file \
                  dbus-daemon openssl
 PACKAGE_PACKAGES = $(BUILD_PACKAGES) dpkg-dev file
-BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev xvfb xauth postgresql
+BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev libxcb1-dev xvfb xauth postgresql
 
 .PHONY: run package test bench build clean deps-build deps-package deps-test deps-bench check-format format
 SOURCES = $(shell find app main_window recipe_windows printing store platform resources tests bench -name '*.cpp' -o -name '*.h')

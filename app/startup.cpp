@@ -40,7 +40,9 @@ std::unique_ptr<SqliteRecipeStore> openRecipeStore(Desktop &desktop, int busyTim
 
 QString chosenRecipeBook(const QStringList &arguments)
 {
-    return readCommandLine(arguments).database.value_or(BookChoice::saved());
+    // The saved choice is read only when this run names no book of its own.
+    const std::optional<QString> given = readCommandLine(arguments).database;
+    return given ? *given : BookChoice::saved();
 }
 
 namespace {

@@ -21,6 +21,16 @@
 // stricter, and the numbers steadier. BM_StartupFromApplicationOnX11 then starts the same three
 // processes on an X server of its own (Xvfb, no window manager): what a user waits for on X11.
 //
+// BM_AnsweringWindowOnX11 measures from outside, on that X server, what a user of X11 waits for:
+// from the start of the program itself, build/brewlio, to its window answering, against a replica
+// of that window built from the same description (title, icon, size, controls, menus) by a
+// program that links Qt Widgets alone and does nothing else. The window answers when it has
+// answered two _NET_WM_PING messages, the second sent after the answer to the first came back:
+// by then its first paint, which Qt makes when the window is exposed, lies behind it. Both
+// programs run as the user would start them, so that whatever one loads or does before its window
+// answers, libraries included, counts. "ratio" is Brewlio's time over the replica's, and
+// "median_round_ratio" the median of the two's ratios in each round, one right after the other.
+//
 // BM_StartupWithBackupDue times, in this process, what follows the application's creation up to
 // the main window's first paint, as start-up does it with its backups: with no backup due (the
 // database unchanged since its newest backup), with one due (changed since), and with one due and
@@ -32,24 +42,42 @@
 #include "main_window/mainwindow.h"
 #include "platform/database/sqlitedatabase.h"
 #include "platform/desktop/qtdesktop.h"
+#include "platform/desktop/resourcefolder.h"
 #include "store/sqliterecipestore.h"
 
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -292,6 +320,233 @@ void BM_WindowAfterApplication(benchmark::State &state)
 }
 BENCHMARK(BM_WindowAfterApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+QJsonObject describeControl(QWidget &control, const QDir &pictures)
+{
+    QJsonObject described{
+        {QStringLiteral("class"), QLatin1String(control.metaObject()->className())},
+        {QStringLiteral("geometry"), QJsonArray{control.x(), control.y(), control.width(), control.height()}},
+        {QStringLiteral("accessibleName"), control.accessibleName()},
+        {QStringLiteral("enabled"), control.isEnabled()}};
+    if (control.testAttribute(Qt::WA_SetFont))
+        described[QStringLiteral("font")] = control.font().toString();
+    if (auto *button = qobject_cast<QPushButton *>(&control))
+        described[QStringLiteral("text")] = button->text();
+    if (auto *list = qobject_cast<QTreeView *>(&control))
+        described[QStringLiteral("text")] = list->model()->headerData(0, Qt::Horizontal).toString();
+    if (auto *combo = qobject_cast<QComboBox *>(&control)) {
+        QJsonArray items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        described[QStringLiteral("items")] = items;
+    }
+    if (auto *label = qobject_cast<QLabel *>(&control)) {
+        described[QStringLiteral("text")] = label->text();
+        described[QStringLiteral("alignment")] = int(label->alignment());
+        if (!label->pixmap().isNull()) {
+            const QString file = pictures.filePath(control.objectName() + QStringLiteral(".png"));
+            label->pixmap().save(file);
+            described[QStringLiteral("picture")] = file;
+        }
+    }
+    return described;
+}
+
+QJsonObject describeMenu(const QMenu &menu)
+{
+    QJsonArray actions;
+    for (const QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            actions << QJsonObject{{QStringLiteral("separator"), true}};
+        else
+            actions << QJsonObject{{QStringLiteral("text"), action->text()},
+                                   {QStringLiteral("shortcut"), action->shortcut().toString()},
+                                   {QStringLiteral("enabled"), action->isEnabled()}};
+    }
+    return {{QStringLiteral("title"), menu.title()}, {QStringLiteral("actions"), actions}};
+}
+
+// The main window as startupreplica rebuilds it, written into the folder with its pictures; the
+// description's file.
+QString describeMainWindow(Desktop &desktop, const QDir &folder)
+{
+    const std::unique_ptr<SqliteRecipeStore> store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs);
+    const MainWindow window(*store, desktop);
+    QJsonArray controls;
+    for (QWidget *control : window.centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        controls << describeControl(*control, folder);
+    QJsonArray menus;
+    for (const QAction *action : window.menuBar()->actions())
+        if (action->menu())
+            menus << describeMenu(*action->menu());
+    const QString icon = folder.filePath(QStringLiteral("icon.png"));
+    resourcePicture(QStringLiteral("brewlio.png")).save(icon);
+    const QJsonObject described{{QStringLiteral("title"), window.windowTitle()},
+                                {QStringLiteral("icon"), icon},
+                                {QStringLiteral("width"), window.centralWidget()->width()},
+                                {QStringLiteral("height"), window.centralWidget()->height()},
+                                {QStringLiteral("controls"), controls},
+                                {QStringLiteral("menus"), menus}};
+    const QString file = folder.filePath(QStringLiteral("window.json"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(described).toJson()) < 0)
+        return {};
+    return file;
+}
+
+// Watches an X server's top-level windows, to time from outside how long a program takes to show
+// one that answers.
+class AnswerWatch
+{
+public:
+    explicit AnswerWatch(const QString &display) : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        // Maps of top-level windows, and the answers to pings, which Qt sends to the root window
+        // for those that listen to its structure.
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_protocols = atom("WM_PROTOCOLS");
+        m_ping = atom("_NET_WM_PING");
+    }
+
+    ~AnswerWatch() { xcb_disconnect(m_connection); }
+    AnswerWatch(const AnswerWatch &) = delete;
+    AnswerWatch &operator=(const AnswerWatch &) = delete;
+
+    bool isConnected() const { return m_ping != XCB_ATOM_NONE; }
+
+    // Seconds from the program's start to its first window's answer to the second ping; negative
+    // when no answer came. The program is ended then.
+    double secondsToAnswer(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+    {
+        while (xcb_generic_event_t *stale = xcb_poll_for_event(m_connection))
+            std::free(stale);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        const Clock::time_point start = Clock::now();
+        child.start(program, arguments);
+        const double seconds = waitForAnswer() ? secondsSince(start) : -1;
+        child.kill();
+        child.waitForFinished(5000);
+        return seconds;
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    }
+
+    void ping(xcb_window_t window)
+    {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = m_protocols;
+        message.data.data32[0] = m_ping;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        message.data.data32[2] = window;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
+    }
+
+    bool waitForAnswer()
+    {
+        const QDeadlineTimer deadline(30000);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        int answers = 0;
+        pollfd server = {xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        while (answers < 2 && !deadline.hasExpired()) {
+            xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
+            if (!event) {
+                if (xcb_connection_has_error(m_connection))
+                    return false;
+                poll(&server, 1, int(deadline.remainingTime()));
+                continue;
+            }
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY && window == XCB_WINDOW_NONE) {
+                const auto *mapped = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+                if (!mapped->override_redirect) {
+                    window = mapped->window;
+                    ping(window);
+                }
+            } else if (type == XCB_CLIENT_MESSAGE && window != XCB_WINDOW_NONE) {
+                const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+                if (message->type == m_protocols && message->data.data32[0] == m_ping
+                    && message->data.data32[2] == window && ++answers < 2)
+                    ping(window);
+            }
+            std::free(event);
+        }
+        return answers == 2;
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_ping = XCB_ATOM_NONE;
+};
+
+// What BM_AnsweringWindowOnX11 starts: the program, and the replica of its window.
+struct AnswerSetup
+{
+    QString display;
+    QString windowDescription;
+};
+
+void answeringWindowOnX11(benchmark::State &state, const AnswerSetup &setup)
+{
+    if (setup.display.isEmpty() || setup.windowDescription.isEmpty()) {
+        state.SkipWithError("Xvfb could not be started, or the window not described");
+        return;
+    }
+    AnswerWatch watch(setup.display);
+    if (!watch.isConnected()) {
+        state.SkipWithError("the X server did not answer");
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), setup.display);
+    const auto brewlio = [&] { return watch.secondsToAnswer(QStringLiteral(BREWLIO_PROGRAM), {}, environment); };
+    const auto replica = [&] {
+        return watch.secondsToAnswer(QStringLiteral(BREWLIO_STARTUP_REPLICA), {setup.windowDescription}, environment);
+    };
+    // The first start of each reads its files from the disk.
+    brewlio();
+    replica();
+    double brewlioTotal = 0;
+    double replicaTotal = 0;
+    std::vector<double> roundRatios;
+    for (auto _ : state) {
+        const double replicaTime = replica();
+        const double brewlioTime = brewlio();
+        if (replicaTime < 0 || brewlioTime < 0) {
+            state.SkipWithError("a window never answered");
+            return;
+        }
+        replicaTotal += replicaTime;
+        brewlioTotal += brewlioTime;
+        roundRatios.push_back(brewlioTime / replicaTime);
+        state.SetIterationTime(brewlioTime);
+    }
+    state.counters["brewlio_ms"] = benchmark::Counter(brewlioTotal * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["replica_ms"] = benchmark::Counter(replicaTotal * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = brewlioTotal / replicaTotal;
+    // A machine busy with other work slows a few starts a lot; the round in the middle shrugs them off.
+    const auto middle = roundRatios.begin() + qsizetype(roundRatios.size() / 2);
+    std::nth_element(roundRatios.begin(), middle, roundRatios.end());
+    state.counters["median_round_ratio"] = *middle;
+}
+
 enum class Due { No, Yes, StartedAtOnce };
 
 // One start up to the first paint. Then, outside the time and in every variant alike, a backup of
@@ -358,8 +613,9 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], FirstPaintOption) == 0)
         return firstPaintChild(argv[2], argc, argv);
 
-    const QTemporaryDir dataHome; // the children inherit it
+    const QTemporaryDir dataHome; // the children inherit it, and its settings, which choose no other book
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dataHome.filePath(QStringLiteral("config")).toLocal8Bit());
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     QtDesktop desktop;
@@ -371,6 +627,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_StartupFromApplicationOnX11", startupFromApplicationOnX11, xServer.display())
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    const QTemporaryDir replicaFolder;
+    const AnswerSetup answerSetup{xServer.display(), describeMainWindow(desktop, QDir(replicaFolder.path()))};
+    benchmark::RegisterBenchmark("BM_AnsweringWindowOnX11", answeringWindowOnX11, answerSetup)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(15);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

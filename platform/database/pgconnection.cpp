@@ -1,11 +1,11 @@
 #include "platform/database/pgconnection.h"
 
+#include "platform/database/libpq.h"
+
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
-
-#include <libpq-fe.h>
 
 #include <utility>
 #include <vector>
@@ -59,32 +59,35 @@ QString PgConnection::withoutPassword(const QString &connectionUri)
 
 PgResult::~PgResult()
 {
-    PQclear(m_result);
+    if (m_result)
+        m_pq->clear(m_result);
 }
 
-PgResult::PgResult(PgResult &&other) noexcept : m_result(std::exchange(other.m_result, nullptr))
+PgResult::PgResult(PgResult &&other) noexcept
+    : m_pq(std::move(other.m_pq)), m_result(std::exchange(other.m_result, nullptr))
 {
 }
 
 PgResult &PgResult::operator=(PgResult &&other) noexcept
 {
+    std::swap(m_pq, other.m_pq);
     std::swap(m_result, other.m_result);
     return *this;
 }
 
 int PgResult::rowCount() const
 {
-    return PQntuples(m_result);
+    return m_result ? m_pq->ntuples(m_result) : 0;
 }
 
 QByteArrayView PgResult::utf8(int row, int column) const
 {
-    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+    return QByteArrayView(m_pq->getvalue(m_result, row, column), m_pq->getlength(m_result, row, column));
 }
 
 bool PgResult::isNull(int row, int column) const
 {
-    return PQgetisnull(m_result, row, column) != 0;
+    return m_pq->getisnull(m_result, row, column) != 0;
 }
 
 qint64 PgResult::integer(int row, int column) const
@@ -94,7 +97,7 @@ qint64 PgResult::integer(int row, int column) const
 
 qint64 PgResult::affectedRows() const
 {
-    return QByteArrayView(PQcmdTuples(m_result)).toLongLong();
+    return QByteArrayView(m_pq->cmdTuples(m_result)).toLongLong();
 }
 
 PgConnection::PgConnection() : m_events(std::make_unique<QObject>()), m_retryTimer(new QTimer(m_events.get()))
@@ -108,7 +111,8 @@ PgConnection::~PgConnection()
 {
     m_socketNotifier.reset();
     m_events.reset();
-    PQfinish(m_connection);
+    if (m_connection)
+        m_pq->finish(m_connection);
 }
 
 void PgConnection::watchSocket(QSocketNotifier::Type type, void (PgConnection::*handler)())
@@ -120,7 +124,7 @@ void PgConnection::watchSocket(QSocketNotifier::Type type, void (PgConnection::*
     }
     if (!handler)
         return;
-    m_socketNotifier = std::make_unique<QSocketNotifier>(PQsocket(m_connection), type);
+    m_socketNotifier = std::make_unique<QSocketNotifier>(m_pq->socket(m_connection), type);
     QObject::connect(m_socketNotifier.get(), &QSocketNotifier::activated, m_events.get(),
                      [this, handler] { (this->*handler)(); });
 }
@@ -138,12 +142,19 @@ bool PgConnection::open(const QString &connectionUri, const QString &password)
     if (password.isNull())
         keywords[4] = values[4] = nullptr;
     stopWatching();
-    PQfinish(m_connection);
-    m_connection = PQconnectdbParams(keywords, values, 1);
+    if (m_connection)
+        m_pq->finish(std::exchange(m_connection, nullptr));
+    if (!m_pq)
+        m_pq = LibPq::load(m_errorMessage);
+    if (!m_pq) {
+        m_connectionLost = true;
+        return false;
+    }
+    m_connection = m_pq->connectdbParams(keywords, values, 1);
     // The server's notices ("already exists, skipping") are for people typing SQL, not for our stderr.
-    PQsetNoticeProcessor(
+    m_pq->setNoticeProcessor(
         m_connection, [](void *, const char *) {}, nullptr);
-    if (PQstatus(m_connection) != CONNECTION_OK)
+    if (m_pq->status(m_connection) != CONNECTION_OK)
         return connectionFailed();
     connectedAgain();
     return true;
@@ -154,8 +165,8 @@ bool PgConnection::reconnect()
     if (!m_connection)
         return open(QString::fromUtf8(m_connectionUri), QString::fromUtf8(m_password));
     stopWatching();
-    PQreset(m_connection);
-    if (PQstatus(m_connection) != CONNECTION_OK) {
+    m_pq->reset(m_connection);
+    if (m_pq->status(m_connection) != CONNECTION_OK) {
         lost();
         return false;
     }
@@ -181,7 +192,7 @@ void PgConnection::startReconnectingInBackground()
 {
     if (isConnected() || !m_onNotification)
         return;
-    if (PQresetStart(m_connection))
+    if (m_connection && m_pq->resetStart(m_connection))
         watchSocket(QSocketNotifier::Write, &PgConnection::continueReconnecting);
     else
         retryLater();
@@ -196,7 +207,7 @@ void PgConnection::retryLater()
 
 void PgConnection::continueReconnecting()
 {
-    switch (PQresetPoll(m_connection)) {
+    switch (m_pq->resetPoll(m_connection)) {
     case PGRES_POLLING_READING: watchSocket(QSocketNotifier::Read, &PgConnection::continueReconnecting); return;
     case PGRES_POLLING_WRITING: watchSocket(QSocketNotifier::Write, &PgConnection::continueReconnecting); return;
     case PGRES_POLLING_OK:
@@ -211,8 +222,8 @@ void PgConnection::continueReconnecting()
 bool PgConnection::needsPassword() const
 {
     return m_connection
-        && (PQconnectionNeedsPassword(m_connection)
-            || (PQstatus(m_connection) == CONNECTION_BAD && PQconnectionUsedPassword(m_connection)));
+        && (m_pq->connectionNeedsPassword(m_connection)
+            || (m_pq->status(m_connection) == CONNECTION_BAD && m_pq->connectionUsedPassword(m_connection)));
 }
 
 bool PgConnection::stillConnected()
@@ -221,7 +232,7 @@ bool PgConnection::stillConnected()
         return false;
     // A server that ends the session sends its reason and then closes: one read may stop after
     // the reason, the next one meets the closed socket.
-    for (int read = 0; read < 2 && PQconsumeInput(m_connection); ++read) {
+    for (int read = 0; read < 2 && m_pq->consumeInput(m_connection); ++read) {
         if (takeForeignNotifications())
             deliverSoon();
     }
@@ -233,7 +244,7 @@ bool PgConnection::stillConnected()
 
 bool PgConnection::isConnected() const
 {
-    return PQstatus(m_connection) == CONNECTION_OK;
+    return m_connection && m_pq->status(m_connection) == CONNECTION_OK;
 }
 
 void PgConnection::lost()
@@ -245,8 +256,8 @@ void PgConnection::lost()
 bool PgConnection::connectionFailed()
 {
     m_connectionLost = true;
-    m_errorMessage
-        = hidePasswords(QString::fromUtf8(PQerrorMessage(m_connection)).trimmed(), QString::fromUtf8(m_connectionUri));
+    m_errorMessage = hidePasswords(QString::fromUtf8(m_pq->errorMessage(m_connection)).trimmed(),
+                                   QString::fromUtf8(m_connectionUri));
     return false;
 }
 
@@ -262,12 +273,18 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
         // a text's binary format is the same bytes with their length, which the server refuses whole.
         formats.push_back(value.contains('\0') ? 1 : 0);
     }
-    PgResult result(
-        PQexecParams(m_connection, sql, int(values.size()), nullptr, texts.data(), lengths.data(), formats.data(), 0));
+    // Never connected, as when libpq could not be loaded: the reason is that of open().
+    if (!m_connection) {
+        m_connectionLost = true;
+        return std::nullopt;
+    }
+    PgResult result(m_pq,
+                    m_pq->execParams(m_connection, sql, int(values.size()), nullptr, texts.data(), lengths.data(),
+                                     formats.data(), 0));
     // Notifications that came in with the answer are no longer announced by the socket.
     if (takeForeignNotifications())
         deliverSoon();
-    const ExecStatusType status = PQresultStatus(result.handle());
+    const ExecStatusType status = m_pq->resultStatus(result.handle());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         m_connectionLost = false;
         return result;
@@ -276,16 +293,16 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
         connectionFailed();
         return std::nullopt;
     }
-    const char *primary = PQresultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY);
-    m_errorMessage = QString::fromUtf8(primary ? primary : PQerrorMessage(m_connection)).trimmed();
+    const char *primary = m_pq->resultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY);
+    m_errorMessage = QString::fromUtf8(primary ? primary : m_pq->errorMessage(m_connection)).trimmed();
     m_connectionLost = false;
     return std::nullopt;
 }
 
 void PgConnection::rollback()
 {
-    if (isConnected() && PQtransactionStatus(m_connection) != PQTRANS_IDLE)
-        PQclear(PQexec(m_connection, "ROLLBACK"));
+    if (isConnected() && m_pq->transactionStatus(m_connection) != PQTRANS_IDLE)
+        m_pq->clear(m_pq->exec(m_connection, "ROLLBACK"));
 }
 
 void PgConnection::watchNotifications(std::function<void()> onNotification)
@@ -305,7 +322,7 @@ void PgConnection::startWatching()
 
 void PgConnection::readNotifications()
 {
-    if (!PQconsumeInput(m_connection) || !isConnected()) {
+    if (!m_pq->consumeInput(m_connection) || !isConnected()) {
         lost();
         return;
     }
@@ -316,9 +333,9 @@ void PgConnection::readNotifications()
 bool PgConnection::takeForeignNotifications()
 {
     bool foreign = false;
-    while (PGnotify *notification = PQnotifies(m_connection)) {
-        foreign = foreign || notification->be_pid != PQbackendPID(m_connection);
-        PQfreemem(notification);
+    while (PGnotify *notification = m_pq->notifies(m_connection)) {
+        foreign = foreign || notification->be_pid != m_pq->backendPID(m_connection);
+        m_pq->freemem(notification);
     }
     return foreign;
 }

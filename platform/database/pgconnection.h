@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+struct LibPq;
 struct pg_conn;
 struct pg_result;
 class QTimer;
@@ -19,7 +20,7 @@ class PgResult
 {
 public:
     PgResult() = default;
-    explicit PgResult(pg_result *result) : m_result(result) { }
+    PgResult(std::shared_ptr<const LibPq> pq, pg_result *result) : m_pq(std::move(pq)), m_result(result) { }
     ~PgResult();
     PgResult(PgResult &&other) noexcept;
     PgResult &operator=(PgResult &&other) noexcept;
@@ -37,6 +38,7 @@ public:
     pg_result *handle() const { return m_result; }
 
 private:
+    std::shared_ptr<const LibPq> m_pq;
     pg_result *m_result = nullptr;
 };
 
@@ -114,6 +116,7 @@ private:
     void continueReconnecting();
     void retryLater();
 
+    std::shared_ptr<const LibPq> m_pq; // loaded by the first open()
     pg_conn *m_connection = nullptr;
     QByteArray m_connectionUri;
     QByteArray m_password;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real program in a real X server: it starts on an empty data home, creates its database, shows
-# the About text when asked from the keyboard, and ends with status 0 when Quit is clicked.
+# The real program in a real X server: it starts on an empty data home, creates its database without
+# loading libpq, shows the About text when asked from the keyboard, and ends with status 0 when Quit
+# is clicked.
 # Usage: smoke.sh BREWLIO
 set -euo pipefail
 # shellcheck source=tests/desktop/xsession.sh
@@ -18,6 +19,9 @@ database="$XDG_DATA_HOME/brewlio/db/coffee.rsd"
 schema=$(sqlite3 "$database" "SELECT sql FROM sqlite_master WHERE type='table' AND name='Items'")
 [ "$schema" = "CREATE TABLE Items(id INTEGER PRIMARY KEY, date DATE,category TEXT, name TEXT, preparation TEXT, ingredients TEXT, yield TEXT)" ] \
     || fail "unexpected Items table: $schema"
+
+# A start with this computer's book loads nothing that only a shared book needs.
+! grep -q 'libpq\.so' "/proc/$APP_PID/maps" || fail "libpq was loaded for this computer's book"
 
 # The title bar shows the title alone.
 title=$(xprop -id "$WINDOW" _NET_WM_NAME)
