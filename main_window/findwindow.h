@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/backgroundsearch.h"
+
 #include <QWidget>
 
 class FailureReporter;
@@ -11,14 +13,15 @@ class RecipeStore;
 struct Recipe;
 
 // A small window beside the main one: recipes of both categories whose texts hold what the user
-// types, found as the user types.
+// types, found as the user types. The search runs beside the window, so that typing never waits
+// for it; each keystroke starts it anew, and what it finds is listed as it comes.
 class FindWindow : public QWidget
 {
     Q_OBJECT
 public:
     FindWindow(RecipeStore &store, FailureReporter &reporter, QWidget *parent = nullptr);
 
-    // Lists the recipes that hold the search field's text.
+    // Lists the recipes that hold the search field's text, starting a new search.
     void search();
     // Offers the current result, or the given one, to whoever shows recipes.
     void chooseResult();
@@ -34,9 +37,15 @@ signals:
 
 private:
     void createControls();
+    void showFound(const std::vector<BackgroundSearch::Found> &recipes);
+    void finishSearch(const Outcome<void> &searched);
+    void makeCurrent(int row);
 
-    RecipeStore &m_store;
     FailureReporter &m_reporter;
+    BackgroundSearch *m_search = nullptr;
+    // The result the user was on: found again, it becomes the current one once more.
+    qint64 m_wantedId = 0;
+    bool m_choosingCurrent = false;
     QLineEdit *m_searchField = nullptr;
     QTreeView *m_resultList = nullptr;
     RecipeListModel *m_resultModel = nullptr;

@@ -152,7 +152,7 @@ bool PgConnection::open(const QString &connectionUri, const QString &password)
 bool PgConnection::reconnect()
 {
     if (!m_connection)
-        return open(QString::fromUtf8(m_connectionUri), QString::fromUtf8(m_password));
+        return open(address().connectionUri, address().password);
     stopWatching();
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK) {
@@ -272,14 +272,40 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
         m_connectionLost = false;
         return result;
     }
-    if (!isConnected()) {
-        connectionFailed();
-        return std::nullopt;
+    failed(result);
+    return std::nullopt;
+}
+
+bool PgConnection::stream(const char *sql, const std::function<bool(const PgResult &row)> &row)
+{
+    if (!PQsendQuery(m_connection, sql) || !PQsetSingleRowMode(m_connection))
+        return failed(PgResult());
+    bool wanted = true;
+    bool succeeded = true;
+    while (PGresult *received = PQgetResult(m_connection)) {
+        PgResult result(received);
+        const ExecStatusType status = PQresultStatus(received);
+        if (status == PGRES_SINGLE_TUPLE && wanted && !row(result)) {
+            wanted = false;
+            std::unique_ptr<PGcancel, void (*)(PGcancel *)> cancel(PQgetCancel(m_connection), PQfreeCancel);
+            char reason[256];
+            PQcancel(cancel.get(), reason, sizeof reason);
+        } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && wanted) {
+            succeeded = failed(result);
+        }
     }
+    takeForeignNotifications();
+    return succeeded;
+}
+
+bool PgConnection::failed(const PgResult &result)
+{
+    if (!isConnected())
+        return connectionFailed();
     const char *primary = PQresultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY);
     m_errorMessage = QString::fromUtf8(primary ? primary : PQerrorMessage(m_connection)).trimmed();
     m_connectionLost = false;
-    return std::nullopt;
+    return false;
 }
 
 void PgConnection::rollback()
