@@ -1,5 +1,6 @@
-// The time from a keystroke in the find window's field to its result list updated, next to the
-// least any search must do: SQLite reading the three searched columns of every recipe.
+// Find at a million recipes: the first results soon after the keystroke, the window's thread never
+// kept long from its events while the search runs beside it, and the whole search next to the
+// least any search must do, SQLite reading the three searched columns of every recipe.
 
 #include "benchdata.h"
 #include "main_window/failurereporter.h"
@@ -10,11 +11,16 @@
 #include "store/sqliterecipestore.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,45 +48,114 @@ void type(QWidget *field, int key, const QString &text)
     QApplication::sendEvent(field, &release);
 }
 
+// The longest time the event loop could not take an event, seen as the longest gap between the
+// beats of a timer that asks to run every millisecond.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_beat.setInterval(1);
+        m_beat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] { beat(); });
+    }
+    void start()
+    {
+        m_since.start();
+        m_beat.start();
+    }
+    // Counts what the window's thread did just now, on its own, as a stall of that length.
+    void busyFor(double ms) { m_longestMs = std::max(m_longestMs, ms); }
+    void beat()
+    {
+        busyFor(double(m_since.nsecsElapsed()) / 1e6 - 1);
+        m_since.start();
+    }
+    void stop()
+    {
+        beat();
+        m_beat.stop();
+    }
+    double longestMs() const { return m_longestMs; }
+
+private:
+    QTimer m_beat;
+    QElapsedTimer m_since;
+    double m_longestMs = 0;
+};
+
+// A keystroke in the find window's field, until its search ended, against SQLite reading the
+// three searched columns of every recipe. Reported beside: how soon the first results were in the
+// list, and the longest the window's thread was kept from its events, the keystroke included.
 void BM_FindKeystrokeAgainstRawScan(benchmark::State &state)
 {
-    const QString file = BenchData::recipeDatabase(int(state.range(0)));
+    const int recipes = int(state.range(0));
+    const bool everyRecipe = state.range(1) != 0;
+    const QString file = BenchData::recipeDatabase(recipes);
     SqliteRecipeStore store;
     BenchData::openStore(store, file);
     QtDesktop desktop;
     FailureReporter reporter(desktop, nullptr);
     FindWindow window(store, reporter);
     window.show();
-    window.searchField()->setText(QStringLiteral("brule"));
     QTreeView *resultList = window.findChild<QTreeView *>(QStringLiteral("ResultList"));
-    QCoreApplication::processEvents();
+    auto *search = window.findChild<BackgroundSearch *>();
+    QEventLoop searching;
+    QObject::connect(search, &BackgroundSearch::finished, &searching, &QEventLoop::quit);
+    // "brule" and "brulee" find one recipe in a hundred; "espress" and "espresso" every one.
+    const QString stem = everyRecipe ? QStringLiteral("espress") : QStringLiteral("brule");
+    const QString last = everyRecipe ? QStringLiteral("o") : QStringLiteral("e");
+    const int lastKey = everyRecipe ? Qt::Key_O : Qt::Key_E;
+    window.searchField()->setText(stem);
+    searching.exec();
     sqlite3 *raw = BenchData::openDatabase(file);
     PairedTiming timing;
-    bool typeE = true;
+    StallWatch stalls;
+    QElapsedTimer sinceKeystroke;
+    double firstResultsMs = 0;
+    double slowestFirstResultsMs = 0;
+    QObject::connect(resultList->model(), &QAbstractItemModel::rowsInserted, &searching,
+                     [&](const QModelIndex &, int first) {
+                         if (first == 0)
+                             firstResultsMs = double(sinceKeystroke.nsecsElapsed()) / 1e6;
+                     });
+    bool typeLast = true;
     int results = 0;
+    double firstResultsTotalMs = 0;
     for (auto _ : state) {
         timing.time(
             state, [&] { benchmark::DoNotOptimize(rawScan(raw)); },
             [&] {
-                // "brule" and "brulee" in turn: every keystroke searches everything again.
-                if (typeE)
-                    type(window.searchField(), Qt::Key_E, QStringLiteral("e"));
+                // Every keystroke searches everything again.
+                stalls.start();
+                sinceKeystroke.start();
+                if (typeLast)
+                    type(window.searchField(), lastKey, last);
                 else
                     type(window.searchField(), Qt::Key_Backspace, QString());
-                resultList->doItemsLayout();
+                stalls.busyFor(double(sinceKeystroke.nsecsElapsed()) / 1e6);
+                searching.exec();
+                stalls.stop();
             });
-        typeE = !typeE;
+        typeLast = !typeLast;
         results = resultList->model()->rowCount();
+        firstResultsTotalMs += firstResultsMs;
+        slowestFirstResultsMs = std::max(slowestFirstResultsMs, firstResultsMs);
     }
     sqlite3_close(raw);
-    if (results != int(state.range(0) / 100))
+    if (results != (everyRecipe ? recipes : recipes / 100))
         state.SkipWithError("the search did not find the recipes it should");
     state.counters["results"] = results;
-    timing.report(state, "raw_scan_ms", "keystroke_ms");
+    state.counters["first_results_ms"] = firstResultsTotalMs / double(state.iterations());
+    state.counters["slowest_first_results_ms"] = slowestFirstResultsMs;
+    state.counters["longest_stall_ms"] = stalls.longestMs();
+    timing.report(state, "raw_scan_ms", "search_ms");
 }
 BENCHMARK(BM_FindKeystrokeAgainstRawScan)
-    ->Arg(10000)
-    ->Arg(1000000)
+    ->ArgNames({"recipes", "every_recipe"})
+    ->Args({10000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->UseManualTime()
     ->MinTime(3)
     ->Unit(benchmark::kMillisecond);

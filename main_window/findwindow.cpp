@@ -11,7 +11,7 @@
 #include <QShortcut>
 #include <QTreeView>
 
-#include <algorithm>
+#include <utility>
 
 using Controls::chainTabOrder;
 using Controls::label;
@@ -76,10 +76,14 @@ void FindWindow::search()
     // While a search is under way the list may be empty, and the result wanted is still the one before.
     if (const qint64 current = m_resultModel->id(m_resultList->currentIndex().row()); current != 0)
         m_wantedId = current;
+    m_choosingCurrent = true;
     {
         RecipeListModel::Refill nothing(*m_resultModel);
     }
+    m_choosingCurrent = false;
     m_nothingFoundLabel->hide();
+    m_searching = true;
+    m_chooseFirstFound = false;
     m_search->start(m_searchField->text());
 }
 
@@ -105,6 +109,8 @@ void FindWindow::showFound(const std::vector<BackgroundSearch::Found> &recipes)
         makeCurrent(wanted);
     else if (!m_resultList->currentIndex().isValid())
         makeCurrent(0);
+    if (std::exchange(m_chooseFirstFound, false))
+        chooseResult();
 }
 
 void FindWindow::makeCurrent(int row)
@@ -116,6 +122,8 @@ void FindWindow::makeCurrent(int row)
 
 void FindWindow::finishSearch(const Outcome<void> &searched)
 {
+    m_searching = false;
+    m_chooseFirstFound = false;
     if (!searched)
         m_reporter.tell(tr("The recipes could not be searched: %1"), searched.failure());
     m_nothingFoundLabel->setVisible(m_resultModel->rowCount() == 0 && !m_searchField->text().trimmed().isEmpty());
@@ -123,6 +131,10 @@ void FindWindow::finishSearch(const Outcome<void> &searched)
 
 void FindWindow::chooseResult()
 {
+    if (m_searching && m_resultModel->rowCount() == 0) {
+        m_chooseFirstFound = true;
+        return;
+    }
     chooseResultAt(m_resultList->currentIndex());
 }
 

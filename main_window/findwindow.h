@@ -23,7 +23,8 @@ public:
 
     // Lists the recipes that hold the search field's text, starting a new search.
     void search();
-    // Offers the current result, or the given one, to whoever shows recipes.
+    // Offers the current result, or the given one, to whoever shows recipes; while the search has
+    // found nothing yet, the first result it finds.
     void chooseResult();
     void chooseResultAt(const QModelIndex &result);
     // How a result shows the recipe.
@@ -46,6 +47,9 @@ private:
     // The result the user was on: found again, it becomes the current one once more.
     qint64 m_wantedId = 0;
     bool m_choosingCurrent = false;
+    bool m_searching = false;
+    // Return was pressed before the search found anything: the first recipe found is chosen.
+    bool m_chooseFirstFound = false;
     QLineEdit *m_searchField = nullptr;
     QTreeView *m_resultList = nullptr;
     RecipeListModel *m_resultModel = nullptr;
