@@ -294,7 +294,6 @@ bool PgConnection::stream(const char *sql, const std::function<bool(const PgResu
             succeeded = failed(result);
         }
     }
-    takeForeignNotifications();
     return succeeded;
 }
 
