@@ -10,17 +10,18 @@
 #include "platform/desktop/qtdesktop.h"
 #include "store/sqliterecipestore.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -48,39 +49,42 @@ void type(QWidget *field, int key, const QString &text)
     QApplication::sendEvent(field, &release);
 }
 
-// The longest time the event loop could not take an event, seen as the longest gap between the
-// beats of a timer that asks to run every millisecond.
+// The longest time the window's thread worked on end: each pass of its event loop waits for
+// events, then handles all that came, and the thread's own CPU time over a pass is that work
+// alone, waiting costing none, and other programs on a busy machine not counted as the window's.
 class StallWatch
 {
 public:
     StallWatch()
     {
-        m_beat.setInterval(1);
-        m_beat.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_beat, &QTimer::timeout, [this] { beat(); });
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &m_context,
+                         [this] { m_passStartMs = threadMs(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &m_context, [this] {
+            if (m_watching && m_passStartMs >= 0)
+                busyFor(threadMs() - m_passStartMs);
+        });
     }
     void start()
     {
-        m_since.start();
-        m_beat.start();
+        m_watching = true;
+        m_passStartMs = -1;
     }
-    // Counts what the window's thread did just now, on its own, as a stall of that length.
+    void stop() { m_watching = false; }
     void busyFor(double ms) { m_longestMs = std::max(m_longestMs, ms); }
-    void beat()
-    {
-        busyFor(double(m_since.nsecsElapsed()) / 1e6 - 1);
-        m_since.start();
-    }
-    void stop()
-    {
-        beat();
-        m_beat.stop();
-    }
     double longestMs() const { return m_longestMs; }
 
+    static double threadMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
 private:
-    QTimer m_beat;
-    QElapsedTimer m_since;
+    QObject m_context;
+    bool m_watching = false;
+    double m_passStartMs = -1;
     double m_longestMs = 0;
 };
 
@@ -127,13 +131,14 @@ void BM_FindKeystrokeAgainstRawScan(benchmark::State &state)
             state, [&] { benchmark::DoNotOptimize(rawScan(raw)); },
             [&] {
                 // Every keystroke searches everything again.
-                stalls.start();
                 sinceKeystroke.start();
+                const double keystrokeStart = StallWatch::threadMs();
                 if (typeLast)
                     type(window.searchField(), lastKey, last);
                 else
                     type(window.searchField(), Qt::Key_Backspace, QString());
-                stalls.busyFor(double(sinceKeystroke.nsecsElapsed()) / 1e6);
+                stalls.busyFor(StallWatch::threadMs() - keystrokeStart);
+                stalls.start();
                 searching.exec();
                 stalls.stop();
             });
