@@ -11,7 +11,7 @@
 #include <QShortcut>
 #include <QTreeView>
 
-#include <algorithm>
+#include <utility>
 
 using Controls::chainTabOrder;
 using Controls::label;
@@ -25,7 +25,7 @@ constexpr char NameCategorySeparator[] = " \xE2\x80\x94 "; // an em dash
 } // namespace
 
 FindWindow::FindWindow(RecipeStore &store, FailureReporter &reporter, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_store(store), m_reporter(reporter)
+    : QWidget(parent, Qt::Window), m_reporter(reporter), m_search(new BackgroundSearch(store.searcher(), this))
 {
     setObjectName(QStringLiteral("findWindow"));
     setWindowTitle(tr("Find Recipes"));
@@ -62,34 +62,79 @@ void FindWindow::createControls()
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     chainTabOrder({m_searchField, m_resultList});
+
+    connect(m_search, &BackgroundSearch::found, this, &FindWindow::showFound);
+    connect(m_search, &BackgroundSearch::finished, this, &FindWindow::finishSearch);
+    connect(m_resultList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_choosingCurrent)
+            m_wantedId = 0;
+    });
 }
 
 void FindWindow::search()
 {
-    const qint64 current = m_resultModel->id(m_resultList->currentIndex().row());
-    Outcome<void> searched;
+    // While a search is under way the list may be empty, and the result wanted is still the one before.
+    if (const qint64 current = m_resultModel->id(m_resultList->currentIndex().row()); current != 0)
+        m_wantedId = current;
+    m_choosingCurrent = true;
     {
-        RecipeListModel::Refill rows(*m_resultModel);
-        QByteArray shown;
-        searched = m_store.search(m_searchField->text(), [&](QByteArrayView name, QByteArrayView category, qint64 id) {
-            shown.resize(0);
-            shown.append(name);
-            shown.append(NameCategorySeparator);
-            shown.append(category);
-            rows.append(shown, id);
-        });
+        RecipeListModel::Refill nothing(*m_resultModel);
     }
+    m_choosingCurrent = false;
+    m_nothingFoundLabel->hide();
+    m_searching = true;
+    m_chooseFirstFound = false;
+    m_search->start(m_searchField->text());
+}
+
+void FindWindow::showFound(const std::vector<BackgroundSearch::Found> &recipes)
+{
+    const int first = m_resultModel->rowCount();
+    int wanted = -1;
+    {
+        RecipeListModel::Append rows(*m_resultModel, int(recipes.size()));
+        QByteArray shown;
+        for (const BackgroundSearch::Found &recipe : recipes) {
+            shown.resize(0);
+            shown.append(recipe.nameUtf8);
+            shown.append(NameCategorySeparator);
+            shown.append(recipe.categoryUtf8);
+            rows.append(shown, recipe.id);
+            if (recipe.id == m_wantedId && m_wantedId != 0)
+                wanted = first + int(&recipe - recipes.data());
+        }
+    }
+    // Searched again after a change, the result the user was on stays the current one.
+    if (wanted >= 0)
+        makeCurrent(wanted);
+    else if (!m_resultList->currentIndex().isValid())
+        makeCurrent(0);
+    if (std::exchange(m_chooseFirstFound, false))
+        chooseResult();
+}
+
+void FindWindow::makeCurrent(int row)
+{
+    m_choosingCurrent = true;
+    m_resultList->setCurrentIndex(m_resultModel->index(row));
+    m_choosingCurrent = false;
+}
+
+void FindWindow::finishSearch(const Outcome<void> &searched)
+{
+    m_searching = false;
+    m_chooseFirstFound = false;
     if (!searched)
         m_reporter.tell(tr("The recipes could not be searched: %1"), searched.failure());
-    const bool found = m_resultModel->rowCount() > 0;
-    m_nothingFoundLabel->setVisible(!found && !m_searchField->text().trimmed().isEmpty());
-    // Searched again after a change, the result the user was on stays the current one.
-    if (found)
-        m_resultList->setCurrentIndex(m_resultModel->index(std::max(0, m_resultModel->row(current))));
+    m_nothingFoundLabel->setVisible(m_resultModel->rowCount() == 0 && !m_searchField->text().trimmed().isEmpty());
 }
 
 void FindWindow::chooseResult()
 {
+    if (m_searching && m_resultModel->rowCount() == 0) {
+        m_chooseFirstFound = true;
+        return;
+    }
     chooseResultAt(m_resultList->currentIndex());
 }
 

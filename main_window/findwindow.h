@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/backgroundsearch.h"
+
 #include <QWidget>
 
 class FailureReporter;
@@ -11,16 +13,18 @@ class RecipeStore;
 struct Recipe;
 
 // A small window beside the main one: recipes of both categories whose texts hold what the user
-// types, found as the user types.
+// types, found as the user types. The search runs beside the window, so that typing never waits
+// for it; each keystroke starts it anew, and what it finds is listed as it comes.
 class FindWindow : public QWidget
 {
     Q_OBJECT
 public:
     FindWindow(RecipeStore &store, FailureReporter &reporter, QWidget *parent = nullptr);
 
-    // Lists the recipes that hold the search field's text.
+    // Lists the recipes that hold the search field's text, starting a new search.
     void search();
-    // Offers the current result, or the given one, to whoever shows recipes.
+    // Offers the current result, or the given one, to whoever shows recipes; while the search has
+    // found nothing yet, the first result it finds.
     void chooseResult();
     void chooseResultAt(const QModelIndex &result);
     // How a result shows the recipe.
@@ -34,9 +38,18 @@ signals:
 
 private:
     void createControls();
+    void showFound(const std::vector<BackgroundSearch::Found> &recipes);
+    void finishSearch(const Outcome<void> &searched);
+    void makeCurrent(int row);
 
-    RecipeStore &m_store;
     FailureReporter &m_reporter;
+    BackgroundSearch *m_search = nullptr;
+    // The result the user was on: found again, it becomes the current one once more.
+    qint64 m_wantedId = 0;
+    bool m_choosingCurrent = false;
+    bool m_searching = false;
+    // Return was pressed before the search found anything: the first recipe found is chosen.
+    bool m_chooseFirstFound = false;
     QLineEdit *m_searchField = nullptr;
     QTreeView *m_resultList = nullptr;
     RecipeListModel *m_resultModel = nullptr;

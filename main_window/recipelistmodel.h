@@ -36,6 +36,26 @@ public:
         RecipeListModel &m_model;
     };
 
+    // Adds rows after the last ones, as one insertion of the count given.
+    class Append
+    {
+    public:
+        Append(RecipeListModel &model, int count);
+        ~Append() { m_model.endInsertRows(); }
+        Append(const Append &) = delete;
+        Append &operator=(const Append &) = delete;
+
+        void append(QByteArrayView nameUtf8, qint64 id)
+        {
+            m_model.m_names.insert(m_model.m_names.end(), nameUtf8.begin(), nameUtf8.end());
+            m_model.m_nameEnds.push_back(m_model.m_names.size());
+            m_model.m_ids.push_back(id);
+        }
+
+    private:
+        RecipeListModel &m_model;
+    };
+
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override;

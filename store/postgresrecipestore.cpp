@@ -312,23 +312,63 @@ bool PostgresRecipeStore::insertRow(const QByteArray &row)
     return m_db.execute(insert.constData(), {row});
 }
 
-Outcome<void> PostgresRecipeStore::search(const QString &term, const FoundRow &row)
+namespace {
+
+// Searches the book on a connection of its own, made at the first search and kept for the next.
+// The rows come as the server reads them, so that the first found are handed out at once.
+class PostgresRecipeSearcher : public RecipeSearcher
 {
-    SearchTerm searched(term);
-    if (searched.isEmpty())
+public:
+    explicit PostgresRecipeSearcher(PgConnection::Address book) : m_book(std::move(book)) { }
+
+    Outcome<void> search(const QString &term, const RecipeStore::FoundRow &row, const std::atomic<bool> &stop) override
+    {
+        SearchTerm searched(term);
+        if (searched.isEmpty())
+            return {};
+        if (const Outcome<void> ready = connected(); !ready)
+            return ready;
+        // The server cannot fold accents as the program does, so the texts are searched here.
+        const bool read
+            = m_db->stream("SELECT name,category,id,ingredients,preparation FROM Items", [&](const PgResult &records) {
+                  if (searched.foundIn(records.utf8(0, 0)) || searched.foundIn(records.utf8(0, 3))
+                      || searched.foundIn(records.utf8(0, 4)))
+                      row(records.utf8(0, 0), records.utf8(0, 1), records.integer(0, 2));
+                  return !stop.load(std::memory_order_relaxed);
+              });
+        if (!read)
+            return failure();
         return {};
-    if (const Outcome<void> ready = connected(); !ready)
-        return ready;
-    // The server cannot fold accents as the program does, so the texts are searched here.
-    const std::optional<PgResult> records = m_db.run("SELECT name,category,id,ingredients,preparation FROM Items");
-    if (!records)
-        return serverFailed();
-    for (int index = 0; index < records->rowCount(); ++index) {
-        if (searched.foundIn(records->utf8(index, 0)) || searched.foundIn(records->utf8(index, 3))
-            || searched.foundIn(records->utf8(index, 4)))
-            row(records->utf8(index, 0), records->utf8(index, 1), records->integer(index, 2));
     }
-    return {};
+
+private:
+    Outcome<void> connected()
+    {
+        // Made on the thread that searches, as its events belong there.
+        if (!m_db) {
+            m_db = std::make_unique<PgConnection>();
+            if (!m_db->open(m_book.connectionUri, m_book.password))
+                return failure();
+        }
+        if (!m_db->stillConnected() && !m_db->reconnect())
+            return failure();
+        return {};
+    }
+
+    Failure failure() const
+    {
+        return {m_db->connectionLost() ? Failure::Unreachable : Failure::Database, m_db->errorMessage()};
+    }
+
+    PgConnection::Address m_book;
+    std::unique_ptr<PgConnection> m_db;
+};
+
+} // namespace
+
+std::unique_ptr<RecipeSearcher> PostgresRecipeStore::searcher() const
+{
+    return std::make_unique<PostgresRecipeSearcher>(m_db.address());
 }
 
 Outcome<void> PostgresRecipeStore::listAll(const RecipeRow &recipe)

@@ -34,7 +34,7 @@ public:
     Outcome<void> remove(qint64 id) override;
     Outcome<StoredRow> snapshot(qint64 id) override;
     Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
-    Outcome<void> search(const QString &term, const FoundRow &row) override;
+    std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
     bool isShared() const override { return true; }

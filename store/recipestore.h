@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,8 @@ struct RecipeEdit
     std::shared_ptr<const StoredRecipe> before;
     std::shared_ptr<const StoredRecipe> after;
 };
+
+class RecipeSearcher;
 
 // Where the recipes are kept. Every operation answers its outcome: what it read or made, or the
 // kind of failure and the database's reason.
@@ -68,9 +71,8 @@ public:
     // wanted removes the row; both are rows of the same id.
     virtual Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) = 0;
 
-    // Each recipe of any category whose name, ingredients or directions hold the term, letter case
-    // and accents aside, in the database's own order.
-    virtual Outcome<void> search(const QString &term, const FoundRow &row) = 0;
+    // A search of this book on a connection of its own, made only when it first searches.
+    virtual std::unique_ptr<RecipeSearcher> searcher() const = 0;
     // Every recipe: our categories first, in their order, then any other, each by name.
     virtual Outcome<void> listAll(const RecipeRow &recipe) = 0;
     // Adds, all or none, the recipes not already stored; their ids are not used.
@@ -98,4 +100,18 @@ protected:
     virtual void cancelEdit() = 0;
     // Writes the merged fields that differ from the stored row; the row as it is afterwards.
     virtual Outcome<StoredRow> writeEdit(const StoredRecipe &stored, const RecipeMerge &merge) = 0;
+};
+
+// Searches a book on a connection of its own, so that it can run on another thread than the
+// store's: one thread at a time searches with it, and any thread may tell it to stop.
+class RecipeSearcher
+{
+public:
+    virtual ~RecipeSearcher() = default;
+
+    // Each recipe of any category whose name, ingredients or directions hold the term, letter case
+    // and accents aside, in the database's own order. Ends early, and successfully, soon after stop
+    // is set. No read keeps another program from writing for longer than a moment.
+    virtual Outcome<void> search(const QString &term, const RecipeStore::FoundRow &row, const std::atomic<bool> &stop)
+        = 0;
 };

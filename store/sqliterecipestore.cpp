@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -38,17 +40,122 @@ size_t fieldsHash(const Recipe &recipe)
     return qHashMulti(0, recipe.category, recipe.name, recipe.yield, recipe.ingredients, recipe.preparation);
 }
 
-// brewlio_found(a, b, c): whether any of the texts holds the term of the search under way.
-void foundInFields(sqlite3_context *context, int count, sqlite3_value **values)
+// Searches the file on a read-only connection of its own, opened for each search so that a file
+// put in place since, as a restored backup is, is read as it is now. Outside WAL mode a statement
+// under way keeps every writer, this program too, from committing: a table of rows is read in
+// slices of a few milliseconds, each slice a statement of its own that resumes at the row where
+// the last one stopped. Another shape of Items, a view for instance, is read in one statement.
+class SqliteRecipeSearcher : public RecipeSearcher
 {
-    SearchTerm *term = *static_cast<SearchTerm **>(sqlite3_user_data(context));
-    bool found = false;
-    for (int i = 0; term && !found && i < count; ++i) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[i]));
-        found = term->foundIn(QByteArrayView(text, text ? sqlite3_value_bytes(values[i]) : 0));
+public:
+    SqliteRecipeSearcher(QString file, int busyTimeoutMs) : m_file(std::move(file)), m_busyTimeoutMs(busyTimeoutMs) { }
+
+    Outcome<void> search(const QString &term, const RecipeStore::FoundRow &row, const std::atomic<bool> &stop) override
+    {
+        SearchTerm searched(term);
+        if (searched.isEmpty())
+            return {};
+        m_term = &searched;
+        m_stop = &stop;
+        SqliteDatabase db;
+        if (!db.openReadOnly(m_file) || !addFunctions(db))
+            return failure(db);
+        const bool sliced = isRowidTable(db);
+        SqliteStatement records = db.prepare(
+            sliced ? "SELECT name,category,id FROM Items WHERE _rowid_>=? "
+                     "AND brewlio_found(_rowid_,name,ingredients,preparation)"
+                   : "SELECT name,category,id FROM Items WHERE brewlio_found(NULL,name,ingredients,preparation)");
+        if (!records.isValid())
+            return failure(db);
+        m_resumeAt = std::numeric_limits<qint64>::min();
+        do {
+            records.reset();
+            if (sliced)
+                records.bind(1, m_resumeAt);
+            m_sliceEnds = std::chrono::steady_clock::now() + SliceLength;
+            m_sliceOver = false;
+            int code = SQLITE_ROW;
+            while ((code = records.step()) == SQLITE_ROW)
+                row(records.utf8(0), records.utf8(1), records.integer(2));
+            if (stop)
+                return {};
+            if (!m_sliceOver && !db.succeeded(code))
+                return failure(db);
+        } while (m_sliceOver);
+        return {};
     }
-    sqlite3_result_int(context, found);
-}
+
+private:
+    static constexpr std::chrono::milliseconds SliceLength{8};
+    static constexpr int LockWaitMs = 2;
+
+    bool addFunctions(SqliteDatabase &db)
+    {
+        sqlite3_busy_handler(db.handle(), waitForLock, this);
+        sqlite3_progress_handler(db.handle(), 1000, stopped, this);
+        // Searching inside SQLite hands out only the rows found; a loop over all rows out here would
+        // pay for an API call per column of every row.
+        return db.succeeded(sqlite3_create_function_v2(db.handle(), "brewlio_found", 4, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                                       this, foundInFields, nullptr, nullptr, nullptr));
+    }
+
+    static bool isRowidTable(SqliteDatabase &db)
+    {
+        SqliteStatement table = db.prepare(
+            "SELECT 1 FROM pragma_table_list WHERE schema='main' AND name='Items' COLLATE NOCASE AND type='table' "
+            "AND NOT wr");
+        return table.isValid() && table.step() == SQLITE_ROW;
+    }
+
+    static Failure failure(const SqliteDatabase &db)
+    {
+        return {db.isDamaged() ? Failure::Damaged : Failure::Database, db.errorMessage()};
+    }
+
+    // brewlio_found(rowid, a, b, c): whether any of the texts holds the term. Once the slice's
+    // time is over it ends the statement before this row, which the next slice starts with; the
+    // rows before it were handed out already.
+    static void foundInFields(sqlite3_context *context, int count, sqlite3_value **values)
+    {
+        auto *searcher = static_cast<SqliteRecipeSearcher *>(sqlite3_user_data(context));
+        if (sqlite3_value_type(values[0]) != SQLITE_NULL && std::chrono::steady_clock::now() > searcher->m_sliceEnds) {
+            searcher->m_resumeAt = sqlite3_value_int64(values[0]);
+            searcher->m_sliceOver = true;
+            sqlite3_result_error(context, "the slice is over", -1);
+            return;
+        }
+        bool found = false;
+        for (int i = 1; !found && i < count; ++i) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[i]));
+            found = searcher->m_term->foundIn(QByteArrayView(text, text ? sqlite3_value_bytes(values[i]) : 0));
+        }
+        sqlite3_result_int(context, found);
+    }
+
+    static int stopped(void *searcher)
+    {
+        return static_cast<SqliteRecipeSearcher *>(searcher)->m_stop->load(std::memory_order_relaxed) ? 1 : 0;
+    }
+
+    // Waits for another connection's lock as the store would, but no longer once told to stop.
+    static int waitForLock(void *context, int tries)
+    {
+        auto *searcher = static_cast<SqliteRecipeSearcher *>(context);
+        if (searcher->m_stop->load(std::memory_order_relaxed) || tries * LockWaitMs >= searcher->m_busyTimeoutMs)
+            return 0;
+        sqlite3_sleep(LockWaitMs);
+        return 1;
+    }
+
+    QString m_file;
+    int m_busyTimeoutMs;
+    // While a search runs:
+    SearchTerm *m_term = nullptr;
+    const std::atomic<bool> *m_stop = nullptr;
+    std::chrono::steady_clock::time_point m_sliceEnds;
+    bool m_sliceOver = false;
+    qint64 m_resumeAt = 0;
+};
 
 class SqliteStoredRecipe : public StoredRecipe
 {
@@ -74,7 +181,7 @@ Outcome<void> SqliteRecipeStore::open(const QString &file)
     m_rowInsert.reset();
     if (!m_db.open(file, m_busyTimeoutMs))
         return databaseFailed();
-    return addSearchFunction();
+    return {};
 }
 
 std::unique_ptr<RecipeStore> SqliteRecipeStore::openExisting(const QString &file)
@@ -85,17 +192,6 @@ std::unique_ptr<RecipeStore> SqliteRecipeStore::openExisting(const QString &file
     if (const Outcome<void> opened = store->open(file); !opened)
         return std::make_unique<UnconnectedRecipeStore>(opened.failure());
     return store;
-}
-
-Outcome<void> SqliteRecipeStore::addSearchFunction()
-{
-    // Searching inside SQLite hands out only the rows found; a loop over all rows out here would
-    // pay for an API call per column of every row.
-    const int code = sqlite3_create_function_v2(m_db.handle(), "brewlio_found", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY,
-                                                &m_searchTerm, foundInFields, nullptr, nullptr, nullptr);
-    if (!m_db.succeeded(code))
-        return databaseFailed();
-    return {};
 }
 
 Failure SqliteRecipeStore::databaseFailed()
@@ -373,9 +469,8 @@ Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
     // Byte for byte: a damaged file may still hold recipes the backup lacks.
     const QString keptAs
         = m_file + QDateTime::currentDateTime().toString(QStringLiteral("'.damaged-'yyyy-MM-dd-HHmmss-zzz"));
-    const bool replaced = m_db.isOpen()
-        ? m_db.keepCopy(m_file, keptAs) && m_db.replaceWith(file)
-        : m_db.openReplacing(m_file, file, keptAs, m_busyTimeoutMs) && addSearchFunction();
+    const bool replaced = m_db.isOpen() ? m_db.keepCopy(m_file, keptAs) && m_db.replaceWith(file)
+                                        : m_db.openReplacing(m_file, file, keptAs, m_busyTimeoutMs);
     if (!replaced)
         return Failure{Failure::Database, m_db.errorMessage()};
     m_rowInsert.reset();
@@ -388,23 +483,9 @@ bool SqliteRecipeStore::commit()
     return m_db.execute("COMMIT");
 }
 
-Outcome<void> SqliteRecipeStore::search(const QString &term, const FoundRow &row)
+std::unique_ptr<RecipeSearcher> SqliteRecipeStore::searcher() const
 {
-    SearchTerm searched(term);
-    if (searched.isEmpty())
-        return {};
-    SqliteStatement records
-        = m_db.prepare("SELECT name,category,id FROM Items WHERE brewlio_found(name,ingredients,preparation)");
-    if (!records.isValid())
-        return databaseFailed();
-    m_searchTerm = &searched;
-    int code = SQLITE_ROW;
-    while ((code = records.step()) == SQLITE_ROW)
-        row(records.utf8(0), records.utf8(1), records.integer(2));
-    m_searchTerm = nullptr;
-    if (!m_db.succeeded(code))
-        return databaseFailed();
-    return {};
+    return std::make_unique<SqliteRecipeSearcher>(m_file, m_busyTimeoutMs);
 }
 
 Outcome<void> SqliteRecipeStore::listAll(const RecipeRow &recipe)

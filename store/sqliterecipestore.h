@@ -6,8 +6,6 @@
 #include <optional>
 #include <vector>
 
-class SearchTerm;
-
 // The recipes in one SQLite file, in its table Items.
 class SqliteRecipeStore : public RecipeStore
 {
@@ -38,7 +36,7 @@ public:
     Outcome<Recipe> find(qint64 id) override;
     Outcome<qint64> add(const Recipe &recipe) override;
     Outcome<void> remove(qint64 id) override;
-    Outcome<void> search(const QString &term, const FoundRow &row) override;
+    std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
     Outcome<StoredRow> snapshot(qint64 id) override;
@@ -68,7 +66,6 @@ private:
         size_t rowSize = 0; // how many columns SELECT * reads
     };
 
-    Outcome<void> addSearchFunction();
     void ensureCategoryIndex();
     // Rolls back what is under way and says why the database refused.
     Failure databaseFailed();
@@ -86,7 +83,6 @@ private:
     Outcome<void> insertRow(const SqliteRow &row);
 
     SqliteDatabase m_db;
-    SearchTerm *m_searchTerm = nullptr; // while a search runs
     QString m_file;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     QString m_damage; // the database's message when it found the file damaged

@@ -22,7 +22,7 @@ public:
     Outcome<void> remove(qint64) override { return m_failure; }
     Outcome<StoredRow> snapshot(qint64) override { return m_failure; }
     Outcome<void> replace(const StoredRecipe *, const StoredRecipe *) override { return m_failure; }
-    Outcome<void> search(const QString &, const FoundRow &) override { return m_failure; }
+    std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAll(const RecipeRow &) override { return m_failure; }
     Outcome<ImportCount> importRecipes(const QList<Recipe> &) override { return m_failure; }
 
@@ -35,3 +35,22 @@ protected:
 private:
     Failure m_failure;
 };
+
+// Answers every search with why there is no book.
+class UnconnectedRecipeSearcher : public RecipeSearcher
+{
+public:
+    explicit UnconnectedRecipeSearcher(Failure failure) : m_failure(std::move(failure)) { }
+    Outcome<void> search(const QString &, const RecipeStore::FoundRow &, const std::atomic<bool> &) override
+    {
+        return m_failure;
+    }
+
+private:
+    Failure m_failure;
+};
+
+inline std::unique_ptr<RecipeSearcher> UnconnectedRecipeStore::searcher() const
+{
+    return std::make_unique<UnconnectedRecipeSearcher>(m_failure);
+}

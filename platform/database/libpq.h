@@ -15,6 +15,7 @@ struct LibPq
     static std::shared_ptr<const LibPq> load(QString &error);
 
     decltype(&::PQbackendPID) backendPID = nullptr;
+    decltype(&::PQcancel) cancel = nullptr;
     decltype(&::PQclear) clear = nullptr;
     decltype(&::PQcmdTuples) cmdTuples = nullptr;
     decltype(&::PQconnectdbParams) connectdbParams = nullptr;
@@ -25,8 +26,11 @@ struct LibPq
     decltype(&::PQexec) exec = nullptr;
     decltype(&::PQexecParams) execParams = nullptr;
     decltype(&::PQfinish) finish = nullptr;
+    decltype(&::PQfreeCancel) freeCancel = nullptr;
     decltype(&::PQfreemem) freemem = nullptr;
+    decltype(&::PQgetCancel) getCancel = nullptr;
     decltype(&::PQgetisnull) getisnull = nullptr;
+    decltype(&::PQgetResult) getResult = nullptr;
     decltype(&::PQgetlength) getlength = nullptr;
     decltype(&::PQgetvalue) getvalue = nullptr;
     decltype(&::PQnotifies) notifies = nullptr;
@@ -36,7 +40,9 @@ struct LibPq
     decltype(&::PQresetStart) resetStart = nullptr;
     decltype(&::PQresultErrorField) resultErrorField = nullptr;
     decltype(&::PQresultStatus) resultStatus = nullptr;
+    decltype(&::PQsendQuery) sendQuery = nullptr;
     decltype(&::PQsetNoticeProcessor) setNoticeProcessor = nullptr;
+    decltype(&::PQsetSingleRowMode) setSingleRowMode = nullptr;
     decltype(&::PQsocket) socket = nullptr;
     decltype(&::PQstatus) status = nullptr;
     decltype(&::PQtransactionStatus) transactionStatus = nullptr;

@@ -163,7 +163,7 @@ bool PgConnection::open(const QString &connectionUri, const QString &password)
 bool PgConnection::reconnect()
 {
     if (!m_connection)
-        return open(QString::fromUtf8(m_connectionUri), QString::fromUtf8(m_password));
+        return open(address().connectionUri, address().password);
     stopWatching();
     m_pq->reset(m_connection);
     if (m_pq->status(m_connection) != CONNECTION_OK) {
@@ -289,14 +289,39 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
         m_connectionLost = false;
         return result;
     }
-    if (!isConnected()) {
-        connectionFailed();
-        return std::nullopt;
+    failed(result);
+    return std::nullopt;
+}
+
+bool PgConnection::stream(const char *sql, const std::function<bool(const PgResult &row)> &row)
+{
+    if (!m_pq->sendQuery(m_connection, sql) || !m_pq->setSingleRowMode(m_connection))
+        return failed(PgResult());
+    bool wanted = true;
+    bool succeeded = true;
+    while (PGresult *received = m_pq->getResult(m_connection)) {
+        PgResult result(m_pq, received);
+        const ExecStatusType status = m_pq->resultStatus(received);
+        if (status == PGRES_SINGLE_TUPLE && wanted && !row(result)) {
+            wanted = false;
+            std::unique_ptr<PGcancel, void (*)(PGcancel *)> cancel(m_pq->getCancel(m_connection), m_pq->freeCancel);
+            char reason[256];
+            m_pq->cancel(cancel.get(), reason, sizeof reason);
+        } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && wanted) {
+            succeeded = failed(result);
+        }
     }
+    return succeeded;
+}
+
+bool PgConnection::failed(const PgResult &result)
+{
+    if (!isConnected())
+        return connectionFailed();
     const char *primary = m_pq->resultErrorField(result.handle(), PG_DIAG_MESSAGE_PRIMARY);
     m_errorMessage = QString::fromUtf8(primary ? primary : m_pq->errorMessage(m_connection)).trimmed();
     m_connectionLost = false;
-    return std::nullopt;
+    return false;
 }
 
 void PgConnection::rollback()

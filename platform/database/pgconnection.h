@@ -68,6 +68,13 @@ public:
     bool open(const QString &connectionUri, const QString &password = QString());
     // Connects again with what open() was given.
     bool reconnect();
+    // What open() was given, for another connection to the same book: its open() takes both.
+    struct Address
+    {
+        QString connectionUri;
+        QString password;
+    };
+    Address address() const { return {QString::fromUtf8(m_connectionUri), QString::fromUtf8(m_password)}; }
     bool isConnected() const;
     // Reads what the server sent since the last statement, so that a connection it closed
     // meanwhile is known to be gone before a statement is sent on it. Never blocks.
@@ -88,6 +95,10 @@ public:
     {
         return run(sql, values, nulls).has_value();
     }
+    // Runs one query and hands its rows over one at a time, each a result of one row, as the server
+    // sends them; once row() answers false the server is asked to stop, and the rest is thrown away.
+    // False after a failure, not after being stopped.
+    bool stream(const char *sql, const std::function<bool(const PgResult &row)> &row);
     // Ends an open transaction without its changes; keeps the message of the failure that led here.
     void rollback();
 
@@ -101,6 +112,8 @@ public:
 
 private:
     bool connectionFailed();
+    // Keeps why the statement that gave result failed.
+    bool failed(const PgResult &result);
     // The connection went away: a watched one is made again in the background.
     void lost();
     void readNotifications();

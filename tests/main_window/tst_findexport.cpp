@@ -70,8 +70,16 @@ QStringList captions(QMenu *menu)
     return shown;
 }
 
+// The results of the search that was started last, once it ended.
 QStringList results(FindWindow *window)
 {
+    bool ended = false;
+    const QMetaObject::Connection end = QObject::connect(window->findChild<BackgroundSearch *>(),
+                                                         &BackgroundSearch::finished, [&ended] { ended = true; });
+    const bool waited = QTest::qWaitFor([&ended] { return ended; }, 10000);
+    QObject::disconnect(end);
+    if (!waited)
+        return {QStringLiteral("no search ended")};
     const auto *found = qobject_cast<RecipeListModel *>(child<QTreeView>(window, "ResultList")->model());
     QStringList rows;
     for (int row = 0; row < found->rowCount(); ++row)
@@ -135,6 +143,9 @@ void FindExportTest::findChoosesRecipes()
     QCOMPARE(f->categories()->currentText(), QStringLiteral("Alcoholic"));
     QCOMPARE(f->window->selectedRecipeId(), qint64(2));
     QVERIFY(f->button("Deletebtn")->isEnabled());
+    // The main window's list changed, so the results are searched again.
+    const QStringList found{"Crème brûlée royale — Alcoholic", "Cafe au lait — Non-Alcoholic"};
+    QCOMPARE(results(find), found);
 
     // A double-click on the second.
     QTreeView *list = child<QTreeView>(find, "ResultList");
@@ -145,9 +156,11 @@ void FindExportTest::findChoosesRecipes()
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
     QCOMPARE(f->categories()->currentText(), QStringLiteral("Non-Alcoholic"));
     QCOMPARE(f->window->selectedRecipeId(), qint64(3));
+    QCOMPARE(results(find), found);
 
     // Return on a row of the list, the window staying open for the next search.
     QVERIFY(find->isVisible());
+    QApplication::setActiveWindow(find); // the user is back in the find window
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Return);

@@ -300,7 +300,8 @@ void RestoreBackupTest::damageFoundByFindOrAnExport()
              QStringList{damaged
                          + QStringLiteral("\n\nRestore the newest verified backup, of 2026-03-30 09:15:02 with "
                                           "40 recipes?")});
-    QCOMPARE(fixture.desktop.messages, QStringList{damaged});
+    // Find tells once its search, beside the window, has ended.
+    QTRY_COMPARE(fixture.desktop.messages, QStringList{damaged});
     QVERIFY(!QFile::exists(exported));
 }
 

@@ -25,10 +25,14 @@ private:
 QStringList RecipeSearchTest::found(SqliteRecipeStore &store, const QString &term)
 {
     QStringList rows;
-    const Outcome<void> searched = store.search(term, [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
-        rows << QString::fromUtf8(name) + QLatin1Char('|') + QString::fromUtf8(category) + QLatin1Char('|')
-                + QString::number(id);
-    });
+    const std::atomic<bool> never{false};
+    const Outcome<void> searched = store.searcher()->search(
+        term,
+        [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
+            rows << QString::fromUtf8(name) + QLatin1Char('|') + QString::fromUtf8(category) + QLatin1Char('|')
+                    + QString::number(id);
+        },
+        never);
     if (!searched)
         rows << QStringLiteral("failed: ") + searched.failure().reason;
     return rows;

@@ -439,10 +439,14 @@ void RecipeStoresTest::searchFoldsCaseAndAccents()
         expected.insert(id, named.value(id));
 
     QMap<qint64, QStringList> rows;
-    QVERIFY(succeeded(m_store->search(term, [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
-        QVERIFY(!rows.contains(id));
-        rows.insert(id, {QString::fromUtf8(name), QString::fromUtf8(category)});
-    })));
+    const std::atomic<bool> never{false};
+    QVERIFY(succeeded(m_store->searcher()->search(
+        term,
+        [&rows](QByteArrayView name, QByteArrayView category, qint64 id) {
+            QVERIFY(!rows.contains(id));
+            rows.insert(id, {QString::fromUtf8(name), QString::fromUtf8(category)});
+        },
+        never)));
     QCOMPARE(rows, expected);
 }
 

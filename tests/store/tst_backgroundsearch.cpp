@@ -1,0 +1,280 @@
+#include "platform/database/sqlitedatabase.h"
+#include "store/backgroundsearch.h"
+#include "store/sqliterecipestore.h"
+#include "support/damageddatabase.h"
+#include "support/pgserver.h"
+#include "support/shortbusytimeout.h"
+#include "support/storebackends.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+// Searching beside the thread that asks, on both kinds of store: what is found arrives in the
+// order found, a new search stops the one before, and failures arrive as outcomes.
+class BackgroundSearchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void findsInStoredOrder_data() { addStoreKinds(); }
+    void findsInStoredOrder();
+    void newSearchStopsTheOneBefore_data();
+    void newSearchStopsTheOneBefore();
+    void searcherStopsSoonAfterBeingTold_data() { addStoreKinds(); }
+    void searcherStopsSoonAfterBeingTold();
+    void failuresArriveAsOutcomes_data();
+    void failuresArriveAsOutcomes();
+    void writerCommitsWhileTheFileIsSearched();
+
+private:
+    static void addStoreKinds();
+    // A store of the row's kind holding count recipes, "Recipe 1" on; every third one's directions
+    // say "Crème brûlée".
+    bool openStore(int count);
+
+    std::unique_ptr<PgServer> m_server;
+    std::unique_ptr<StoreBackend> m_backend;
+    std::unique_ptr<RecipeStore> m_store;
+};
+
+namespace {
+
+constexpr int Recipes = 3000;
+
+// What a background search handed over.
+struct Received
+{
+    QList<qint64> ids;
+    int finished = 0;
+    std::optional<Outcome<void>> outcome;
+
+    explicit Received(BackgroundSearch &search)
+    {
+        QObject::connect(&search, &BackgroundSearch::found, &search,
+                         [this](const std::vector<BackgroundSearch::Found> &recipes) {
+                             for (const BackgroundSearch::Found &recipe : recipes)
+                                 ids << recipe.id;
+                         });
+        QObject::connect(&search, &BackgroundSearch::finished, &search, [this](const Outcome<void> &searched) {
+            ++finished;
+            outcome = searched;
+        });
+    }
+    bool waitForEnd()
+    {
+        return QTest::qWaitFor([this] { return finished > 0; }, 30000);
+    }
+};
+
+// Counts the searches its store's searcher was asked to run.
+class CountingSearcher : public RecipeSearcher
+{
+public:
+    CountingSearcher(std::unique_ptr<RecipeSearcher> searcher, std::atomic<int> &count)
+        : m_searcher(std::move(searcher)), m_count(count)
+    {
+    }
+    Outcome<void> search(const QString &term, const RecipeStore::FoundRow &row, const std::atomic<bool> &stop) override
+    {
+        ++m_count;
+        return m_searcher->search(term, row, stop);
+    }
+
+private:
+    std::unique_ptr<RecipeSearcher> m_searcher;
+    std::atomic<int> &m_count;
+};
+
+QList<qint64> everyThird(int count)
+{
+    QList<qint64> ids;
+    for (int id = 3; id <= count; id += 3)
+        ids << id;
+    return ids;
+}
+
+} // namespace
+
+void BackgroundSearchTest::initTestCase()
+{
+    m_server = std::make_unique<PgServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+}
+
+void BackgroundSearchTest::cleanupTestCase()
+{
+    m_store.reset();
+    m_backend.reset();
+    m_server.reset();
+}
+
+void BackgroundSearchTest::addStoreKinds()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : StoreBackend::kinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+bool BackgroundSearchTest::openStore(int count)
+{
+    QFETCH(QString, kind);
+    m_store.reset();
+    m_backend = StoreBackend::make(kind, m_server.get());
+    m_store = m_backend->open();
+    if (!m_store)
+        return false;
+    const QString numbers = kind == QLatin1String("postgres")
+        ? QStringLiteral("generate_series(1,%1) AS n(i)").arg(count)
+        : QStringLiteral("(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) SELECT i FROM n)")
+              .arg(count);
+    return m_backend->exec(QStringLiteral("INSERT INTO Items(id,category,name,preparation) SELECT i,'Alcoholic',"
+                                          "'Recipe '||i,CASE WHEN i%3=0 THEN 'Crème brûlée' ELSE 'Shake' END FROM %1")
+                               .arg(numbers));
+}
+
+void BackgroundSearchTest::findsInStoredOrder()
+{
+    QVERIFY(openStore(Recipes));
+    BackgroundSearch search(m_store->searcher());
+    Received received(search);
+    search.start(QStringLiteral("CREME BRULEE"));
+    QVERIFY(received.waitForEnd());
+    QVERIFY(received.outcome && *received.outcome);
+    QCOMPARE(received.ids, everyThird(Recipes));
+    // Found once each, and told once.
+    QTest::qWait(50);
+    QCOMPARE(received.ids.size(), Recipes / 3);
+    QCOMPARE(received.finished, 1);
+}
+
+void BackgroundSearchTest::newSearchStopsTheOneBefore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("searchesBefore");
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (int searches : {1, 1000})
+            QTest::addRow("%s, %d before", qPrintable(kind), searches) << kind << searches;
+    }
+}
+
+// Typed fast, each keystroke's search stops the one before: only the last one's recipes arrive,
+// and the searches asked for meanwhile do not pile up.
+void BackgroundSearchTest::newSearchStopsTheOneBefore()
+{
+    QFETCH(int, searchesBefore);
+    QVERIFY(openStore(Recipes));
+    std::atomic<int> searched{0};
+    BackgroundSearch search(std::make_unique<CountingSearcher>(m_store->searcher(), searched));
+    Received received(search);
+    for (int before = 0; before < searchesBefore; ++before)
+        search.start(before % 2 == 0 ? QStringLiteral("shake") : QStringLiteral("creme"));
+    search.start(QStringLiteral("recipe 1"));
+    QVERIFY(received.waitForEnd());
+    QVERIFY(received.outcome && *received.outcome);
+    QList<qint64> expected{1};
+    for (qint64 first = 10; first <= Recipes; first *= 10) {
+        for (qint64 id = first; id < 2 * first && id <= Recipes; ++id)
+            expected << id;
+    }
+    QCOMPARE(received.ids, expected);
+    QTest::qWait(50);
+    QCOMPARE(received.finished, 1);
+    if (searchesBefore > 1)
+        QVERIFY2(searched <= searchesBefore / 2, qPrintable(QString::number(searched)));
+}
+
+void BackgroundSearchTest::searcherStopsSoonAfterBeingTold()
+{
+    QVERIFY(openStore(Recipes));
+    std::atomic<bool> stop{false};
+    int found = 0;
+    const Outcome<void> searched = m_store->searcher()->search(
+        QStringLiteral("recipe"),
+        [&](QByteArrayView, QByteArrayView, qint64) {
+            ++found;
+            stop = true;
+        },
+        stop);
+    QVERIFY(searched);
+    QVERIFY2(found >= 1 && found < 100, qPrintable(QString::number(found)));
+}
+
+void BackgroundSearchTest::failuresArriveAsOutcomes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("sqlite: damaged file") << "sqlite" << int(Failure::Damaged);
+    QTest::newRow("postgres: server gone") << "postgres" << int(Failure::Unreachable);
+}
+
+void BackgroundSearchTest::failuresArriveAsOutcomes()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, failure);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("damaged.rsd"));
+    std::unique_ptr<RecipeStore> store;
+    if (kind == QLatin1String("sqlite")) {
+        QVERIFY(makeDamagedDatabase(file));
+        store = SqliteRecipeStore::openExisting(file);
+    } else {
+        QVERIFY(openStore(Recipes));
+        store = std::move(m_store);
+        m_server->stop();
+    }
+    QVERIFY(store);
+    {
+        BackgroundSearch search(store->searcher());
+        Received received(search);
+        search.start(QStringLiteral("recipe"));
+        QVERIFY(received.waitForEnd());
+        QVERIFY(received.outcome && !*received.outcome);
+        QCOMPARE(int(received.outcome->failure().kind), failure);
+        QVERIFY(!received.outcome->failure().reason.isEmpty());
+    }
+    if (kind == QLatin1String("postgres"))
+        QVERIFY(m_server->start());
+}
+
+// Outside WAL mode a reading statement keeps writers from committing: a search of a large file
+// lets another program's write in while it runs.
+void BackgroundSearchTest::writerCommitsWhileTheFileIsSearched()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("recipes.rsd"));
+    QVERIFY(makeFortyRecipeDatabase(file));
+    SqliteRecipeStore store(ShortBusyTimeoutMs);
+    QVERIFY(store.open(file));
+    std::atomic<bool> committed{false};
+    bool committedDuringSearch = false;
+    std::thread writer;
+    const std::atomic<bool> never{false};
+    // Each recipe found takes a while to take in, so that the search outlasts the writer's wait.
+    const Outcome<void> searched = store.searcher()->search(
+        QStringLiteral("recipe"),
+        [&](QByteArrayView, QByteArrayView, qint64) {
+            if (!writer.joinable()) {
+                writer = std::thread([&file, &committed] {
+                    SqliteDatabase other;
+                    committed = other.open(file, 5000)
+                        && other.execute("BEGIN IMMEDIATE; INSERT INTO Items(name) VALUES('theirs'); COMMIT");
+                });
+            }
+            committedDuringSearch = committedDuringSearch || committed;
+            QThread::msleep(10);
+        },
+        never);
+    writer.join();
+    QVERIFY(searched);
+    QVERIFY(committed);
+    QVERIFY(committedDuringSearch);
+}
+
+QTEST_GUILESS_MAIN(BackgroundSearchTest)
+#include "tst_backgroundsearch.moc"
