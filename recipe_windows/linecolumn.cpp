@@ -26,6 +26,7 @@ void LineColumn::setLines(int count, Lines lines)
 {
     m_count = count;
     m_lines = std::move(lines);
+    m_heights.clear();
     m_current = std::min(m_current, m_count - 1);
     measure();
     placeLines(true);
@@ -73,6 +74,7 @@ void LineColumn::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_heights.clear();
         measure();
         placeLines(true);
     }
@@ -120,18 +122,26 @@ int LineColumn::firstFilling(int last) const
 
 void LineColumn::measure()
 {
-    m_heights.clear();
-    m_textWidth = width();
-    m_lastFirst = firstFilling(m_count - 1);
-    if (m_lastFirst > 0) {
-        m_heights.clear();
-        m_textWidth -= m_scrollBar->sizeHint().width();
-        m_lastFirst = firstFilling(m_count - 1);
+    // No line is less than one line of type high: when that many do not fit, nothing need be measured to know.
+    bool scrolled = qint64(m_count) * (fontMetrics().height() + gap()) - gap() > height();
+    if (!scrolled) {
+        setTextWidth(width());
+        scrolled = firstFilling(m_count - 1) > 0;
     }
+    if (scrolled)
+        setTextWidth(width() - m_scrollBar->sizeHint().width());
+    m_lastFirst = scrolled ? firstFilling(m_count - 1) : 0;
     const QSignalBlocker quiet(m_scrollBar);
     m_scrollBar->setRange(0, m_lastFirst);
     m_scrollBar->setGeometry(m_textWidth, 0, width() - m_textWidth, height());
     m_scrollBar->setVisible(m_lastFirst > 0);
+}
+
+void LineColumn::setTextWidth(int width)
+{
+    if (width != m_textWidth)
+        m_heights.clear();
+    m_textWidth = width;
 }
 
 void LineColumn::placeLines(bool showCurrent)

@@ -48,6 +48,7 @@ private:
     int firstFilling(int last) const;
     // Room for the text and the scroll bar, after the lines, the size or the font changed.
     void measure();
+    void setTextWidth(int width);
     // Builds the labels of the lines from m_first that fit, moving m_first so that the current
     // line is among them when it should be.
     void placeLines(bool showCurrent);
@@ -63,7 +64,7 @@ private:
     int m_current = -1;
     int m_lastFirst = 0; // the first line when the last is at the bottom
     int m_textWidth = 0;
-    mutable QHash<int, int> m_heights; // of lines measured at m_textWidth
+    mutable QHash<int, int> m_heights; // of the lines measured at m_textWidth in this font
     QList<QLabel *> m_labels; // from m_first on
     QScrollBar *m_scrollBar = nullptr;
 };

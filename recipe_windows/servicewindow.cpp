@@ -117,6 +117,9 @@ ServiceWindow::ServiceWindow(RecipeStore &store, Desktop &desktop, qint64 id, Ne
     setPalette(barPalette(palette()));
     setAutoFillBackground(true);
     createControls();
+    // Made for the full screen it is shown on, so that its lines are placed once, in the type of that size.
+    resize(screen()->size());
+    scaleType();
     setClock(steadyMilliseconds, DefaultTickMs);
     connect(&m_tickTimer, &QTimer::timeout, this, &ServiceWindow::tick);
     m_flashTimer.setInterval(FlashMs);
