@@ -84,6 +84,8 @@ void LineColumn::wheelEvent(QWheelEvent *event)
 {
     if (m_scrollBar->isVisible())
         QCoreApplication::sendEvent(m_scrollBar, event);
+    else
+        event->ignore();
 }
 
 // Enough to keep a wrapped line apart from the next.
