@@ -34,9 +34,14 @@ void LineColumn::setLines(int count, Lines lines)
 
 void LineColumn::clear()
 {
+    rewind();
+    setLines(0, {});
+}
+
+void LineColumn::rewind()
+{
     m_first = 0;
     m_current = -1;
-    setLines(0, {});
 }
 
 void LineColumn::setCurrent(int index)

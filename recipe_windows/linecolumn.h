@@ -31,6 +31,8 @@ public:
     void setLines(int count, Lines lines);
     // No lines; the next ones show from the top.
     void clear();
+    // The next lines show from the top, none highlighted; the labels stay for them.
+    void rewind();
     // Highlights the line at index, brought on screen; -1 highlights none.
     void setCurrent(int index);
     // Every line's text, on screen or not.

@@ -181,8 +181,8 @@ void ServiceWindow::open(qint64 id)
     m_recipe.reset();
     m_servings = 0;
     m_step = 0;
-    m_ingredientColumn->clear();
-    m_stepColumn->clear();
+    m_ingredientColumn->rewind();
+    m_stepColumn->rewind();
     follow();
 }
 
