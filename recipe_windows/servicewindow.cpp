@@ -2,6 +2,7 @@
 
 #include "platform/desktop/desktop.h"
 #include "printing/recipeprinting.h"
+#include "recipe_windows/linecolumn.h"
 #include "store/recipestore.h"
 #include "store/servicetext.h"
 
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,32 +103,6 @@ void setShownText(QLabel *label, const QString &text)
     label->setAccessibleName(shown);
 }
 
-// A column with one label per line, kept from one recipe to the next as far as it goes.
-void resizeColumn(QVBoxLayout *column, QList<QLabel *> &labels, qsizetype count, const char *name)
-{
-    while (labels.size() > count)
-        delete labels.takeLast();
-    while (labels.size() < count) {
-        labels << textLabel(column->parentWidget(), name);
-        column->insertWidget(int(labels.size()) - 1, labels.last());
-    }
-}
-
-QScrollArea *scrolled(QWidget *parent, QVBoxLayout *&column)
-{
-    auto *area = new QScrollArea(parent);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    // The window takes every key; a scroll area would swallow the arrows.
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(area);
-    column = new QVBoxLayout(content);
-    column->addStretch();
-    area->setWidget(content);
-    return area;
-}
-
 } // namespace
 
 ServiceWindow::ServiceWindow(RecipeStore &store, Desktop &desktop, qint64 id, Neighbour neighbour, QWidget *parent)
@@ -143,6 +117,9 @@ ServiceWindow::ServiceWindow(RecipeStore &store, Desktop &desktop, qint64 id, Ne
     setPalette(barPalette(palette()));
     setAutoFillBackground(true);
     createControls();
+    // Made for the full screen it is shown on, so that its lines are placed once, in the type of that size.
+    resize(screen()->size());
+    scaleType();
     setClock(steadyMilliseconds, DefaultTickMs);
     connect(&m_tickTimer, &QTimer::timeout, this, &ServiceWindow::tick);
     m_flashTimer.setInterval(FlashMs);
@@ -172,9 +149,12 @@ void ServiceWindow::createControls()
     m_body = new QWidget(this);
     auto *columns = new QHBoxLayout(m_body);
     columns->setContentsMargins({});
-    columns->addWidget(scrolled(m_body, m_ingredientColumn), 2);
-    m_stepScroll = scrolled(m_body, m_stepColumn);
-    columns->addWidget(m_stepScroll, 3);
+    m_ingredientColumn = new LineColumn(QStringLiteral("serviceIngredient"), m_body);
+    m_stepColumn = new LineColumn(QStringLiteral("serviceStep"), m_body);
+    m_ingredientColumn->setObjectName(QStringLiteral("serviceIngredients"));
+    m_stepColumn->setObjectName(QStringLiteral("serviceSteps"));
+    columns->addWidget(m_ingredientColumn, 2);
+    columns->addWidget(m_stepColumn, 3);
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_nameLabel, 1);
@@ -201,6 +181,8 @@ void ServiceWindow::open(qint64 id)
     m_recipe.reset();
     m_servings = 0;
     m_step = 0;
+    m_ingredientColumn->rewind();
+    m_stepColumn->rewind();
     follow();
 }
 
@@ -238,7 +220,10 @@ void ServiceWindow::showNotice(const QString &notice)
 {
     stopTimer();
     m_recipe.reset();
+    m_ingredients.clear();
     m_steps.clear();
+    m_ingredientColumn->clear();
+    m_stepColumn->clear();
     setShownText(m_noticeLabel, notice);
     showNoticeInstead(true);
 }
@@ -254,13 +239,14 @@ void ServiceWindow::showRecipe()
 {
     showNoticeInstead(false);
     setShownText(m_nameLabel, m_recipe->name);
+    m_ingredients = ServiceText::ingredientLines(m_recipe->ingredients);
     showServings();
 
     const std::optional<ServiceText::Duration> timed = currentDuration();
     m_steps = ServiceText::steps(m_recipe->preparation);
-    resizeColumn(m_stepColumn, m_stepLabels, m_steps.size(), "serviceStep");
-    for (qsizetype i = 0; i < m_steps.size(); ++i)
-        setShownText(m_stepLabels[i], tr("%1. %2").arg(QString::number(i + 1), m_steps[i]));
+    m_stepColumn->setLines(int(m_steps.size()), [steps = m_steps](int i) {
+        return LineColumn::Line{shownPart(tr("%1. %2").arg(QString::number(i + 1), steps[i])), {}};
+    });
     const int before = m_step;
     m_step = std::clamp(m_step, 0, std::max(int(m_steps.size()) - 1, 0));
     // A countdown of a time its step no longer names would call done at the wrong moment.
@@ -275,14 +261,10 @@ void ServiceWindow::showServings()
 {
     setShownText(m_servesLabel, tr("Serves: %1").arg(m_servings));
     const double factor = double(m_servings) / ServiceText::baseServings(m_recipe->yield);
-    const QStringList lines = ServiceText::ingredientLines(m_recipe->ingredients);
-    resizeColumn(m_ingredientColumn, m_ingredientLabels, lines.size(), "serviceIngredient");
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    m_ingredientColumn->setLines(int(m_ingredients.size()), [lines = m_ingredients, factor](int i) {
         const ServiceText::ScaledLine line = ServiceText::scaleLine(lines[i], factor);
-        setShownText(m_ingredientLabels[i], line.text);
-        m_ingredientLabels[i]->setForegroundRole(line.scaled ? QPalette::WindowText : QPalette::PlaceholderText);
-        m_ingredientLabels[i]->setAccessibleDescription(line.scaled ? QString() : tr("Not scaled"));
-    }
+        return LineColumn::Line{shownPart(line.text), line.scaled ? QString() : tr("Not scaled")};
+    });
 }
 
 std::optional<ServiceText::Duration> ServiceWindow::currentDuration() const
@@ -294,26 +276,10 @@ void ServiceWindow::moveToStep(int step)
 {
     if (step != m_step)
         stopTimer();
-    // Only the two steps involved change: restyling every step costs seconds on a long recipe.
-    styleStep(m_highlightedStep, false);
     m_step = step;
-    styleStep(m_step, true);
-    m_highlightedStep = m_step;
-    if (m_step < m_stepLabels.size())
-        m_stepScroll->ensureWidgetVisible(m_stepLabels[m_step]);
+    m_stepColumn->setCurrent(m_step);
     const std::optional<ServiceText::Duration> duration = currentDuration();
     setShownText(m_durationLabel, duration ? durationText(*duration) : QString());
-}
-
-void ServiceWindow::styleStep(int step, bool current)
-{
-    // A label gone with a shorter recipe needs no style.
-    if (step >= m_stepLabels.size())
-        return;
-    QLabel *label = m_stepLabels[step];
-    label->setAutoFillBackground(current);
-    label->setBackgroundRole(current ? QPalette::Highlight : QPalette::Window);
-    label->setForegroundRole(current ? QPalette::HighlightedText : QPalette::WindowText);
 }
 
 void ServiceWindow::changeServings(int change)
@@ -373,16 +339,11 @@ void ServiceWindow::flash()
 
 QString ServiceWindow::printedText() const
 {
-    const auto texts = [](const QList<QLabel *> &labels) {
-        QStringList lines;
-        for (const QLabel *label : labels)
-            lines << label->text();
-        return lines.join(QLatin1Char('\n'));
-    };
+    // Every line, also those the screen has no room for.
     const QString lineEnd = QStringLiteral("\n");
     return m_nameLabel->text() + lineEnd + lineEnd + m_servesLabel->text() + lineEnd + lineEnd
-        + QStringLiteral("Ingredients:") + lineEnd + texts(m_ingredientLabels) + lineEnd + lineEnd
-        + QStringLiteral("Preparation: ") + lineEnd + texts(m_stepLabels);
+        + QStringLiteral("Ingredients:") + lineEnd + m_ingredientColumn->texts().join(lineEnd) + lineEnd + lineEnd
+        + QStringLiteral("Preparation: ") + lineEnd + m_stepColumn->texts().join(lineEnd);
 }
 
 void ServiceWindow::print()

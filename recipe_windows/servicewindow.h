@@ -12,9 +12,8 @@
 #include <optional>
 
 class Desktop;
+class LineColumn;
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 class RecipeStore;
 class ScreenAwake;
 
@@ -64,7 +63,6 @@ private:
     void showRecipe();
     void showServings();
     void moveToStep(int step);
-    void styleStep(int step, bool current);
     // The time the current step names, if any.
     std::optional<ServiceText::Duration> currentDuration() const;
     void changeServings(int change);
@@ -83,7 +81,7 @@ private:
     std::optional<Recipe> m_recipe; // as last read; nothing while it cannot be shown
     int m_servings = 0;
     int m_step = 0;
-    int m_highlightedStep = 0; // the label styled as current, which a new recipe may have moved from
+    QStringList m_ingredients;
     QStringList m_steps;
 
     QLabel *m_nameLabel = nullptr;
@@ -93,11 +91,8 @@ private:
     QLabel *m_noticeLabel = nullptr;
     QLabel *m_hintLabel = nullptr;
     QWidget *m_body = nullptr;
-    QScrollArea *m_stepScroll = nullptr;
-    QVBoxLayout *m_ingredientColumn = nullptr;
-    QVBoxLayout *m_stepColumn = nullptr;
-    QList<QLabel *> m_ingredientLabels;
-    QList<QLabel *> m_stepLabels;
+    LineColumn *m_ingredientColumn = nullptr;
+    LineColumn *m_stepColumn = nullptr;
 
     QTimer m_followTimer;
     QTimer m_tickTimer;

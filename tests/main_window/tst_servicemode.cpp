@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QWheelEvent>
 
 // Service mode, opened from the main window's menu on a recipe database made for each test.
 class ServiceModeTest : public QObject
@@ -35,6 +36,10 @@ private slots:
     void printsTheRecipeAsShown();
     void longTextsAreCutShort_data();
     void longTextsAreCutShort();
+    void longRecipeShowsTheLinesAroundTheStep();
+    void resizingKeepsTheStepOnScreen();
+    void wheelReachesTheOtherLines();
+    void printsEveryLine();
 
 private:
     // Opens service mode from the menu; null, failing the test, when no window came.
@@ -44,6 +49,14 @@ private:
     QStringList texts(const char *name) const;
     // The step shown highlighted; -1 unless exactly one is.
     int currentStep() const;
+    // Gives Latte as many ingredient lines and steps: "2 g coffee N" and "Stir batch N.".
+    bool makeLong(int lines);
+    // The lines of that name are a run of the recipe's, no more than their column has room for.
+    void checkOnlyWhatFits(const char *name, const QString &pattern) const;
+    // The text of the step shown highlighted and whole; empty unless exactly one is.
+    QString currentLine() const;
+    // What Ctrl+P printed, line by line; empty, failing the test, when nothing could be read.
+    QStringList printedLines();
 
     std::unique_ptr<MainWindowFixture> f;
     ServiceWindow *m_service = nullptr;
@@ -59,6 +72,24 @@ const char Recipes[]
       "(2, 'Non-Alcoholic', 'Mocha', '', '1 shot espresso\n20 g chocolate', 'Melt the chocolate. Pour.'),"
       "(3, 'Non-Alcoholic', 'Cortado', '1', '1 shot espresso', 'Pour 30 seconds.'),"
       "(4, 'Alcoholic', 'Irish Coffee', '1', '4 cl whiskey', 'Stir.')";
+
+const QString LongIngredient = QStringLiteral("%2 g coffee %1");
+const QString LongStep = QStringLiteral("%1. Stir batch %1.");
+
+// The pattern's lines for numbers first to last, each at its %1.
+QStringList numbered(const QString &pattern, int first, int last, int grams = 2)
+{
+    QStringList lines;
+    for (int i = first; i <= last; ++i)
+        lines << QString(pattern).replace(QLatin1String("%2"), QString::number(grams)).arg(i);
+    return lines;
+}
+
+// The number after which a line of a long recipe is named.
+int lineNumber(const QString &line)
+{
+    return line.section(QLatin1Char(' '), -1).remove(QLatin1Char('.')).toInt();
+}
 
 } // namespace
 
@@ -104,6 +135,55 @@ int ServiceModeTest::currentStep() const
         current = i;
     }
     return current;
+}
+
+bool ServiceModeTest::makeLong(int lines)
+{
+    const QString ingredients = numbered(LongIngredient, 1, lines).join(QLatin1Char('\n'));
+    QStringList steps = numbered(LongStep, 1, lines);
+    for (QString &step : steps)
+        step = step.section(QLatin1Char(' '), 1);
+    return SqliteFixture::exec(f->file(),
+                               QStringLiteral("UPDATE Items SET ingredients = '%1', preparation = '%2' WHERE id = 1")
+                                   .arg(ingredients, steps.join(QLatin1Char('\n'))));
+}
+
+void ServiceModeTest::checkOnlyWhatFits(const char *name, const QString &pattern) const
+{
+    const QList<QLabel *> lines = m_service->findChildren<QLabel *>(QLatin1String(name));
+    QVERIFY(lines.size() > 1);
+    const QWidget *column = lines.first()->parentWidget();
+    QVERIFY2(lines.size() <= column->height() / column->fontMetrics().height() + 1,
+             qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(lines.size()).arg(column->height())));
+    for (const QLabel *line : lines)
+        QVERIFY(line->y() >= 0 && line->y() < column->height());
+    const QStringList shown = texts(name);
+    const int grams = shown.first().section(QLatin1Char(' '), 0, 0).toInt();
+    QCOMPARE(shown,
+             numbered(pattern, lineNumber(shown.first()), lineNumber(shown.first()) + int(shown.size()) - 1, grams));
+}
+
+QString ServiceModeTest::currentLine() const
+{
+    const int current = currentStep();
+    if (current < 0)
+        return QString();
+    const QLabel *line = m_service->findChildren<QLabel *>(QStringLiteral("serviceStep")).at(current);
+    return line->geometry().bottom() < line->parentWidget()->height() ? line->text() : QString();
+}
+
+QStringList ServiceModeTest::printedLines()
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {f->desktop.printPdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000)) {
+        QTest::qFail("pdftotext did not finish", __FILE__, __LINE__);
+        return {};
+    }
+    QStringList lines
+        = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QLatin1Char('\f')).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
 }
 
 void ServiceModeTest::opensOnTheSelectedOrFirstRecipe_data()
@@ -417,14 +497,7 @@ void ServiceModeTest::printsTheRecipeAsShown()
     QTest::keyClick(m_service, Qt::Key_Down);
     QTest::keyClick(m_service, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(f->desktop.printDialogs, 1);
-
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {f->desktop.printPdf, QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(60000));
-    QStringList lines = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n'));
-    lines.removeAll(QString());
-    lines.removeAll(QStringLiteral("\f"));
-    QCOMPARE(lines,
+    QCOMPARE(printedLines(),
              QStringList({"Latte", "Serves: 3", "Ingredients:", "3 shots espresso", "225 ml milk", "Ice",
                           "Preparation:", "1. Pull the shots for 25-30 sec.", "2. Steam the milk.", "3. Pour."}));
     // What is shown and stored stays as it was.
@@ -461,6 +534,96 @@ void ServiceModeTest::longTextsAreCutShort()
     QVERIFY2(shown->text().endsWith(QChar(0x2026)), qPrintable(shown->text().right(20)));
     QVERIFY(shown->text().contains(QStringLiteral("cl aaaa")));
     QCOMPARE(shown->accessibleName(), shown->text());
+}
+
+// Ten thousand ingredient lines and as many steps: only the lines the screen has room for exist, those
+// around the current step, as laying out all of them held the window for seconds.
+void ServiceModeTest::longRecipeShowsTheLinesAroundTheStep()
+{
+    QVERIFY(makeLong(10000));
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    checkOnlyWhatFits("serviceIngredient", LongIngredient);
+    QCOMPARE(texts("serviceIngredient").first(), QStringLiteral("2 g coffee 1"));
+    const struct
+    {
+        Qt::Key key;
+        int presses;
+        int step;
+    } moves[] = {{Qt::Key_Up, 1, 1},       {Qt::Key_Down, 99, 100},  {Qt::Key_Down, 9899, 9999},
+                 {Qt::Key_Down, 1, 10000}, {Qt::Key_Down, 3, 10000}, {Qt::Key_Up, 100, 9900}};
+    for (const auto &move : moves) {
+        for (int i = 0; i < move.presses; ++i)
+            QTest::keyClick(m_service, move.key);
+        QCOMPARE(currentLine(), LongStep.arg(move.step));
+        checkOnlyWhatFits("serviceStep", LongStep);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QTest::keyClick(m_service, Qt::Key_Plus);
+    checkOnlyWhatFits("serviceIngredient", LongIngredient);
+    QCOMPARE(texts("serviceIngredient").first(), QStringLiteral("3 g coffee 1"));
+}
+
+void ServiceModeTest::resizingKeepsTheStepOnScreen()
+{
+    QVERIFY(makeLong(300));
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    for (int i = 0; i < 200; ++i)
+        QTest::keyClick(m_service, Qt::Key_Down);
+    for (const QSize size : {QSize(1920, 1080), QSize(480, 270), QSize(1920, 400), QSize(400, 1080)}) {
+        m_service->resize(size);
+        QCOMPARE(currentLine(), LongStep.arg(201));
+        checkOnlyWhatFits("serviceStep", LongStep);
+        checkOnlyWhatFits("serviceIngredient", LongIngredient);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// The mouse wheel reaches the lines the screen has no room for; the next step brings its step back.
+void ServiceModeTest::wheelReachesTheOtherLines()
+{
+    QVERIFY(makeLong(300));
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    const auto turnWheelOver = [this](const char *name, int notches) {
+        QWidget *column = child<QWidget>(m_service, name);
+        const QPointF middle = QRectF(column->rect()).center();
+        QWheelEvent wheel(middle, column->mapToGlobal(middle), {}, QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(column, &wheel);
+    };
+    turnWheelOver("serviceIngredients", 1);
+    QCOMPARE(lineNumber(texts("serviceIngredient").first()), QApplication::wheelScrollLines() + 1);
+    checkOnlyWhatFits("serviceIngredient", LongIngredient);
+    turnWheelOver("serviceSteps", 1);
+    QCOMPARE(currentLine(), QString());
+    checkOnlyWhatFits("serviceStep", LongStep);
+    for (int turn = 0; turn < 100; ++turn)
+        turnWheelOver("serviceIngredients", 1);
+    QCOMPARE(texts("serviceIngredient").last(), QStringLiteral("2 g coffee 300"));
+
+    QTest::keyClick(m_service, Qt::Key_Down);
+    QCOMPARE(currentLine(), LongStep.arg(2));
+    QCOMPARE(texts("serviceIngredient").last(), QStringLiteral("2 g coffee 300"));
+}
+
+// Printing goes through every line, not only those on screen.
+void ServiceModeTest::printsEveryLine()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is missing");
+    QVERIFY(makeLong(300));
+    f->desktop.printPdf = f->home.path() + QStringLiteral("/printed.pdf");
+    QVERIFY(openService());
+    QTest::keyClick(m_service, Qt::Key_Plus);
+    QTest::keyClick(m_service, Qt::Key_Down);
+    QTest::keyClick(m_service, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(printedLines(),
+             QStringList({"Latte", "Serves: 3", "Ingredients:"}) + numbered(LongIngredient, 1, 300, 3)
+                 + QStringList{"Preparation:"} + numbered(LongStep, 1, 300));
 }
 
 QTEST_MAIN(ServiceModeTest)
