@@ -37,6 +37,9 @@ public:
     Outcome<void> search(const QString &term, const FoundRow &row) override;
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
+    Outcome<void> history(qint64 id, const std::function<void(const RecipeVersion &)> &version) override;
+    Outcome<StoredRow> storedVersion(qint64 version) override;
+    Outcome<QList<DeletedRecipe>> deletedRecipes() override;
     bool isShared() const override { return true; }
     Outcome<void> reachableNow() override;
     void setChangeListener(std::function<void()> listener) override;
@@ -53,14 +56,18 @@ private:
     bool ensureItemsTable();
     // Inside ensureItemsTable()'s transaction; false only when the transaction failed.
     bool ensureCategoryIndex();
+    // The table of versions and the trigger that fills it, inside ensureItemsTable()'s transaction;
+    // false only when the transaction failed.
+    bool ensureHistory();
     // Connects again when the connection was lost since the last call.
     Outcome<void> connected();
     // Rolls back what is under way and says why the server refused or could not be reached.
     Failure serverFailed();
     // The row with its every column; locking is appended to the select.
     Outcome<StoredRow> readRow(qint64 id, const char *locking);
-    // Inserts a row that storedRow() read, inside the caller's transaction.
-    bool insertRow(const QByteArray &row);
+    // Inserts a row that storedRow() read, or writes it into the stored row of its id, inside the
+    // caller's transaction.
+    bool writeRow(const QByteArray &row, bool update);
 
     PgConnection m_db;
     int m_preparedConnection = 0; // the connection on which prepare() last ran

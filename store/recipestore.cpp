@@ -24,3 +24,24 @@ Outcome<RecipeEdit> RecipeStore::update(const Recipe &original, const Recipe &ch
         return written.failure();
     return RecipeEdit{*stored, *written};
 }
+
+RecipeVersion RecipeVersion::fromColumns(qint64 version, qint64 recipeId, QByteArrayView changed, QByteArrayView who,
+                                         QByteArrayView change, qint64 fields)
+{
+    RecipeVersion read;
+    read.version = version;
+    read.recipeId = recipeId;
+    read.changed = QDateTime::fromString(QString::fromUtf8(changed), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    read.changed.setTimeSpec(Qt::UTC);
+    read.who = QString::fromUtf8(who);
+    const QByteArrayView changes[]{"kept", "added", "edited", "deleted"};
+    for (int kind = 0; kind < int(std::size(changes)); ++kind) {
+        if (change == changes[kind])
+            read.change = Change(kind);
+    }
+    for (int field = 0; field < RecipeFieldCount; ++field) {
+        if (fields & (1 << field))
+            read.fields << field;
+    }
+    return read;
+}
