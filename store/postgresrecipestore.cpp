@@ -485,11 +485,12 @@ Outcome<QList<DeletedRecipe>> PostgresRecipeStore::deletedRecipes()
 {
     if (const Outcome<void> ready = connected(); !ready)
         return ready.failure();
-    // Put back when a later version added the same five fields, under any id.
+    // Put back when a later version added the same five fields, under any id; NULL reads as an
+    // empty text, so it is the twin of one.
     QByteArray same;
     for (const char *column : RecipeColumns)
-        same += QByteArray(" AND later.content->'") + column + "' IS NOT DISTINCT FROM deleted.content->'" + column
-            + "'";
+        same += QByteArray(" AND coalesce(later.content->>'") + column + "','')=coalesce(deleted.content->>'" + column
+            + "','')";
     const QByteArray select = QByteArray("SELECT version,item,") + ChangedText
         + ",who,content->>'name',content->>'category' FROM ItemVersions AS deleted WHERE change='deleted' "
           "AND NOT EXISTS(SELECT 1 FROM ItemVersions AS later WHERE later.version>deleted.version "

@@ -693,10 +693,11 @@ Outcome<RecipeStore::StoredRow> SqliteRecipeStore::storedVersion(qint64 version)
 
 Outcome<QList<DeletedRecipe>> SqliteRecipeStore::deletedRecipes()
 {
-    // Put back when a later version added the same five fields, under any id.
+    // Put back when a later version added the same five fields, under any id; NULL reads as an
+    // empty text, so it is the twin of one.
     QByteArray same;
     for (const char *column : RecipeColumns)
-        same += QByteArray(" AND later.") + column + " IS deleted." + column;
+        same += QByteArray(" AND coalesce(later.") + column + ",'')=coalesce(deleted." + column + ",'')";
     SqliteStatement select = m_db.prepare(
         "SELECT _version,_item,_changed,_who,name,category FROM ItemVersions AS deleted WHERE _change='deleted' "
         "AND NOT EXISTS(SELECT 1 FROM ItemVersions AS later WHERE later._version>deleted._version "

@@ -133,7 +133,7 @@ void HistoryTest::tenThousandVersionsAreListed()
     HistoryWindow *history = openHistory(fixture, QStringLiteral("Non-Alcoholic"), 2);
     QVERIFY(history);
     const QAbstractItemModel *versions = child<QTreeView>(history, "VersionList")->model();
-    QCOMPARE(versions->rowCount(), 10002);
+    QCOMPARE(versions->rowCount(), 10001);
     QCOMPARE(versions->index(0, 2).data().toString(), QStringLiteral("Edited: Name"));
     QCOMPARE(child<QLineEdit>(history, "NameField")->text(), QStringLiteral("Latte 10000"));
 }
