@@ -46,10 +46,13 @@ click() {
     xdotool mousemove --window "$window" $((left + wide / 2)) $((offset + top + high / 2)) click 1
 }
 
-# Edits the selected recipe: its Serves field becomes the text given.
+# Selects the only recipe and edits it: its Serves field becomes the text given. A click below the
+# rows gives the list the focus, Home and Space select the recipe.
 edit_serves() {
     local before
     before=$(rows)
+    click "$WINDOW" "$menu_bar" "${MAIN_LIST[0]}" $((MAIN_LIST[1] + MAIN_LIST[3] - 40)) "${MAIN_LIST[2]}" 20
+    xdotool key Home space
     click "$WINDOW" "$menu_bar" "${MAIN_EDIT[@]}"
     editor=$(window_titled "$EDITOR")
     click "$editor" 0 "${EDIT_YIELD[@]}"
@@ -66,14 +69,13 @@ start_brewlio "$brewlio"
 menu_bar=$((HEIGHT - 500))
 timeout 30 xdotool windowactivate --sync "$WINDOW" >/dev/null || fail "the window cannot be activated"
 
-click "$WINDOW" "$menu_bar" "${MAIN_LIST[0]}" $((MAIN_LIST[1] + MAIN_LIST[3] - 40)) "${MAIN_LIST[2]}" 20
-xdotool key Home space
 edit_serves 2
 edit_serves 4
 [ "$(rows)" != "$first" ] || fail "the edits changed nothing"
 
-timeout 30 xdotool windowactivate --sync "$WINDOW" >/dev/null || fail "the window cannot be activated"
-xdotool key --clearmodifiers ctrl+h
+# The list lost its selection when it was read again after the edit.
+click "$WINDOW" "$menu_bar" "${MAIN_LIST[0]}" $((MAIN_LIST[1] + MAIN_LIST[3] - 40)) "${MAIN_LIST[2]}" 20
+xdotool key Home space ctrl+h
 history=$(window_titled "$HISTORY")
 # The oldest version is the last row: a click in the list, then End.
 click "$history" 0 "${HISTORY_LIST[@]}"
