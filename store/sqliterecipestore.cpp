@@ -193,11 +193,16 @@ Outcome<void> SqliteRecipeStore::ensureItemsTable()
     if ((!columns.isValid() || columns.step() != SQLITE_ROW) && !m_db.execute(CreateItemsTable))
         return databaseFailed();
     ensureCategoryIndex();
+    keepHistory();
+    return {};
+}
+
+void SqliteRecipeStore::keepHistory()
+{
     // A book without its history still works as before: the History window says why it has none.
     m_keepsHistory = ensureHistory();
     if (!m_keepsHistory)
         m_db.rollback();
-    return {};
 }
 
 QList<QByteArray> SqliteRecipeStore::storedColumns(const char *table)
@@ -552,6 +557,8 @@ Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
         return Failure{Failure::Database, m_db.errorMessage()};
     m_rowInsert.reset();
     m_damage.clear();
+    // A backup taken before the book kept its history, or of another book, starts its own.
+    keepHistory();
     return keptAs;
 }
 

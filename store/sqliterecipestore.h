@@ -99,6 +99,7 @@ private:
     // The table of versions and the triggers that fill it, following Items' columns; false, with
     // the transaction rolled back, when they cannot be made.
     bool ensureHistory();
+    void keepHistory();
     // Before a write in the caller's transaction: where the history stands, so that
     // commitSigned() can put the login on the versions the write adds. -1 when the book keeps none.
     qint64 historyMark();

@@ -4,6 +4,7 @@
 #include "support/filesizelimit.h"
 #include "support/outcomes.h"
 #include "support/pgserver.h"
+#include "support/sqlitefixture.h"
 #include "support/storebackends.h"
 
 #include <QFileInfo>
@@ -31,6 +32,7 @@ private slots:
     void foreignHistoryTableLeavesChangesAlone_data();
     void foreignHistoryTableLeavesChangesAlone();
     void fullDiskFailsChangeAndVersionTogether();
+    void restoredBackupWithoutHistoryGainsIt();
     void serverUserWithoutHistoryRightsIsTold();
 
 private:
@@ -295,6 +297,28 @@ void RecipeHistoryTest::fullDiskFailsChangeAndVersionTogether()
     // Space again, and the change and its version are written together.
     QVERIFY(succeeded(store.add(recipe(QStringLiteral("Large"), QString(200000, QLatin1Char('x'))))));
     QCOMPARE(versions(), 2);
+}
+
+void RecipeHistoryTest::restoredBackupWithoutHistoryGainsIt()
+{
+    QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old.rsd"));
+    QVERIFY(SqliteFixture::exec(old,
+                                QLatin1String(SqliteRecipeStore::CreateItemsTable)
+                                    + QStringLiteral(";INSERT INTO Items(id,name) VALUES (3,'Old')")));
+    SqliteRecipeStore store;
+    QVERIFY(store.open(folder.filePath(QStringLiteral("coffee.rsd"))) && store.ensureItemsTable());
+    QVERIFY(succeeded(store.replaceWith(old)));
+    QList<RecipeVersion> versions;
+    QVERIFY(succeeded(store.history(3, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].change, RecipeVersion::Kept);
+    const Outcome<qint64> id = store.add(recipe(QStringLiteral("New")));
+    QVERIFY(succeeded(id));
+    versions.clear();
+    QVERIFY(succeeded(store.history(*id, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
 }
 
 void RecipeHistoryTest::serverUserWithoutHistoryRightsIsTold()
