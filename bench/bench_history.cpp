@@ -12,6 +12,7 @@
 #include "store/sqliterecipestore.h"
 #include "support/pgserver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -93,29 +94,41 @@ BENCHMARK(BM_ChangesWithHistoryAgainstWithout)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
+// A book with one recipe of 10,000 versions, made once per run; the recipe's id.
+qint64 versionedBook(const QString &file)
+{
+    static const qint64 id = [&file] {
+        SqliteRecipeStore store;
+        BenchData::openStore(store, file);
+        const Outcome<qint64> added = store.ensureItemsTable() ? store.add(Changed) : Outcome<qint64>(Failure{});
+        if (!added)
+            qFatal("The benchmark's book could not be made");
+        sqlite3 *db = BenchData::openDatabase(file);
+        const QByteArray versions = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<9999) "
+                                    "INSERT INTO ItemVersions(_item,_changed,_who,_change,_fields,category,name,"
+                                    "yield,ingredients,preparation) SELECT "
+            + QByteArray::number(*added)
+            + ",'2026-03-31 14:05:09.250','bar','edited',8,category,name,yield,ingredients||i,preparation "
+              "FROM Items,n";
+        sqlite3_exec(db, versions.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return *added;
+    }();
+    return id;
+}
+
 void BM_HistoryWindowOf10000Versions(benchmark::State &state)
 {
     const QString file = BenchData::temporaryFile(QStringLiteral("versions.rsd"));
+    const qint64 id = versionedBook(file);
     SqliteRecipeStore store;
     BenchData::openStore(store, file);
-    if (!store.ensureItemsTable())
-        qFatal("The benchmark's book has no table");
-    const Outcome<qint64> id = store.add(Changed);
-    sqlite3 *db = BenchData::openDatabase(file);
-    const QByteArray versions
-        = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<9999) "
-          "INSERT INTO ItemVersions(_item,_changed,_who,_change,_fields,category,name,yield,ingredients,preparation) "
-          "SELECT "
-        + QByteArray::number(id ? *id : 0)
-        + ",'2026-03-31 14:05:09.250','bar','edited',8,category,name,yield,ingredients||i,preparation FROM Items,n";
-    sqlite3_exec(db, versions.constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     QtDesktop desktop;
     FailureReporter reporter(desktop, nullptr);
     int listed = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        HistoryWindow window(store, reporter, id ? *id : 0);
+        HistoryWindow window(store, reporter, id);
         if (!window.reload())
             state.SkipWithError("the history could not be read");
         window.show();

@@ -124,31 +124,38 @@ bool PostgresRecipeStore::ensureHistory()
         : std::nullopt;
     // The function runs with its owner's rights, so that a till that may change recipes need not
     // be allowed to write the history; whatever keeps it from writing leaves the change as it is.
-    const bool triggered = trigger
+    // The table is named with its schema: a search path set for the function would cost each change.
+    const std::optional<PgResult> schema = trigger ? m_db.run("SELECT quote_ident(current_schema())") : std::nullopt;
+    const QByteArray versions = schema ? schema->utf8(0, 0).toByteArray() + ".ItemVersions" : QByteArray();
+    const QByteArray insert = "INSERT INTO " + versions + "(item,who,change,fields,content) VALUES";
+    const QByteArray function
+        = "CREATE OR REPLACE FUNCTION brewlio_keep_version() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+          "AS $$BEGIN\n"
+          "  BEGIN\n"
+          "    IF TG_OP='DELETE' THEN\n"
+          "      "
+        + insert
+        + "(OLD.id,session_user,'deleted',0,to_jsonb(OLD));\n"
+          "    ELSIF TG_OP='INSERT' THEN\n"
+          "      "
+        + insert
+        + "(NEW.id,session_user,'added',31,to_jsonb(NEW));\n"
+          "    ELSE\n"
+          "      "
+        + insert
+        + "(NEW.id,session_user,'edited',"
+          "(OLD.category IS DISTINCT FROM NEW.category)::int+2*(OLD.name IS DISTINCT FROM NEW.name)::int"
+          "+4*(OLD.yield IS DISTINCT FROM NEW.yield)::int+8*(OLD.ingredients IS DISTINCT FROM "
+          "NEW.ingredients)::int+16*(OLD.preparation IS DISTINCT FROM NEW.preparation)::int,to_jsonb(NEW));\n"
+          "    END IF;\n"
+          "  EXCEPTION WHEN OTHERS THEN\n"
+          "    NULL;\n"
+          "  END;\n"
+          "  RETURN NULL;\n"
+          "END$$";
+    const bool triggered = schema
         && (trigger->rowCount() > 0
-            || (m_db.execute(
-                    "CREATE OR REPLACE FUNCTION brewlio_keep_version() RETURNS trigger LANGUAGE plpgsql "
-                    "SECURITY DEFINER SET search_path FROM CURRENT AS $$BEGIN\n"
-                    "  BEGIN\n"
-                    "    IF TG_OP='DELETE' THEN\n"
-                    "      INSERT INTO ItemVersions(item,who,change,fields,content) "
-                    "VALUES(OLD.id,session_user,'deleted',0,to_jsonb(OLD));\n"
-                    "    ELSIF TG_OP='INSERT' THEN\n"
-                    "      INSERT INTO ItemVersions(item,who,change,fields,content) "
-                    "VALUES(NEW.id,session_user,'added',31,to_jsonb(NEW));\n"
-                    "    ELSE\n"
-                    "      INSERT INTO ItemVersions(item,who,change,fields,content) "
-                    "VALUES(NEW.id,session_user,'edited',"
-                    "(OLD.category IS DISTINCT FROM NEW.category)::int+2*(OLD.name IS DISTINCT FROM NEW.name)::int"
-                    "+4*(OLD.yield IS DISTINCT FROM NEW.yield)::int+8*(OLD.ingredients IS DISTINCT FROM "
-                    "NEW.ingredients)::int+16*(OLD.preparation IS DISTINCT FROM NEW.preparation)::int,"
-                    "to_jsonb(NEW));\n"
-                    "    END IF;\n"
-                    "  EXCEPTION WHEN OTHERS THEN\n"
-                    "    NULL;\n"
-                    "  END;\n"
-                    "  RETURN NULL;\n"
-                    "END$$")
+            || (m_db.execute(function.constData())
                 && m_db.execute("CREATE TRIGGER brewlio_keep_version AFTER INSERT OR UPDATE OR DELETE ON Items "
                                 "FOR EACH ROW EXECUTE FUNCTION brewlio_keep_version()")));
     return m_db.execute(triggered ? "RELEASE SAVEPOINT brewlio_history" : "ROLLBACK TO SAVEPOINT brewlio_history");
