@@ -1,8 +1,10 @@
 #include "main_window/mainwindow.h"
 
 #include "main_window/backupsdialog.h"
+#include "main_window/deletedrecipeswindow.h"
 #include "main_window/failurereporter.h"
 #include "main_window/findwindow.h"
+#include "main_window/historywindow.h"
 #include "main_window/recipebookdialog.h"
 #include "main_window/recipeediting.h"
 #include "main_window/recipeexchange.h"
@@ -167,6 +169,8 @@ void MainWindow::createMenus()
             m_exchange, &RecipeExchange::exportRecipeBook);
     QAction *restore = menuAction(m_fileMenu, "FileRestore", tr("Restore from Backup..."), QKeySequence());
     connect(restore, &QAction::triggered, this, &MainWindow::restoreFromBackup);
+    QAction *deleted = menuAction(m_fileMenu, "FileDeletedRecipes", tr("Deleted Recipes..."), QKeySequence());
+    connect(deleted, &QAction::triggered, this, &MainWindow::showDeletedRecipes);
     m_fileMenu->addSeparator();
     QAction *quit = menuAction(m_fileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
@@ -201,6 +205,8 @@ void MainWindow::createMenus()
     for (QAction *changing :
          {copy, import, m_undoAction, m_redoAction, add, m_editAction, m_duplicateAction, m_deleteAction})
         m_changingCommands->addAction(changing);
+    m_historyAction = menuAction(m_recipeMenu, "RecipeHistory", tr("History..."), QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(m_historyAction, &QAction::triggered, this, &MainWindow::showHistory);
 
     QAction *about = menuAction(help, "HelpAbout", tr("About Brewlio"), QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
@@ -306,7 +312,7 @@ void MainWindow::updateSelectionCommands()
 {
     const bool selected = m_recipeList->selectionModel()->hasSelection();
     m_deleteButton->setEnabled(selected);
-    for (QAction *action : {m_editAction, m_viewAction, m_duplicateAction, m_deleteAction})
+    for (QAction *action : {m_editAction, m_viewAction, m_duplicateAction, m_deleteAction, m_historyAction})
         action->setEnabled(selected);
 }
 
@@ -479,4 +485,44 @@ void MainWindow::showServiceMode()
         activateWindow();
     });
     service->showFullScreen();
+}
+
+void MainWindow::showHistory()
+{
+    auto *window = new HistoryWindow(m_store, *m_reporter, selectedRecipeId(), this);
+    connect(window, &HistoryWindow::restoreChosen, this, [this](const RecipeStore::StoredRow &version) {
+        if (const std::optional<Recipe> restored = m_editing->restoreVersion(version))
+            showRecipe(*restored);
+    });
+    showHistoryWindow(window);
+}
+
+void MainWindow::showDeletedRecipes()
+{
+    if (!m_reporter->ready(m_store))
+        return;
+    auto *window = new DeletedRecipesWindow(m_store, *m_reporter, this);
+    connect(window, &DeletedRecipesWindow::restoreChosen, this, [this](const RecipeStore::StoredRow &deleted) {
+        if (const std::optional<Recipe> restored = m_editing->restoreDeleted(deleted))
+            showRecipe(*restored);
+    });
+    showHistoryWindow(window);
+}
+
+template<class Window>
+void MainWindow::showHistoryWindow(Window *window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setReadOnly(isBookReadOnly());
+    connect(this, &MainWindow::bookReadOnlyChanged, window, &Window::setReadOnly);
+    if (!window->reload()) {
+        delete window;
+        return;
+    }
+    // Every change, and every step back and forth, is a new version.
+    connect(m_editing, &RecipeEditing::recipesChanged, window, &Window::reload);
+    connect(m_editing, &RecipeEditing::changeApplied, window, &Window::reload);
+    window->move(frameGeometry().center() - window->rect().center());
+    window->show();
+    window->activateWindow();
 }

@@ -42,6 +42,10 @@ public:
     void deleteRecipe();
     void duplicateRecipe();
     void restoreFromBackup();
+    // "Recipe History" of the selected recipe.
+    void showHistory();
+    // "Deleted Recipes" of this book.
+    void showDeletedRecipes();
     void showAbout();
     void showFindWindow();
     // Shows the recipe's category and selects the recipe in it, while it is the recipe the Find
@@ -76,6 +80,9 @@ private:
     void restoreBackup(const QString &file);
     // Switches to the recipe's category and selects it; false when no category of ours lists it.
     bool showRecipe(const Recipe &recipe);
+    // Shows a window of the book's history that reload() filled, and keeps it up to date.
+    template<class Window>
+    void showHistoryWindow(Window *window);
 
     RecipeStore &m_store;
     Desktop &m_desktop;
@@ -97,6 +104,7 @@ private:
     // Every menu command that changes recipes, turned off together while the book is read-only.
     QActionGroup *m_changingCommands = nullptr;
     bool m_readOnlyTold = false;
+    QAction *m_historyAction = nullptr;
     FindWindow *m_findWindow = nullptr;
     RecipeExchange *m_exchange = nullptr;
     RecipeBackups *m_backups = nullptr;

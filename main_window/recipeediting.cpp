@@ -126,6 +126,48 @@ private:
     Outcome<void> carryOut() override { return m_store.remove(m_before->recipe.id); }
 };
 
+// A version from the history put back as the recipe of its id, or when asked, as a new recipe
+// while another one holds that id.
+class RestoreRecipe : public RecipeChange
+{
+public:
+    RestoreRecipe(RecipeStore &store, const QString &text, RecipeStore::StoredRow version, bool asNewWhenTaken)
+        : RecipeChange(store, text), m_version(std::move(version)), m_asNewWhenTaken(asNewWhenTaken)
+    {
+    }
+
+private:
+    Outcome<void> carryOut() override
+    {
+        const qint64 id = m_version->recipe.id;
+        const Outcome<RecipeStore::StoredRow> current = m_store.snapshot(id);
+        // A read that stopped on its way says so with a reason; a free id has none.
+        if (!current && !(current.failedWith(Failure::NotFound) && current.failure().reason.isEmpty()))
+            return current.failure();
+        Outcome<qint64> restored = id;
+        if (current && m_asNewWhenTaken) {
+            restored = m_store.add(m_version->recipe);
+        } else {
+            if (current)
+                m_before = *current;
+            const Outcome<void> put = m_store.replace(m_before.get(), m_version.get());
+            // Another program took the free id meanwhile.
+            if (put.failedWith(Failure::Conflict) && !current && m_asNewWhenTaken)
+                restored = m_store.add(m_version->recipe);
+            else if (!put)
+                return put;
+        }
+        if (!restored)
+            return restored.failure();
+        if (const Outcome<RecipeStore::StoredRow> after = m_store.snapshot(*restored))
+            m_after = *after;
+        return {};
+    }
+
+    RecipeStore::StoredRow m_version;
+    bool m_asNewWhenTaken = false;
+};
+
 } // namespace
 
 RecipeEditing::RecipeEditing(RecipeStore &store, Desktop &desktop, FailureReporter &reporter, QObject *parent)
@@ -243,19 +285,44 @@ void RecipeEditing::remove(qint64 id)
                         done.failure());
 }
 
+std::optional<Recipe> RecipeEditing::restoreVersion(RecipeStore::StoredRow version)
+{
+    return restore(std::move(version), false);
+}
+
+std::optional<Recipe> RecipeEditing::restoreDeleted(RecipeStore::StoredRow deleted)
+{
+    return restore(std::move(deleted), true);
+}
+
+std::optional<Recipe> RecipeEditing::restore(RecipeStore::StoredRow version, bool asNewWhenTaken)
+{
+    const QString text = tr("Restore \"%1\"").arg(version->recipe.name);
+    Recipe restored;
+    const Outcome<void> done
+        = carryOut(std::make_unique<RestoreRecipe>(m_store, text, std::move(version), asNewWhenTaken), &restored);
+    if (!done) {
+        m_reporter.tell(tr("The recipe could not be restored: %1"), done.failure());
+        return std::nullopt;
+    }
+    return restored;
+}
+
 void RecipeEditing::clear()
 {
     m_history->clear();
     m_index = 0;
 }
 
-Outcome<void> RecipeEditing::carryOut(std::unique_ptr<RecipeChange> change)
+Outcome<void> RecipeEditing::carryOut(std::unique_ptr<RecipeChange> change, Recipe *result)
 {
     // Carried out before it is pushed: pushing drops the steps Redo offers even when the change
     // turns out refused, and a refused change leaves the history as it was.
     change->redo();
     if (change->lastStep() == RecipeChange::Step::Refused)
         return change->refusal();
+    if (result)
+        *result = change->recipe();
     if (!change->isObsolete()) {
         change->skipNextStep();
         m_history->push(change.release());

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class Desktop;
 class FailureReporter;
@@ -32,6 +33,11 @@ public:
     // Carries the edit onto what another program stored meanwhile; asks only about the fields both changed.
     bool edit(const Recipe &opened, const Recipe &changed);
     void remove(qint64 id);
+    // Makes a version the recipe as it is now, bringing the recipe back when it is gone: the
+    // recipe as restored, or nothing after telling why.
+    std::optional<Recipe> restoreVersion(RecipeStore::StoredRow version);
+    // Brings a deleted recipe back under its id, or under a new one when its id is taken.
+    std::optional<Recipe> restoreDeleted(RecipeStore::StoredRow deleted);
     // Forgets every step: after a restore the rows they would put back belong to contents that are gone.
     void clear();
 
@@ -42,9 +48,11 @@ signals:
     void changeApplied(const Recipe &recipe);
 
 private:
-    // Carries the change out and keeps it in the history, unless it cannot be taken back.
-    Outcome<void> carryOut(std::unique_ptr<RecipeChange> change);
+    // Carries the change out and keeps it in the history, unless it cannot be taken back; result,
+    // when given, receives the recipe as the change left it.
+    Outcome<void> carryOut(std::unique_ptr<RecipeChange> change, Recipe *result = nullptr);
     void followHistory(int index);
+    std::optional<Recipe> restore(RecipeStore::StoredRow version, bool asNewWhenTaken);
     QString conflictQuestion(const RecipeMerge &merge, const Recipe &opened, const Recipe &stored,
                              const Recipe &changed) const;
 

@@ -78,7 +78,7 @@ bool PostgresRecipeStore::ensureItemsTable()
     // A table another program made without one of our columns is refused now, with the column
     // named, rather than at the first command that needs it.
     return m_db.execute("SELECT id,date,category,name,preparation,ingredients,yield FROM Items LIMIT 0")
-        && ensureCategoryIndex() && m_db.execute("COMMIT");
+        && ensureCategoryIndex() && ensureHistory() && m_db.execute("COMMIT");
 }
 
 bool PostgresRecipeStore::readPrivileges()
@@ -113,6 +113,64 @@ bool PostgresRecipeStore::ensureCategoryIndex()
         && m_db.execute("CREATE INDEX IF NOT EXISTS items_category ON Items(category)"))
         return m_db.execute("RELEASE SAVEPOINT brewlio_index");
     return m_db.execute("ROLLBACK TO SAVEPOINT brewlio_index");
+}
+
+bool PostgresRecipeStore::ensureHistory()
+{
+    // A user who may not create them, or a table of another program's under that name, leaves the
+    // book without its history; the changes themselves go on as before.
+    if (!m_db.execute("SAVEPOINT brewlio_history"))
+        return false;
+    const std::optional<PgResult> missing = m_db.run("SELECT 1 WHERE to_regclass('itemversions') IS NULL");
+    const bool made = missing
+        && (missing->rowCount() == 0
+            || (m_db.execute("CREATE TABLE ItemVersions(version bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+                             "item bigint, changed timestamptz NOT NULL DEFAULT clock_timestamp(), who text, "
+                             "change text, fields integer, content jsonb)")
+                && m_db.execute("CREATE INDEX itemversions_item ON ItemVersions(item)")
+                && m_db.execute("INSERT INTO ItemVersions(item,change,fields,content) "
+                                "SELECT id,'kept',0,to_jsonb(Items) FROM Items")));
+    const std::optional<PgResult> trigger = made
+        ? m_db.run("SELECT 1 FROM pg_trigger WHERE tgrelid='items'::regclass AND "
+                   "tgname='brewlio_keep_version'")
+        : std::nullopt;
+    // The function runs with its owner's rights, so that a till that may change recipes need not
+    // be allowed to write the history; whatever keeps it from writing leaves the change as it is.
+    // The table is named with its schema: a search path set for the function would cost each change.
+    const std::optional<PgResult> schema = trigger ? m_db.run("SELECT quote_ident(current_schema())") : std::nullopt;
+    const QByteArray versions = schema ? schema->utf8(0, 0).toByteArray() + ".ItemVersions" : QByteArray();
+    const QByteArray insert = "INSERT INTO " + versions + "(item,who,change,fields,content) VALUES";
+    const QByteArray function
+        = "CREATE OR REPLACE FUNCTION brewlio_keep_version() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+          "AS $$BEGIN\n"
+          "  BEGIN\n"
+          "    IF TG_OP='DELETE' THEN\n"
+          "      "
+        + insert
+        + "(OLD.id,session_user,'deleted',0,to_jsonb(OLD));\n"
+          "    ELSIF TG_OP='INSERT' THEN\n"
+          "      "
+        + insert
+        + "(NEW.id,session_user,'added',31,to_jsonb(NEW));\n"
+          "    ELSE\n"
+          "      "
+        + insert
+        + "(NEW.id,session_user,'edited',"
+          "(OLD.category IS DISTINCT FROM NEW.category)::int+2*(OLD.name IS DISTINCT FROM NEW.name)::int"
+          "+4*(OLD.yield IS DISTINCT FROM NEW.yield)::int+8*(OLD.ingredients IS DISTINCT FROM "
+          "NEW.ingredients)::int+16*(OLD.preparation IS DISTINCT FROM NEW.preparation)::int,to_jsonb(NEW));\n"
+          "    END IF;\n"
+          "  EXCEPTION WHEN OTHERS THEN\n"
+          "    NULL;\n"
+          "  END;\n"
+          "  RETURN NULL;\n"
+          "END$$";
+    const bool triggered = schema
+        && (trigger->rowCount() > 0
+            || (m_db.execute(function.constData())
+                && m_db.execute("CREATE TRIGGER brewlio_keep_version AFTER INSERT OR UPDATE OR DELETE ON Items "
+                                "FOR EACH ROW EXECUTE FUNCTION brewlio_keep_version()")));
+    return m_db.execute(triggered ? "RELEASE SAVEPOINT brewlio_history" : "ROLLBACK TO SAVEPOINT brewlio_history");
 }
 
 Outcome<void> PostgresRecipeStore::connected()
@@ -287,28 +345,36 @@ Outcome<void> PostgresRecipeStore::replace(const StoredRecipe *current, const St
         m_db.rollback();
         return Failure{Failure::Conflict, QString()};
     }
-    if (from && !m_db.execute("DELETE FROM Items WHERE id=$1", {idText(id)}))
+    // A row put in the place of another is one edit of the recipe, as the history tells it.
+    if (from && !to && !m_db.execute("DELETE FROM Items WHERE id=$1", {idText(id)}))
         return serverFailed();
-    if (to && !insertRow(to->row))
+    if (to && !writeRow(to->row, from != nullptr))
         return serverFailed();
     if (!m_db.execute("COMMIT"))
         return serverFailed();
     return {};
 }
 
-bool PostgresRecipeStore::insertRow(const QByteArray &row)
+bool PostgresRecipeStore::writeRow(const QByteArray &row, bool update)
 {
     // Read in the transaction that locked the row, so no change to the table slips in before the
-    // insert. The columns the server computes refuse a value; an id it always generates takes the
-    // row's own only when told to.
+    // write. The columns the server computes refuse a value; an id it always generates takes the
+    // row's own only when told to, and an update leaves it alone.
     const std::optional<PgResult> columns
         = m_db.run("SELECT string_agg(quote_ident(attname), ',' ORDER BY attnum) FROM pg_attribute "
-                   "WHERE attrelid='items'::regclass AND attnum>0 AND NOT attisdropped AND attgenerated=''");
+                   "WHERE attrelid='items'::regclass AND attnum>0 AND NOT attisdropped AND attgenerated='' AND NOT ($1 "
+                   "AND attname='id')",
+                   {update ? "true" : "false"});
     if (!columns)
         return false;
     const QByteArray names = columns->utf8(0, 0).toByteArray();
-    const QByteArray insert = "INSERT INTO Items(" + names + ") OVERRIDING SYSTEM VALUE SELECT " + names
-        + " FROM jsonb_populate_record(NULL::Items, $1::jsonb)";
+    const QByteArray values = " FROM jsonb_populate_record(NULL::Items, $1::jsonb)";
+    if (update) {
+        const QByteArray sql
+            = "UPDATE Items SET (" + names + ")=(SELECT " + names + values + ") WHERE id=($1::jsonb->>'id')::bigint";
+        return m_db.execute(sql.constData(), {row});
+    }
+    const QByteArray insert = "INSERT INTO Items(" + names + ") OVERRIDING SYSTEM VALUE SELECT " + names + values;
     return m_db.execute(insert.constData(), {row});
 }
 
@@ -434,4 +500,69 @@ void PostgresRecipeStore::setChangeListener(std::function<void()> listener)
         static_cast<void>(connected());
         listener();
     });
+}
+
+namespace {
+
+// The moment of a version as both stores write it.
+constexpr char ChangedText[] = "to_char(changed AT TIME ZONE 'UTC','YYYY-MM-DD HH24:MI:SS.MS')";
+
+} // namespace
+
+Outcome<void> PostgresRecipeStore::history(qint64 id, const std::function<void(const RecipeVersion &)> &version)
+{
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
+    const QByteArray select = QByteArray("SELECT version,") + ChangedText
+        + ",who,change,fields FROM ItemVersions WHERE item=$1 ORDER BY version DESC";
+    const std::optional<PgResult> versions = m_db.run(select.constData(), {idText(id)});
+    if (!versions)
+        return serverFailed();
+    for (int row = 0; row < versions->rowCount(); ++row)
+        version(RecipeVersion::fromColumns(versions->integer(row, 0), id, versions->utf8(row, 1),
+                                           versions->utf8(row, 2), versions->utf8(row, 3), versions->integer(row, 4)));
+    return {};
+}
+
+Outcome<RecipeStore::StoredRow> PostgresRecipeStore::storedVersion(qint64 version)
+{
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready.failure();
+    // The same columns as storedRow() reads from Items.
+    const std::optional<PgResult> records
+        = m_db.run("SELECT content::text,content->>'category',content->>'name',content->>'yield',"
+                   "content->>'ingredients',content->>'preparation',item FROM ItemVersions WHERE version=$1",
+                   {idText(version)});
+    if (!records)
+        return serverFailed();
+    if (records->rowCount() == 0)
+        return Failure{Failure::NotFound, QString()};
+    return storedRow(*records, records->integer(0, 6));
+}
+
+Outcome<QList<DeletedRecipe>> PostgresRecipeStore::deletedRecipes()
+{
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready.failure();
+    // Put back when a later version added the same five fields, under any id; NULL reads as an
+    // empty text, so it is the twin of one.
+    QByteArray same;
+    for (const char *column : RecipeColumns)
+        same += QByteArray(" AND coalesce(later.content->>'") + column + "','')=coalesce(deleted.content->>'" + column
+            + "','')";
+    const QByteArray select = QByteArray("SELECT version,item,") + ChangedText
+        + ",who,content->>'name',content->>'category' FROM ItemVersions AS deleted WHERE change='deleted' "
+          "AND NOT EXISTS(SELECT 1 FROM ItemVersions AS later WHERE later.version>deleted.version "
+          "AND later.change='added'"
+        + same + ") ORDER BY version DESC";
+    const std::optional<PgResult> records = m_db.run(select.constData());
+    if (!records)
+        return serverFailed();
+    QList<DeletedRecipe> deleted;
+    for (int row = 0; row < records->rowCount(); ++row) {
+        deleted.append({RecipeVersion::fromColumns(records->integer(row, 0), records->integer(row, 1),
+                                                   records->utf8(row, 2), records->utf8(row, 3), "deleted", 0),
+                        records->text(row, 4), records->text(row, 5)});
+    }
+    return deleted;
 }

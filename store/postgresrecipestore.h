@@ -37,6 +37,9 @@ public:
     std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
+    Outcome<void> history(qint64 id, const std::function<void(const RecipeVersion &)> &version) override;
+    Outcome<StoredRow> storedVersion(qint64 version) override;
+    Outcome<QList<DeletedRecipe>> deletedRecipes() override;
     bool isShared() const override { return true; }
     bool isReadOnly() const override { return m_readOnly; }
     Outcome<void> reachableNow() override;
@@ -56,14 +59,18 @@ private:
     bool ensureCategoryIndex();
     // Whether the connection's user may change Items at all; false only when the question failed.
     bool readPrivileges();
+    // The table of versions and the trigger that fills it, inside ensureItemsTable()'s transaction;
+    // false only when the transaction failed.
+    bool ensureHistory();
     // Connects again when the connection was lost since the last call.
     Outcome<void> connected();
     // Rolls back what is under way and says why the server refused or could not be reached.
     Failure serverFailed();
     // The row with its every column; locking is appended to the select.
     Outcome<StoredRow> readRow(qint64 id, const char *locking);
-    // Inserts a row that storedRow() read, inside the caller's transaction.
-    bool insertRow(const QByteArray &row);
+    // Inserts a row that storedRow() read, or writes it into the stored row of its id, inside the
+    // caller's transaction.
+    bool writeRow(const QByteArray &row, bool update);
 
     PgConnection m_db;
     int m_preparedConnection = 0; // the connection on which prepare() last ran

@@ -24,3 +24,46 @@ Outcome<RecipeEdit> RecipeStore::update(const Recipe &original, const Recipe &ch
         return written.failure();
     return RecipeEdit{*stored, *written};
 }
+
+namespace {
+
+// "YYYY-MM-DD HH:MM:SS.SSS" read by hand: a long history reads thousands, and QDateTime's parser of
+// formats takes longer than reading the rows.
+QDateTime utcMoment(QByteArrayView text)
+{
+    const auto number = [text](qsizetype from, qsizetype digits) {
+        int value = 0;
+        for (qsizetype at = from; at < from + digits; ++at) {
+            if (at >= text.size() || text[at] < '0' || text[at] > '9')
+                return -1;
+            value = value * 10 + (text[at] - '0');
+        }
+        return value;
+    };
+    if (text.size() != 23)
+        return {};
+    return QDateTime(QDate(number(0, 4), number(5, 2), number(8, 2)),
+                     QTime(number(11, 2), number(14, 2), number(17, 2), number(20, 3)), Qt::UTC);
+}
+
+} // namespace
+
+RecipeVersion RecipeVersion::fromColumns(qint64 version, qint64 recipeId, QByteArrayView changed, QByteArrayView who,
+                                         QByteArrayView change, qint64 fields)
+{
+    RecipeVersion read;
+    read.version = version;
+    read.recipeId = recipeId;
+    read.changed = utcMoment(changed);
+    read.who = QString::fromUtf8(who);
+    const QByteArrayView changes[]{"kept", "added", "edited", "deleted"};
+    for (int kind = 0; kind < int(std::size(changes)); ++kind) {
+        if (change == changes[kind])
+            read.change = Change(kind);
+    }
+    for (int field = 0; field < RecipeFieldCount; ++field) {
+        if (fields & (1 << field))
+            read.fields << field;
+    }
+    return read;
+}

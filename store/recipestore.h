@@ -2,6 +2,7 @@
 
 #include "store/outcome.h"
 #include "store/recipe.h"
+#include "store/recipeversion.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -77,6 +78,13 @@ public:
     virtual Outcome<void> listAll(const RecipeRow &recipe) = 0;
     // Adds, all or none, the recipes not already stored; their ids are not used.
     virtual Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) = 0;
+
+    // The recipe's versions, newest first, each handed to version as it is read.
+    virtual Outcome<void> history(qint64 id, const std::function<void(const RecipeVersion &)> &version) = 0;
+    // A version's content as a row that replace() can put in the place of the recipe's current row.
+    virtual Outcome<StoredRow> storedVersion(qint64 version) = 0;
+    // The recipes deleted from the book and not in it again since, newest deletion first.
+    virtual Outcome<QList<DeletedRecipe>> deletedRecipes() = 0;
 
     // A book on a server that other programs share, rather than this computer's file.
     virtual bool isShared() const { return false; }

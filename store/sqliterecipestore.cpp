@@ -13,6 +13,9 @@
 
 #include <chrono>
 #include <limits>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <unordered_map>
 
 namespace {
@@ -163,10 +166,71 @@ public:
     SqliteRow row;
 };
 
+QByteArray quoted(QByteArrayView name)
+{
+    return '"' + name.toByteArray().replace('"', "\"\"") + '"';
+}
+
+// The history keeps each version in a row of its own: these columns, then a copy of each of Items'
+// stored columns under its own name, without a type, so that every value keeps its type and bytes.
+// An Items column named as one of these is not kept.
+constexpr const char *VersionColumns[] = {"_version", "_item", "_changed", "_who", "_change", "_fields"};
+constexpr char CreateVersionsTable[]
+    = "CREATE TABLE ItemVersions(_version INTEGER PRIMARY KEY, _item INTEGER, _changed TEXT, _who TEXT, "
+      "_change TEXT, _fields INTEGER)";
+// Plain SQL, so that the triggers work in every program that writes the file.
+constexpr char Now[] = "strftime('%Y-%m-%d %H:%M:%f','now')";
+constexpr char VersionsTriggers[][24] = {"brewlio_version_added", "brewlio_version_edited", "brewlio_version_deleted"};
+
+bool isVersionColumn(const QByteArray &name)
+{
+    return std::any_of(std::begin(VersionColumns), std::end(VersionColumns),
+                       [&name](const char *column) { return name.compare(column, Qt::CaseInsensitive) == 0; });
+}
+
+// The five fields compared between two rows of a statement, one bit each where they differ.
+QByteArray changedFields(const char *before, const char *after)
+{
+    QByteArray sum;
+    for (int field = 0; field < RecipeFieldCount; ++field) {
+        sum += QByteArray(field ? "+" : "") + QByteArray::number(1 << field) + "*(" + before + '.'
+            + RecipeColumns[field] + " IS NOT " + after + '.' + RecipeColumns[field] + ')';
+    }
+    return sum;
+}
+
+// The triggers that keep each version of the columns kept, in the order of VersionsTriggers.
+QList<QByteArray> versionTriggers(const QList<QByteArray> &kept)
+{
+    QByteArray names;
+    for (const QByteArray &column : kept)
+        names += ',' + column;
+    const auto trigger
+        = [&](const char *name, const char *event, const char *row, const char *change, const QByteArray &fields) {
+              QByteArray values;
+              for (const QByteArray &column : kept)
+                  values += QByteArray(",") + row + '.' + column;
+              return QByteArray("CREATE TRIGGER ") + name + " AFTER " + event
+                  + " ON Items BEGIN INSERT INTO ItemVersions(_item,_changed,_change,_fields" + names + ") VALUES("
+                  + row + ".id," + Now + ",'" + change + "'," + fields + values + "); END";
+          };
+    return {trigger(VersionsTriggers[0], "INSERT", "NEW", "added", QByteArray::number((1 << RecipeFieldCount) - 1)),
+            trigger(VersionsTriggers[1], "UPDATE", "NEW", "edited", changedFields("OLD", "NEW")),
+            trigger(VersionsTriggers[2], "DELETE", "OLD", "deleted", "0")};
+}
+
 } // namespace
 
-SqliteRecipeStore::SqliteRecipeStore(int busyTimeoutMs) : m_busyTimeoutMs(busyTimeoutMs)
+SqliteRecipeStore::SqliteRecipeStore(int busyTimeoutMs, const QString &login)
+    : m_busyTimeoutMs(busyTimeoutMs), m_login(login)
 {
+}
+
+QString SqliteRecipeStore::loginName()
+{
+    if (const passwd *user = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(user->pw_name);
+    return qEnvironmentVariable("USER");
 }
 
 QString SqliteRecipeStore::defaultFile()
@@ -225,7 +289,93 @@ Outcome<void> SqliteRecipeStore::ensureItemsTable()
     if ((!columns.isValid() || columns.step() != SQLITE_ROW) && !m_db.execute(CreateItemsTable))
         return databaseFailed();
     ensureCategoryIndex();
+    keepHistory();
     return {};
+}
+
+void SqliteRecipeStore::keepHistory()
+{
+    // A book without its history still works as before: the History window says why it has none.
+    m_keepsHistory = ensureHistory();
+    if (!m_keepsHistory)
+        m_db.rollback();
+}
+
+QList<QByteArray> SqliteRecipeStore::storedColumns(const char *table)
+{
+    QList<QByteArray> names;
+    SqliteStatement columns = m_db.prepare("SELECT name FROM pragma_table_xinfo(?) WHERE hidden=0");
+    columns.bind(1, QString::fromLatin1(table));
+    while (columns.isValid() && columns.step() == SQLITE_ROW)
+        names << quoted(columns.utf8(0));
+    return names;
+}
+
+bool SqliteRecipeStore::ensureHistory()
+{
+    if (!m_db.execute("BEGIN IMMEDIATE"))
+        return false;
+    QList<QByteArray> versionColumns = storedColumns("ItemVersions");
+    const bool created = versionColumns.isEmpty();
+    if (created) {
+        if (!m_db.execute(CreateVersionsTable)
+            || !m_db.execute("CREATE INDEX ItemVersions_item ON ItemVersions(_item)"))
+            return false;
+        versionColumns = storedColumns("ItemVersions");
+    }
+    // Another program's table of that name: our triggers would make every write fail.
+    if (!std::all_of(std::begin(VersionColumns), std::end(VersionColumns),
+                     [&](const char *column) { return versionColumns.contains(quoted(column)); })) {
+        for (const char *trigger : VersionsTriggers)
+            m_db.execute(QByteArray("DROP TRIGGER IF EXISTS ").append(trigger).constData());
+        commit();
+        return false;
+    }
+    QList<QByteArray> kept;
+    for (const QByteArray &column : storedColumns("Items")) {
+        if (isVersionColumn(column.mid(1, column.size() - 2)))
+            continue;
+        if (!versionColumns.contains(column) && !m_db.execute("ALTER TABLE ItemVersions ADD COLUMN " + column))
+            return false;
+        kept << column;
+    }
+    if (created) {
+        const QByteArray columns = kept.join(',');
+        if (!m_db.execute("INSERT INTO ItemVersions(_item,_changed,_change,_fields," + columns + ") SELECT id," + Now
+                          + ",'kept',0," + columns + " FROM Items"))
+            return false;
+    }
+    const QList<QByteArray> triggers = versionTriggers(kept);
+    for (int index = 0; index < triggers.size(); ++index) {
+        SqliteStatement existing = m_db.prepare("SELECT sql FROM sqlite_master WHERE type='trigger' AND name=?");
+        existing.bind(1, QString::fromLatin1(VersionsTriggers[index]));
+        if (existing.step() == SQLITE_ROW && existing.utf8(0) == triggers[index])
+            continue;
+        if (!m_db.execute(QByteArray("DROP TRIGGER IF EXISTS ").append(VersionsTriggers[index]).constData())
+            || !m_db.execute(triggers[index].constData()))
+            return false;
+    }
+    return commit();
+}
+
+qint64 SqliteRecipeStore::historyMark()
+{
+    if (!m_keepsHistory)
+        return -1;
+    SqliteStatement last = m_db.prepare("SELECT coalesce(max(_version),0) FROM ItemVersions");
+    return last.isValid() && last.step() == SQLITE_ROW ? last.integer(0) : -1;
+}
+
+bool SqliteRecipeStore::commitSigned(qint64 mark)
+{
+    if (mark >= 0) {
+        SqliteStatement sign = m_db.prepare("UPDATE ItemVersions SET _who=? WHERE _version>?");
+        sign.bind(1, m_login);
+        sign.bind(2, mark);
+        if (!m_db.run(sign))
+            return false;
+    }
+    return commit();
 }
 
 void SqliteRecipeStore::ensureCategoryIndex()
@@ -291,14 +441,21 @@ Outcome<qint64> SqliteRecipeStore::add(const Recipe &recipe)
     bindFields(insert, recipe);
     if (const Outcome<void> begun = beginWrite(); !begun)
         return begun.failure();
-    if (!m_db.run(insert) || !commit())
+    const qint64 mark = historyMark();
+    if (!m_db.run(insert))
         return databaseFailed();
-    return m_db.lastInsertId();
+    // Read before the history's own rows are signed.
+    const qint64 id = m_db.lastInsertId();
+    if (!commitSigned(mark))
+        return databaseFailed();
+    return id;
 }
 
 Outcome<void> SqliteRecipeStore::beginEdit()
 {
-    return beginWrite();
+    const Outcome<void> begun = beginWrite();
+    m_editMark = begun ? historyMark() : -1;
+    return begun;
 }
 
 Outcome<RecipeStore::StoredRow> SqliteRecipeStore::readEdited(qint64 id)
@@ -328,7 +485,7 @@ Outcome<RecipeStore::StoredRow> SqliteRecipeStore::writeEdit(const StoredRecipe 
     Outcome<SqliteRow> row = readRow(id);
     if (!row)
         return row.failure();
-    if (!commit())
+    if (!commitSigned(m_editMark))
         return databaseFailed();
     auto after = std::make_shared<SqliteStoredRecipe>();
     after->recipe = merge.merged;
@@ -345,9 +502,10 @@ Outcome<void> SqliteRecipeStore::remove(qint64 id)
         m_db.rollback();
         return found.failure();
     }
+    const qint64 mark = historyMark();
     SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
     remove.bind(1, id);
-    if (!m_db.run(remove) || !commit())
+    if (!m_db.run(remove) || !commitSigned(mark))
         return databaseFailed();
     return {};
 }
@@ -395,22 +553,35 @@ Outcome<void> SqliteRecipeStore::replace(const StoredRecipe *current, const Stor
         m_db.rollback();
         return Failure{Failure::Conflict, QString()};
     }
-    if (from) {
+    const qint64 mark = historyMark();
+    // A row put in the place of another is one edit of the recipe, as the history tells it.
+    if (from && !to) {
         SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
         remove.bind(1, id);
         if (!m_db.run(remove))
             return databaseFailed();
     }
-    if (to) {
-        if (const Outcome<void> inserted = insertRow(to->row); !inserted)
-            return inserted;
-    }
-    if (!commit())
+    if (const Outcome<void> written = !to ? Outcome<void>()
+            : from                        ? updateRow(to->row, id)
+                                          : insertRow(to->row);
+        !written)
+        return written;
+    if (!commitSigned(mark))
         return databaseFailed();
     return {};
 }
 
 Outcome<void> SqliteRecipeStore::insertRow(const SqliteRow &row)
+{
+    return writeRow(row, &RowInsert::sql, std::nullopt);
+}
+
+Outcome<void> SqliteRecipeStore::updateRow(const SqliteRow &row, qint64 id)
+{
+    return writeRow(row, &RowInsert::update, id);
+}
+
+Outcome<void> SqliteRecipeStore::writeRow(const SqliteRow &row, QByteArray RowInsert::*sql, std::optional<qint64> id)
 {
     const Outcome<const RowInsert *> insert = rowInsert();
     if (!insert)
@@ -420,10 +591,12 @@ Outcome<void> SqliteRecipeStore::insertRow(const SqliteRow &row)
         m_db.rollback();
         return Failure{Failure::Conflict, QString()};
     }
-    SqliteStatement statement = m_db.prepare((*insert)->sql);
+    SqliteStatement statement = m_db.prepare((*insert)->*sql);
     int parameter = 1;
     for (size_t column : (*insert)->written)
         statement.bind(parameter++, row[column]);
+    if (id)
+        statement.bind(parameter, *id);
     if (!m_db.run(statement))
         return databaseFailed();
     return {};
@@ -445,12 +618,15 @@ Outcome<const SqliteRecipeStore::RowInsert *> SqliteRecipeStore::rowInsert()
     insert.schemaVersion = version.integer(0);
     QByteArray names;
     QByteArray placeholders;
+    QByteArray assignments;
     int step = SQLITE_ROW;
     while ((step = columns.step()) == SQLITE_ROW) {
         const qint64 hidden = columns.integer(1);
         if (hidden == 0) {
-            names += (names.isEmpty() ? "\"" : ",\"") + columns.utf8(0).toByteArray().replace('"', "\"\"") + '"';
-            placeholders += placeholders.isEmpty() ? "?" : ",?";
+            const QByteArray separator = names.isEmpty() ? "" : ",";
+            names += separator + quoted(columns.utf8(0));
+            assignments += separator + quoted(columns.utf8(0)) + "=?";
+            placeholders += separator + "?";
             insert.written.push_back(insert.rowSize);
         }
         if (hidden != 1)
@@ -461,6 +637,7 @@ Outcome<const SqliteRecipeStore::RowInsert *> SqliteRecipeStore::rowInsert()
         return databaseFailed();
     }
     insert.sql = "INSERT INTO Items(" + names + ") VALUES(" + placeholders + ")";
+    insert.update = "UPDATE Items SET " + assignments + " WHERE id=?";
     return &insert;
 }
 
@@ -475,6 +652,8 @@ Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
         return Failure{Failure::Database, m_db.errorMessage()};
     m_rowInsert.reset();
     m_damage.clear();
+    // A backup taken before the book kept its history, or of another book, starts its own.
+    keepHistory();
     return keptAs;
 }
 
@@ -517,6 +696,7 @@ Outcome<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<R
         return databaseFailed();
     if (const Outcome<void> begun = beginWrite(); !begun)
         return begun.failure();
+    const qint64 mark = historyMark();
     // Only the hashes are kept, so that a large database is not copied into memory; a recipe
     // whose hash matches is compared in full.
     std::unordered_multimap<size_t, qint64> stored;
@@ -550,7 +730,77 @@ Outcome<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<R
         stored.emplace(hash, m_db.lastInsertId());
         ++count.imported;
     }
-    if (!m_db.succeeded(code) || !commit())
+    if (!m_db.succeeded(code) || !commitSigned(mark))
         return databaseFailed();
     return count;
+}
+
+Outcome<void> SqliteRecipeStore::history(qint64 id, const std::function<void(const RecipeVersion &)> &version)
+{
+    SqliteStatement versions = m_db.prepare("SELECT _version,_changed,_who,_change,_fields FROM ItemVersions "
+                                            "WHERE _item=? ORDER BY _version DESC");
+    if (!versions.isValid())
+        return databaseFailed();
+    versions.bind(1, id);
+    int code = SQLITE_ROW;
+    while ((code = versions.step()) == SQLITE_ROW)
+        version(RecipeVersion::fromColumns(versions.integer(0), id, versions.utf8(1), versions.utf8(2),
+                                           versions.utf8(3), versions.integer(4)));
+    if (!m_db.succeeded(code))
+        return databaseFailed();
+    return {};
+}
+
+Outcome<RecipeStore::StoredRow> SqliteRecipeStore::storedVersion(qint64 version)
+{
+    // The version's values in the places SELECT * FROM Items has now; a column the history lacks,
+    // or one the database computes, reads as NULL.
+    const QList<QByteArray> kept = storedColumns("ItemVersions");
+    SqliteStatement columns = m_db.prepare("SELECT name,hidden FROM pragma_table_xinfo('Items') WHERE hidden<>1");
+    QByteArray row;
+    while (columns.isValid() && columns.step() == SQLITE_ROW) {
+        const QByteArray name = quoted(columns.utf8(0));
+        const bool fromHistory
+            = columns.integer(1) == 0 && kept.contains(name) && !isVersionColumn(columns.utf8(0).toByteArray());
+        row += ',' + (fromHistory ? name : QByteArray("NULL"));
+    }
+    SqliteStatement select = m_db.prepare("SELECT _item,category,name,yield,ingredients,preparation" + row
+                                          + " FROM ItemVersions WHERE _version=?");
+    if (!select.isValid())
+        return databaseFailed();
+    select.bind(1, version);
+    const int code = select.step();
+    if (code != SQLITE_ROW)
+        return failRead(code);
+    auto stored = std::make_shared<SqliteStoredRecipe>();
+    stored->recipe = recipeAt(select, 1);
+    stored->recipe.id = select.integer(0);
+    stored->row = select.row(6);
+    return StoredRow(std::move(stored));
+}
+
+Outcome<QList<DeletedRecipe>> SqliteRecipeStore::deletedRecipes()
+{
+    // Put back when a later version added the same five fields, under any id; NULL reads as an
+    // empty text, so it is the twin of one.
+    QByteArray same;
+    for (const char *column : RecipeColumns)
+        same += QByteArray(" AND coalesce(later.") + column + ",'')=coalesce(deleted." + column + ",'')";
+    SqliteStatement select = m_db.prepare(
+        "SELECT _version,_item,_changed,_who,name,category FROM ItemVersions AS deleted WHERE _change='deleted' "
+        "AND NOT EXISTS(SELECT 1 FROM ItemVersions AS later WHERE later._version>deleted._version "
+        "AND later._change='added'"
+        + same + ") ORDER BY _version DESC");
+    if (!select.isValid())
+        return databaseFailed();
+    QList<DeletedRecipe> deleted;
+    int code = SQLITE_ROW;
+    while ((code = select.step()) == SQLITE_ROW) {
+        deleted.append({RecipeVersion::fromColumns(select.integer(0), select.integer(1), select.utf8(2), select.utf8(3),
+                                                   "deleted", 0),
+                        select.text(4), select.text(5)});
+    }
+    if (!m_db.succeeded(code))
+        return databaseFailed();
+    return deleted;
 }

@@ -25,6 +25,9 @@ public:
     std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAll(const RecipeRow &) override { return m_failure; }
     Outcome<ImportCount> importRecipes(const QList<Recipe> &) override { return m_failure; }
+    Outcome<void> history(qint64, const std::function<void(const RecipeVersion &)> &) override { return m_failure; }
+    Outcome<StoredRow> storedVersion(qint64) override { return m_failure; }
+    Outcome<QList<DeletedRecipe>> deletedRecipes() override { return m_failure; }
 
 protected:
     Outcome<void> beginEdit() override { return m_failure; }

@@ -72,6 +72,45 @@
     </message>
 </context>
 <context>
+    <name>DeletedRecipesWindow</name>
+    <message>
+        <source>Deleted Recipes</source>
+        <translation>Gelöschte Rezepte</translation>
+    </message>
+    <message>
+        <source>Deleted recipes</source>
+        <translation>Gelöschte Rezepte</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>Der Verlauf kann nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>FailureReporter</name>
     <message>
         <source>The shared book cannot be reached: %1</source>
@@ -119,6 +158,105 @@ Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</transl
     <message>
         <source>The recipes could not be searched: %1</source>
         <translation>Die Rezepte konnten nicht durchsucht werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>Date and Time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Wer</translation>
+    </message>
+    <message>
+        <source>What Changed</source>
+        <translation>Was sich änderte</translation>
+    </message>
+    <message>
+        <source>Kept when the history began</source>
+        <translation>Bei Beginn des Verlaufs vorhanden</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Edited</source>
+        <translation>Bearbeitet</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Portionen</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Zutaten</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Zubereitung</translation>
+    </message>
+    <message>
+        <source>Edited: %1</source>
+        <translation>Bearbeitet: %1</translation>
+    </message>
+    <message>
+        <source>Recipe History</source>
+        <translation>Rezeptverlauf</translation>
+    </message>
+    <message>
+        <source>Versions</source>
+        <translation>Fassungen</translation>
+    </message>
+    <message>
+        <source>Category:</source>
+        <translation>Kategorie:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Serves:</source>
+        <translation>Ergibt:</translation>
+    </message>
+    <message>
+        <source>Ingredients:</source>
+        <translation>Zutaten:</translation>
+    </message>
+    <message>
+        <source>Directions:</source>
+        <translation>Zubereitung:</translation>
+    </message>
+    <message>
+        <source>Restore This Version</source>
+        <translation>Diese Fassung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>Der Verlauf kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>another program</source>
+        <translation>ein anderes Programm</translation>
     </message>
 </context>
 <context>
@@ -295,6 +433,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
         <translation>Das gemeinsame Buch lässt diesen Benutzer die Rezepte lesen, aber nicht ändern; die Befehle, die Rezepte ändern, sind darum ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Deleted Recipes...</source>
+        <translation>Gelöschte Rezepte...</translation>
+    </message>
+    <message>
+        <source>History...</source>
+        <translation>Verlauf...</translation>
     </message>
 </context>
 <context>
@@ -530,6 +676,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The change could not be redone: %1</source>
         <translation>Die Änderung konnte nicht wiederholt werden: %1</translation>
+    </message>
+    <message>
+        <source>Restore &quot;%1&quot;</source>
+        <translation>Wiederherstellen von „%1“</translation>
+    </message>
+    <message>
+        <source>The recipe could not be restored: %1</source>
+        <translation>Das Rezept konnte nicht wiederhergestellt werden: %1</translation>
     </message>
 </context>
 <context>

@@ -72,6 +72,45 @@
     </message>
 </context>
 <context>
+    <name>DeletedRecipesWindow</name>
+    <message>
+        <source>Deleted Recipes</source>
+        <translation>Recetas eliminadas</translation>
+    </message>
+    <message>
+        <source>Deleted recipes</source>
+        <translation>Recetas eliminadas</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoría</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Eliminada</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Por</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>No se puede leer el historial: %1</translation>
+    </message>
+</context>
+<context>
     <name>FailureReporter</name>
     <message>
         <source>The shared book cannot be reached: %1</source>
@@ -119,6 +158,105 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
     <message>
         <source>The recipes could not be searched: %1</source>
         <translation>No se pudo buscar en las recetas: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>Date and Time</source>
+        <translation>Fecha y hora</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Quién</translation>
+    </message>
+    <message>
+        <source>What Changed</source>
+        <translation>Qué cambió</translation>
+    </message>
+    <message>
+        <source>Kept when the history began</source>
+        <translation>Presente al empezar el historial</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Añadida</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Eliminada</translation>
+    </message>
+    <message>
+        <source>Edited</source>
+        <translation>Editada</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoría</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Raciones</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Ingredientes</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Preparación</translation>
+    </message>
+    <message>
+        <source>Edited: %1</source>
+        <translation>Editada: %1</translation>
+    </message>
+    <message>
+        <source>Recipe History</source>
+        <translation>Historial de la receta</translation>
+    </message>
+    <message>
+        <source>Versions</source>
+        <translation>Versiones</translation>
+    </message>
+    <message>
+        <source>Category:</source>
+        <translation>Categoría:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nombre:</translation>
+    </message>
+    <message>
+        <source>Serves:</source>
+        <translation>Rinde:</translation>
+    </message>
+    <message>
+        <source>Ingredients:</source>
+        <translation>Ingredientes:</translation>
+    </message>
+    <message>
+        <source>Directions:</source>
+        <translation>Preparación:</translation>
+    </message>
+    <message>
+        <source>Restore This Version</source>
+        <translation>Restaurar esta versión</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>No se puede leer el historial: %1</translation>
+    </message>
+    <message>
+        <source>another program</source>
+        <translation>otro programa</translation>
     </message>
 </context>
 <context>
@@ -295,6 +433,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
         <translation>El libro compartido permite a este usuario leer las recetas, pero no cambiarlas; por eso las órdenes que cambian recetas están desactivadas.</translation>
+    </message>
+    <message>
+        <source>Deleted Recipes...</source>
+        <translation>Recetas eliminadas...</translation>
+    </message>
+    <message>
+        <source>History...</source>
+        <translation>Historial...</translation>
     </message>
 </context>
 <context>
@@ -530,6 +676,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The change could not be redone: %1</source>
         <translation>No se pudo rehacer el cambio: %1</translation>
+    </message>
+    <message>
+        <source>Restore &quot;%1&quot;</source>
+        <translation>Restaurar «%1»</translation>
+    </message>
+    <message>
+        <source>The recipe could not be restored: %1</source>
+        <translation>No se pudo restaurar la receta: %1</translation>
     </message>
 </context>
 <context>

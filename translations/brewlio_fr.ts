@@ -72,6 +72,45 @@
     </message>
 </context>
 <context>
+    <name>DeletedRecipesWindow</name>
+    <message>
+        <source>Deleted Recipes</source>
+        <translation>Recettes supprimées</translation>
+    </message>
+    <message>
+        <source>Deleted recipes</source>
+        <translation>Recettes supprimées</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Catégorie</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Supprimée</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Par</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>L&apos;historique ne peut pas être lu : %1</translation>
+    </message>
+</context>
+<context>
     <name>FailureReporter</name>
     <message>
         <source>The shared book cannot be reached: %1</source>
@@ -119,6 +158,105 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
     <message>
         <source>The recipes could not be searched: %1</source>
         <translation>Impossible de rechercher dans les recettes&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>Date and Time</source>
+        <translation>Date et heure</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Qui</translation>
+    </message>
+    <message>
+        <source>What Changed</source>
+        <translation>Ce qui a changé</translation>
+    </message>
+    <message>
+        <source>Kept when the history began</source>
+        <translation>Présente au début de l&apos;historique</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Ajoutée</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Supprimée</translation>
+    </message>
+    <message>
+        <source>Edited</source>
+        <translation>Modifiée</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Catégorie</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Portions</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Ingrédients</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Préparation</translation>
+    </message>
+    <message>
+        <source>Edited: %1</source>
+        <translation>Modifiée : %1</translation>
+    </message>
+    <message>
+        <source>Recipe History</source>
+        <translation>Historique de la recette</translation>
+    </message>
+    <message>
+        <source>Versions</source>
+        <translation>Versions</translation>
+    </message>
+    <message>
+        <source>Category:</source>
+        <translation>Catégorie&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Serves:</source>
+        <translation>Pour&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Ingredients:</source>
+        <translation>Ingrédients&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Directions:</source>
+        <translation>Préparation&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Restore This Version</source>
+        <translation>Restaurer cette version</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>L&apos;historique ne peut pas être lu : %1</translation>
+    </message>
+    <message>
+        <source>another program</source>
+        <translation>un autre programme</translation>
     </message>
 </context>
 <context>
@@ -295,6 +433,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
         <translation>Le livre partagé permet à cet utilisateur de lire les recettes mais pas de les modifier&#xa0;; les commandes qui modifient les recettes sont donc désactivées.</translation>
+    </message>
+    <message>
+        <source>Deleted Recipes...</source>
+        <translation>Recettes supprimées...</translation>
+    </message>
+    <message>
+        <source>History...</source>
+        <translation>Historique...</translation>
     </message>
 </context>
 <context>
@@ -530,6 +676,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The change could not be redone: %1</source>
         <translation>Impossible de rétablir la modification&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Restore &quot;%1&quot;</source>
+        <translation>Restaurer « %1 »</translation>
+    </message>
+    <message>
+        <source>The recipe could not be restored: %1</source>
+        <translation>La recette n&apos;a pas pu être restaurée : %1</translation>
     </message>
 </context>
 <context>

@@ -72,6 +72,45 @@
     </message>
 </context>
 <context>
+    <name>DeletedRecipesWindow</name>
+    <message>
+        <source>Deleted Recipes</source>
+        <translation>Ricette eliminate</translation>
+    </message>
+    <message>
+        <source>Deleted recipes</source>
+        <translation>Ricette eliminate</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Eliminata</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Da</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>Impossibile leggere la cronologia: %1</translation>
+    </message>
+</context>
+<context>
     <name>FailureReporter</name>
     <message>
         <source>The shared book cannot be reached: %1</source>
@@ -119,6 +158,105 @@ Ripristinare il backup verificato più recente, del %1, con %2 ricette?</transla
     <message>
         <source>The recipes could not be searched: %1</source>
         <translation>Impossibile cercare nelle ricette: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>Date and Time</source>
+        <translation>Data e ora</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Chi</translation>
+    </message>
+    <message>
+        <source>What Changed</source>
+        <translation>Cosa è cambiato</translation>
+    </message>
+    <message>
+        <source>Kept when the history began</source>
+        <translation>Presente all&apos;inizio della cronologia</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Aggiunta</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Eliminata</translation>
+    </message>
+    <message>
+        <source>Edited</source>
+        <translation>Modificata</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Porzioni</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Ingredienti</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Preparazione</translation>
+    </message>
+    <message>
+        <source>Edited: %1</source>
+        <translation>Modificata: %1</translation>
+    </message>
+    <message>
+        <source>Recipe History</source>
+        <translation>Cronologia della ricetta</translation>
+    </message>
+    <message>
+        <source>Versions</source>
+        <translation>Versioni</translation>
+    </message>
+    <message>
+        <source>Category:</source>
+        <translation>Categoria:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nome:</translation>
+    </message>
+    <message>
+        <source>Serves:</source>
+        <translation>Dosi:</translation>
+    </message>
+    <message>
+        <source>Ingredients:</source>
+        <translation>Ingredienti:</translation>
+    </message>
+    <message>
+        <source>Directions:</source>
+        <translation>Preparazione:</translation>
+    </message>
+    <message>
+        <source>Restore This Version</source>
+        <translation>Ripristina questa versione</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>Impossibile leggere la cronologia: %1</translation>
+    </message>
+    <message>
+        <source>another program</source>
+        <translation>un altro programma</translation>
     </message>
 </context>
 <context>
@@ -295,6 +433,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
         <translation>Il libro condiviso consente a questo utente di leggere le ricette ma non di modificarle; i comandi che modificano le ricette sono quindi disattivati.</translation>
+    </message>
+    <message>
+        <source>Deleted Recipes...</source>
+        <translation>Ricette eliminate...</translation>
+    </message>
+    <message>
+        <source>History...</source>
+        <translation>Cronologia...</translation>
     </message>
 </context>
 <context>
@@ -530,6 +676,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The change could not be redone: %1</source>
         <translation>Impossibile ripetere la modifica: %1</translation>
+    </message>
+    <message>
+        <source>Restore &quot;%1&quot;</source>
+        <translation>Ripristina «%1»</translation>
+    </message>
+    <message>
+        <source>The recipe could not be restored: %1</source>
+        <translation>Impossibile ripristinare la ricetta: %1</translation>
     </message>
 </context>
 <context>

@@ -72,6 +72,45 @@
     </message>
 </context>
 <context>
+    <name>DeletedRecipesWindow</name>
+    <message>
+        <source>Deleted Recipes</source>
+        <translation>Receitas excluídas</translation>
+    </message>
+    <message>
+        <source>Deleted recipes</source>
+        <translation>Receitas excluídas</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Excluída</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Por</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>Não é possível ler o histórico: %1</translation>
+    </message>
+</context>
+<context>
     <name>FailureReporter</name>
     <message>
         <source>The shared book cannot be reached: %1</source>
@@ -119,6 +158,105 @@ Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation
     <message>
         <source>The recipes could not be searched: %1</source>
         <translation>Não foi possível pesquisar as receitas: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>Date and Time</source>
+        <translation>Data e hora</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Quem</translation>
+    </message>
+    <message>
+        <source>What Changed</source>
+        <translation>O que mudou</translation>
+    </message>
+    <message>
+        <source>Kept when the history began</source>
+        <translation>Presente quando o histórico começou</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Adicionada</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Excluída</translation>
+    </message>
+    <message>
+        <source>Edited</source>
+        <translation>Editada</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Serves</source>
+        <translation>Porções</translation>
+    </message>
+    <message>
+        <source>Ingredients</source>
+        <translation>Ingredientes</translation>
+    </message>
+    <message>
+        <source>Directions</source>
+        <translation>Modo de preparo</translation>
+    </message>
+    <message>
+        <source>Edited: %1</source>
+        <translation>Editada: %1</translation>
+    </message>
+    <message>
+        <source>Recipe History</source>
+        <translation>Histórico da receita</translation>
+    </message>
+    <message>
+        <source>Versions</source>
+        <translation>Versões</translation>
+    </message>
+    <message>
+        <source>Category:</source>
+        <translation>Categoria:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nome:</translation>
+    </message>
+    <message>
+        <source>Serves:</source>
+        <translation>Rende:</translation>
+    </message>
+    <message>
+        <source>Ingredients:</source>
+        <translation>Ingredientes:</translation>
+    </message>
+    <message>
+        <source>Directions:</source>
+        <translation>Modo de preparo:</translation>
+    </message>
+    <message>
+        <source>Restore This Version</source>
+        <translation>Restaurar esta versão</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: %1</source>
+        <translation>Não é possível ler o histórico: %1</translation>
+    </message>
+    <message>
+        <source>another program</source>
+        <translation>outro programa</translation>
     </message>
 </context>
 <context>
@@ -295,6 +433,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The shared book lets this user read the recipes but not change them, so the commands that change recipes are turned off.</source>
         <translation>O livro compartilhado permite que este usuário leia as receitas, mas não as altere; por isso os comandos que alteram receitas estão desativados.</translation>
+    </message>
+    <message>
+        <source>Deleted Recipes...</source>
+        <translation>Receitas excluídas...</translation>
+    </message>
+    <message>
+        <source>History...</source>
+        <translation>Histórico...</translation>
     </message>
 </context>
 <context>
@@ -530,6 +676,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>The change could not be redone: %1</source>
         <translation>Não foi possível refazer a alteração: %1</translation>
+    </message>
+    <message>
+        <source>Restore &quot;%1&quot;</source>
+        <translation>Restaurar “%1”</translation>
+    </message>
+    <message>
+        <source>The recipe could not be restored: %1</source>
+        <translation>Não foi possível restaurar a receita: %1</translation>
     </message>
 </context>
 <context>

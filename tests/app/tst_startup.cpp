@@ -86,9 +86,11 @@ void StartupTest::existingTableIsUsedUnchanged()
     TestDataHome home;
     home.makeDatabaseFolder();
     QVERIFY(SqliteFixture::exec(home.databaseFile(), fixture));
-    // The index on the category may come beside the table; nothing else of the file changes.
+    // The index on the category and the history may come beside the table; nothing else of the file
+    // changes.
     const QString everythingButTheIndex
-        = QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name <> 'items_category'");
+        = QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name <> 'items_category' "
+                         "AND tbl_name <> 'ItemVersions' AND name NOT LIKE 'brewlio_version_%'");
     const QString schemaBefore = itemsSchema(home.databaseFile());
     const QList<QVariantList> schemasBefore = SqliteFixture::rows(home.databaseFile(), everythingButTheIndex);
     const QList<QVariantList> rowsBefore

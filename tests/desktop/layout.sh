@@ -26,3 +26,5 @@ crop() {
     local -n control=$1
     printf '%dx%d+%d+%d' "${control[2]}" "${control[3]}" "${control[0]}" $((control[1] + ${2:-0}))
 }
+HISTORY_LIST=(20 20 460 412)
+HISTORY_RESTORE=(20 452 180 28)

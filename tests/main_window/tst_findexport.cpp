@@ -108,11 +108,11 @@ void FindExportTest::menusListTheirItems()
     QCOMPARE(captions(menu("FileMenu")),
              QStringList({"Recipe Book... ", "Copy This Computer's Recipes to the Shared Book... ",
                           "Export Recipes... ", "Import Recipes... ", "Export Recipe Book as PDF... ",
-                          "Restore from Backup... ", "-", "Quit Ctrl+Q"}));
+                          "Restore from Backup... ", "Deleted Recipes... ", "-", "Quit Ctrl+Q"}));
     QCOMPARE(captions(menu("EditMenu")), QStringList({"Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "-", "Find... Ctrl+F"}));
     QCOMPARE(captions(menu("RecipeMenu")),
              QStringList({"New... Ctrl+N", "Edit Ctrl+E", "View Ctrl+O", "Duplicate Ctrl+D", "Delete Del", "-",
-                          "Service Mode F11"}));
+                          "Service Mode F11", "History... Ctrl+H"}));
 }
 
 FindWindow *FindExportTest::openFindWindow()

@@ -149,8 +149,8 @@ void ReadOnlyBookTest::everyMenuItem()
     }
     QCOMPARE(off, ChangingCommands);
     QCOMPARE(offered,
-             (QStringList{"FileRecipeBook", "FileExportRecipes", "FileExportBook", "FileRestore", "FileQuit",
-                          "EditFind", "RecipeView", "RecipeServiceMode", "HelpAbout"}));
+             (QStringList{"FileRecipeBook", "FileExportRecipes", "FileExportBook", "FileRestore", "FileDeletedRecipes",
+                          "FileQuit", "EditFind", "RecipeView", "RecipeServiceMode", "HelpAbout"}));
     // A new selection offers what it makes possible, still without the changes.
     QTreeView *list = child<QTreeView>(m_window.get(), "coffeelistbox");
     list->clearSelection();
@@ -158,6 +158,11 @@ void ReadOnlyBookTest::everyMenuItem()
     for (const QString &name : ChangingCommands)
         QVERIFY2(!child<QAction>(m_window.get(), qPrintable(name))->isEnabled(), qPrintable(name));
     QVERIFY(child<QAction>(m_window.get(), "RecipeView")->isEnabled());
+    // The history reads, and offers no restore.
+    child<QAction>(m_window.get(), "RecipeHistory")->trigger();
+    QVERIFY(!child<QPushButton>(m_window.get(), "RestoreVersionButton")->isEnabled());
+    child<QAction>(m_window.get(), "FileDeletedRecipes")->trigger();
+    QVERIFY(!child<QPushButton>(m_window.get(), "RestoreButton")->isEnabled());
 }
 
 void ReadOnlyBookTest::changingShortcuts_data()

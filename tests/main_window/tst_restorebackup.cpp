@@ -102,9 +102,9 @@ void RestoreBackupTest::fileMenuOrder()
         items << (action->isSeparator() ? QStringLiteral("-")
                                         : action->text() + QLatin1Char('|') + action->shortcut().toString());
     // The last items of the menu: whatever else it offers comes before them.
-    QCOMPARE(
-        items.mid(items.size() - 3),
-        (QStringList{QStringLiteral("Restore from Backup...|"), QStringLiteral("-"), QStringLiteral("&Quit|Ctrl+Q")}));
+    QCOMPARE(items.mid(items.size() - 4),
+             (QStringList{QStringLiteral("Restore from Backup...|"), QStringLiteral("Deleted Recipes...|"),
+                          QStringLiteral("-"), QStringLiteral("&Quit|Ctrl+Q")}));
 }
 
 void RestoreBackupTest::restoreChosenBackup_data()

@@ -230,10 +230,12 @@ void RecipeStoreTest::listsOneCategoryInTheDatabasesOrder()
     QVERIFY(ok);
 }
 
-// Forty large recipes of one category, then two of the other at the end of the table.
+// Forty large recipes of one category, then two of the other at the end of the table. Another
+// program's table under the history's name keeps the history out, so that the file's middle page
+// holds recipes rather than their copies.
 QString twoCategories()
 {
-    return QLatin1String(SqliteRecipeStore::CreateItemsTable)
+    return QLatin1String(SqliteRecipeStore::CreateItemsTable) + QStringLiteral(";CREATE TABLE ItemVersions(note)")
         + QStringLiteral(";WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40) "
                          "INSERT INTO Items(category,name,preparation) SELECT 'Non-Alcoholic', 'Recipe '||i, "
                          "zeroblob(1000) FROM n; INSERT INTO Items(category,name) VALUES('Alcoholic','Mocha'),"

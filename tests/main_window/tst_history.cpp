@@ -1,0 +1,228 @@
+#include "mainwindowfixture.h"
+
+#include "main_window/deletedrecipeswindow.h"
+#include "main_window/historywindow.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+// Recipe > History... and File > Deleted Recipes...: the book's versions of its recipes, and
+// bringing one back.
+class HistoryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menusOfferTheWindows();
+    void historyListsVersionsAndRestoresOne();
+    void tenThousandVersionsAreListed();
+    void unreadableHistoryIsTold();
+    void deletedRecipeComesBack_data();
+    void deletedRecipeComesBack();
+    void readOnlyBookOffersNoRestore();
+};
+
+namespace {
+
+const QString FirstRecipe = MainWindowFixture::createItemsTable()
+    + QStringLiteral(";INSERT INTO Items(id,date,category,name,yield,ingredients,preparation) VALUES "
+                     "(1,'2024-01-02','Alcoholic','Irish Coffee',NULL,'Whiskey\nCoffee','Pour ☕ slowly.  '),"
+                     "(2,NULL,'Non-Alcoholic','Latte','1','Milk','Steam.')");
+
+// Each row of the view's model as its shown texts.
+QList<QStringList> shownRows(const QAbstractItemModel &model)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < model.columnCount(); ++column)
+            texts << model.index(row, column).data().toString();
+        rows << texts;
+    }
+    return rows;
+}
+
+HistoryWindow *openHistory(MainWindowFixture &fixture, const QString &category, qint64 id)
+{
+    fixture.categories()->setCurrentText(category);
+    if (!fixture.clickRow(fixture.model()->row(id)))
+        return nullptr;
+    fixture.action("RecipeHistory")->trigger();
+    return fixture.window->findChild<HistoryWindow *>(QStringLiteral("HistoryWindow"));
+}
+
+QList<QVariantList> exactItems(const MainWindowFixture &fixture)
+{
+    return SqliteFixture::rows(fixture.file(),
+                               QStringLiteral("SELECT id,typeof(date),date,typeof(yield),yield,category,name,"
+                                              "ingredients,preparation FROM Items ORDER BY id"));
+}
+
+} // namespace
+
+void HistoryTest::menusOfferTheWindows()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    auto *recipeMenu = child<QMenu>(fixture.window.get(), "RecipeMenu");
+    QCOMPARE(recipeMenu->actions().last(), fixture.action("RecipeHistory"));
+    QCOMPARE(fixture.action("RecipeHistory")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    QVERIFY(!fixture.action("RecipeHistory")->isEnabled());
+    const QList<QAction *> file = child<QMenu>(fixture.window.get(), "FileMenu")->actions();
+    QCOMPARE(file.indexOf(fixture.action("FileDeletedRecipes")), file.indexOf(fixture.action("FileRestore")) + 1);
+    QVERIFY(fixture.clickRow(0));
+    QVERIFY(fixture.action("RecipeHistory")->isEnabled());
+}
+
+void HistoryTest::historyListsVersionsAndRestoresOne()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    const QList<QVariantList> first = exactItems(fixture);
+    QVERIFY(SqliteFixture::exec(fixture.file(),
+                                QStringLiteral("UPDATE Items SET ingredients='Rum', preparation='Stir.' WHERE id=1")));
+    const QList<QVariantList> edited = exactItems(fixture);
+    HistoryWindow *history = openHistory(fixture, QStringLiteral("Alcoholic"), 1);
+    QVERIFY(history && history->isVisible());
+    QCOMPARE(history->windowTitle(), QStringLiteral("Recipe History"));
+    auto *versions = child<QTreeView>(history, "VersionList");
+    const QList<QStringList> rows = shownRows(*versions->model());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].mid(1),
+             (QStringList{QStringLiteral("another program"), QStringLiteral("Edited: Ingredients, Directions")}));
+    QCOMPARE(rows[1].mid(2), QStringList{QStringLiteral("Kept when the history began")});
+    QVERIFY(QDateTime::fromString(rows[0][0], QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+
+    versions->setCurrentIndex(versions->model()->index(1, 0));
+    QCOMPARE(child<QLineEdit>(history, "NameField")->text(), QStringLiteral("Irish Coffee"));
+    QVERIFY(child<QLineEdit>(history, "NameField")->isReadOnly());
+    QCOMPARE(child<QPlainTextEdit>(history, "DirectionsField")->toPlainText(), QStringLiteral("Pour ☕ slowly.  "));
+    QVERIFY(child<QPlainTextEdit>(history, "IngredientsField")->isReadOnly());
+
+    QTest::mouseClick(child<QPushButton>(history, "RestoreVersionButton"), Qt::LeftButton);
+    QCOMPARE(exactItems(fixture), first);
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.selectedRow(), fixture.model()->row(1));
+    const QList<QStringList> after = shownRows(*versions->model());
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(after[0].mid(1),
+             (QStringList{SqliteRecipeStore::loginName(), QStringLiteral("Edited: Ingredients, Directions")}));
+
+    // One change, taken back as one.
+    fixture.action("EditUndo")->trigger();
+    QCOMPARE(exactItems(fixture), edited);
+    QCOMPARE(versions->model()->rowCount(), 4);
+    fixture.action("EditRedo")->trigger();
+    QCOMPARE(exactItems(fixture), first);
+}
+
+void HistoryTest::tenThousandVersionsAreListed()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    for (int batch = 0; batch < 10; ++batch) {
+        QVERIFY(SqliteFixture::exec(
+            fixture.file(),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000) "
+                           "INSERT INTO ItemVersions(_item,_changed,_change,_fields,name) "
+                           "SELECT 2,'2024-01-01 00:00:00.000','edited',2,'Latte ' || (i+%1) FROM n")
+                .arg(batch * 1000)));
+    }
+    HistoryWindow *history = openHistory(fixture, QStringLiteral("Non-Alcoholic"), 2);
+    QVERIFY(history);
+    const QAbstractItemModel *versions = child<QTreeView>(history, "VersionList")->model();
+    QCOMPARE(versions->rowCount(), 10001);
+    QCOMPARE(versions->index(0, 2).data().toString(), QStringLiteral("Edited: Name"));
+    QCOMPARE(child<QLineEdit>(history, "NameField")->text(), QStringLiteral("Latte 10000"));
+}
+
+void HistoryTest::unreadableHistoryIsTold()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe + QStringLiteral(";CREATE TABLE ItemVersions(note TEXT)")));
+    QVERIFY(!openHistory(fixture, QStringLiteral("Alcoholic"), 1));
+    QCOMPARE(fixture.desktop.messages.size(), 1);
+    QVERIFY2(fixture.desktop.messages[0].startsWith(QLatin1String("The history cannot be read: no such column")),
+             qPrintable(fixture.desktop.messages[0]));
+    fixture.action("FileDeletedRecipes")->trigger();
+    QCOMPARE(fixture.desktop.messages.size(), 2);
+    QVERIFY(!fixture.window->findChild<DeletedRecipesWindow *>());
+    // The changes themselves go on.
+    fixture.action("RecipeDelete")->trigger();
+    QCOMPARE(fixture.listed(), QStringList());
+}
+
+void HistoryTest::deletedRecipeComesBack_data()
+{
+    QTest::addColumn<QString>("theirs"); // what another program did after the deletion
+    QTest::addColumn<qint64>("id"); // where the recipe comes back
+    QTest::newRow("id free") << QString() << qint64(1);
+    QTest::newRow("id taken") << QStringLiteral(
+        "INSERT INTO Items(id,category,name) VALUES (1,'Non-Alcoholic','Mocha')")
+                              << qint64(3);
+}
+
+void HistoryTest::deletedRecipeComesBack()
+{
+    QFETCH(QString, theirs);
+    QFETCH(qint64, id);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    const QList<QVariantList> first = exactItems(fixture).mid(0, 1);
+    fixture.categories()->setCurrentText(QStringLiteral("Non-Alcoholic"));
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=1")));
+    QVERIFY(theirs.isEmpty() || SqliteFixture::exec(fixture.file(), theirs));
+    fixture.action("FileDeletedRecipes")->trigger();
+    auto *window = fixture.window->findChild<DeletedRecipesWindow *>(QStringLiteral("DeletedRecipesWindow"));
+    QVERIFY(window && window->isVisible());
+    auto *list = child<QTreeWidget>(window, "DeletedList");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    const QTreeWidgetItem *deleted = list->topLevelItem(0);
+    QCOMPARE(deleted->text(0), QStringLiteral("Irish Coffee"));
+    QCOMPARE(deleted->text(1), QStringLiteral("Alcoholic"));
+    QCOMPARE(deleted->text(3), QStringLiteral("another program"));
+    auto *restore = child<QPushButton>(window, "RestoreButton");
+    QVERIFY(!restore->isEnabled());
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseClick(restore, Qt::LeftButton);
+
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    const QList<QVariantList> items = exactItems(fixture);
+    const auto back = std::find_if(items.begin(), items.end(), [id](const QVariantList &row) { return row[0] == id; });
+    QVERIFY(back != items.end());
+    // Under its own id, the row as it was; under a new one, its texts.
+    QCOMPARE(back->mid(id == 1 ? 1 : 5), first[0].mid(id == 1 ? 1 : 5));
+    QCOMPARE(fixture.categories()->currentText(), QStringLiteral("Alcoholic"));
+    QCOMPARE(fixture.selectedRow(), fixture.model()->row(id));
+    QCOMPARE(list->topLevelItemCount(), 0);
+}
+
+void HistoryTest::readOnlyBookOffersNoRestore()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=2")));
+    HistoryWindow *history = openHistory(fixture, QStringLiteral("Alcoholic"), 1);
+    QVERIFY(history);
+    auto *restoreVersion = child<QPushButton>(history, "RestoreVersionButton");
+    QVERIFY(restoreVersion->isEnabled());
+    history->setReadOnly(true);
+    QVERIFY(!restoreVersion->isEnabled());
+    history->setReadOnly(false);
+    QVERIFY(restoreVersion->isEnabled());
+
+    fixture.action("FileDeletedRecipes")->trigger();
+    auto *deleted = fixture.window->findChild<DeletedRecipesWindow *>(QStringLiteral("DeletedRecipesWindow"));
+    QVERIFY(deleted);
+    auto *list = child<QTreeWidget>(deleted, "DeletedList");
+    list->setCurrentItem(list->topLevelItem(0));
+    auto *restore = child<QPushButton>(deleted, "RestoreButton");
+    QVERIFY(restore->isEnabled());
+    deleted->setReadOnly(true);
+    QVERIFY(!restore->isEnabled());
+}
+
+QTEST_MAIN(HistoryTest)
+#include "tst_history.moc"

@@ -1,0 +1,348 @@
+#include "store/postgresrecipestore.h"
+#include "store/recipestore.h"
+#include "store/sqliterecipestore.h"
+#include "support/filesizelimit.h"
+#include "support/outcomes.h"
+#include "support/pgserver.h"
+#include "support/sqlitefixture.h"
+#include "support/storebackends.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The history every store keeps of its recipes, run on each kind from the same table of cases.
+class RecipeHistoryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyChangeIsKept_data() { addStoreKinds(); }
+    void everyChangeIsKept();
+    void olderBookGainsItsHistory_data() { addStoreKinds(); }
+    void olderBookGainsItsHistory();
+    void restoredVersionIsExactAndOneEdit_data() { addStoreKinds(); }
+    void restoredVersionIsExactAndOneEdit();
+    void deletedRecipesLeaveThoseBroughtBack_data() { addStoreKinds(); }
+    void deletedRecipesLeaveThoseBroughtBack();
+    void foreignHistoryTableLeavesChangesAlone_data();
+    void foreignHistoryTableLeavesChangesAlone();
+    void fullDiskFailsChangeAndVersionTogether();
+    void restoredBackupWithoutHistoryGainsIt();
+    void serverUserWithoutHistoryRightsIsTold();
+
+private:
+    static void addStoreKinds();
+    bool openStore();
+    // Who the history names for this store's own changes.
+    QString ownName() const;
+    QList<RecipeVersion> versionsOf(qint64 id);
+
+    std::unique_ptr<PgServer> m_server;
+    std::unique_ptr<StoreBackend> m_backend;
+    std::unique_ptr<RecipeStore> m_store;
+};
+
+namespace {
+
+const QString Fields = QStringLiteral("category,name,yield,ingredients,preparation");
+const QString ExactRows = QStringLiteral(
+    "SELECT id,date,category,name,yield,ingredients,preparation,date IS NULL,category IS NULL,name IS NULL,"
+    "yield IS NULL,ingredients IS NULL,preparation IS NULL FROM Items ORDER BY id");
+
+Recipe recipe(const QString &name, const QString &ingredients = QStringLiteral("Espresso\nMilk"))
+{
+    return Recipe{0, QStringLiteral("Alcoholic"), name, QStringLiteral("1"), ingredients, QStringLiteral("Pour.")};
+}
+
+} // namespace
+
+void RecipeHistoryTest::initTestCase()
+{
+    m_server = std::make_unique<PgServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+}
+
+void RecipeHistoryTest::cleanupTestCase()
+{
+    m_store.reset();
+    m_backend.reset();
+    m_server.reset();
+}
+
+void RecipeHistoryTest::addStoreKinds()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : StoreBackend::kinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+bool RecipeHistoryTest::openStore()
+{
+    QFETCH(QString, kind);
+    m_store.reset();
+    if (!m_backend)
+        m_backend = StoreBackend::make(kind, m_server.get());
+    m_store = m_backend->open();
+    if (!m_store)
+        QTest::qFail("the store did not open", __FILE__, __LINE__);
+    return bool(m_store);
+}
+
+QString RecipeHistoryTest::ownName() const
+{
+    return m_store->isShared() ? m_backend->rows(QStringLiteral("SELECT session_user")).value(0).value(0)
+                               : SqliteRecipeStore::loginName();
+}
+
+QList<RecipeVersion> RecipeHistoryTest::versionsOf(qint64 id)
+{
+    QList<RecipeVersion> versions;
+    const Outcome<void> read = m_store->history(id, [&](const RecipeVersion &version) { versions << version; });
+    return succeeded(read) ? versions : QList<RecipeVersion>{};
+}
+
+void RecipeHistoryTest::everyChangeIsKept()
+{
+    m_backend.reset();
+    QVERIFY(openStore());
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const Outcome<qint64> id = m_store->add(recipe(QStringLiteral("Cappuccino")));
+    QVERIFY(succeeded(id));
+    Recipe original = *m_store->find(*id);
+    Recipe changed = original;
+    changed.ingredients = QStringLiteral("Espresso\nOat milk");
+    changed.preparation = QStringLiteral("Foam.");
+    QVERIFY(succeeded(m_store->update(original, changed)));
+    QVERIFY(m_backend->exec(QStringLiteral("UPDATE Items SET name='Theirs' WHERE id=%1").arg(*id)));
+    QVERIFY(m_backend->exec(QStringLiteral("DELETE FROM Items WHERE id=%1").arg(*id)));
+
+    const QList<RecipeVersion> versions = versionsOf(*id);
+    QCOMPARE(versions.size(), 4);
+    const QString me = ownName();
+    // On the server, the session says who; in a file, only Brewlio can.
+    const QString them = m_store->isShared() ? me : QString();
+    const QList<RecipeVersion::Change> changes{RecipeVersion::Deleted, RecipeVersion::Edited, RecipeVersion::Edited,
+                                               RecipeVersion::Added};
+    const QStringList who{them, them, me, me};
+    const QList<QList<int>> fields{{}, {1}, {3, 4}, {0, 1, 2, 3, 4}};
+    for (int index = 0; index < versions.size(); ++index) {
+        QCOMPARE(versions[index].change, changes[index]);
+        QCOMPARE(versions[index].who, who[index]);
+        QCOMPARE(versions[index].fields, fields[index]);
+        QCOMPARE(versions[index].recipeId, *id);
+        QVERIFY(versions[index].changed >= start && versions[index].changed <= QDateTime::currentDateTimeUtc());
+        if (index > 0)
+            QVERIFY(versions[index].version < versions[index - 1].version);
+    }
+    // The deletion keeps what went, the edit what it made.
+    const RecipeStore::StoredRow deleted = rowOf(m_store->storedVersion(versions[0].version));
+    QVERIFY(deleted);
+    QCOMPARE(deleted->recipe.name, QStringLiteral("Theirs"));
+    const RecipeStore::StoredRow edited = rowOf(m_store->storedVersion(versions[2].version));
+    QVERIFY(edited);
+    QVERIFY(edited->recipe.sameFields(changed));
+    QCOMPARE(edited->recipe.id, *id);
+}
+
+void RecipeHistoryTest::olderBookGainsItsHistory()
+{
+    QFETCH(QString, kind);
+    m_backend = StoreBackend::make(kind, m_server.get());
+    // The table as an older Brewlio made it, with a recipe in it.
+    QVERIFY(m_backend->exec(kind == QLatin1String("sqlite") ? QString::fromLatin1(SqliteRecipeStore::CreateItemsTable)
+                                                            : QStringLiteral("CREATE TABLE Items(id bigint "
+                                                                             "PRIMARY KEY, date date, category text, "
+                                                                             "name text, preparation text, "
+                                                                             "ingredients text, yield text)")));
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,date,%1) VALUES (3,'2024-01-02','Alcoholic','Old',"
+                                           "NULL,'Rum','Stir.')")
+                                .arg(Fields)));
+    const QList<QStringList> before = m_backend->rows(ExactRows);
+    QVERIFY(openStore());
+    QVERIFY(openStore()); // the next start keeps it once
+    const QList<RecipeVersion> versions = versionsOf(3);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].change, RecipeVersion::Kept);
+    const RecipeStore::StoredRow kept = rowOf(m_store->storedVersion(versions[0].version));
+    QVERIFY(kept);
+    QVERIFY(m_backend->exec(QStringLiteral("DELETE FROM Items")));
+    QVERIFY(succeeded(m_store->replace(nullptr, kept.get())));
+    QCOMPARE(m_backend->rows(ExactRows), before);
+    m_backend.reset();
+}
+
+void RecipeHistoryTest::restoredVersionIsExactAndOneEdit()
+{
+    m_backend.reset();
+    QVERIFY(openStore());
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,date,%1) VALUES "
+                                           "(7,'2024-01-02',NULL,'Tom''s ☕','',NULL,'Stir \\ slowly.')")
+                                .arg(Fields)));
+    const QList<QStringList> first = m_backend->rows(ExactRows);
+    QVERIFY(m_backend->exec(QStringLiteral("UPDATE Items SET name='Second', yield=NULL, date=NULL WHERE id=7")));
+    QVERIFY(m_backend->exec(QStringLiteral("UPDATE Items SET ingredients='Third' WHERE id=7")));
+    const qint64 added = versionsOf(7).last().version;
+    const RecipeStore::StoredRow wanted = rowOf(m_store->storedVersion(added));
+    const RecipeStore::StoredRow current = rowOf(m_store->snapshot(7));
+    QVERIFY(wanted && current);
+    QVERIFY(succeeded(m_store->replace(current.get(), wanted.get())));
+    QCOMPARE(m_backend->rows(ExactRows), first);
+    const QList<RecipeVersion> versions = versionsOf(7);
+    QCOMPARE(versions.size(), 4);
+    QCOMPARE(versions[0].change, RecipeVersion::Edited);
+    QCOMPARE(versions[0].who, ownName());
+    QCOMPARE(versions[0].fields, (QList<int>{1, 2, 3}));
+}
+
+void RecipeHistoryTest::deletedRecipesLeaveThoseBroughtBack()
+{
+    m_backend.reset();
+    QVERIFY(openStore());
+    const Outcome<qint64> gone = m_store->add(recipe(QStringLiteral("Gone")));
+    const Outcome<qint64> back = m_store->add(recipe(QStringLiteral("Back")));
+    QVERIFY(gone && back);
+    QVERIFY(m_store->remove(*gone));
+    QVERIFY(m_backend->exec(QStringLiteral("DELETE FROM Items WHERE id=%1").arg(*back)));
+    const Outcome<QList<DeletedRecipe>> both = m_store->deletedRecipes();
+    QVERIFY(succeeded(both));
+    QCOMPARE(both->size(), 2);
+    QCOMPARE(both->at(0).name, QStringLiteral("Back"));
+    QCOMPARE(both->at(0).deletion.who, m_store->isShared() ? ownName() : QString());
+    QCOMPARE(both->at(1).name, QStringLiteral("Gone"));
+    QCOMPARE(both->at(1).category, QStringLiteral("Alcoholic"));
+    QCOMPARE(both->at(1).deletion.who, ownName());
+    QCOMPARE(both->at(1).deletion.recipeId, *gone);
+
+    const RecipeStore::StoredRow row = rowOf(m_store->storedVersion(both->at(0).deletion.version));
+    QVERIFY(row);
+    QVERIFY(succeeded(m_store->replace(nullptr, row.get())));
+    const Outcome<QList<DeletedRecipe>> left = m_store->deletedRecipes();
+    QVERIFY(succeeded(left));
+    QCOMPARE(left->size(), 1);
+    QCOMPARE(left->at(0).name, QStringLiteral("Gone"));
+}
+
+void RecipeHistoryTest::foreignHistoryTableLeavesChangesAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("theirs"); // made before the store opens the book
+    QTest::addColumn<QString>("later"); // done after
+    for (const QString &kind : StoreBackend::kinds()) {
+        QTest::newRow(qPrintable(kind + QStringLiteral(": other columns")))
+            << kind << QStringLiteral("CREATE TABLE ItemVersions(note TEXT)") << QString();
+    }
+    // Made ours, then changed under the trigger by someone else.
+    QTest::newRow("postgres: column renamed") << QStringLiteral("postgres") << QString()
+                                              << QStringLiteral("ALTER TABLE ItemVersions RENAME COLUMN who TO theirs");
+    QTest::newRow("postgres: table dropped")
+        << QStringLiteral("postgres") << QString() << QStringLiteral("DROP TABLE ItemVersions");
+}
+
+void RecipeHistoryTest::foreignHistoryTableLeavesChangesAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, theirs);
+    QFETCH(QString, later);
+    m_backend = StoreBackend::make(kind, m_server.get());
+    QVERIFY(theirs.isEmpty() || m_backend->exec(theirs));
+    QVERIFY(openStore());
+    QVERIFY(later.isEmpty() || m_backend->exec(later));
+    const Outcome<qint64> id = m_store->add(recipe(QStringLiteral("Latte")));
+    QVERIFY(succeeded(id));
+    Recipe changed = *m_store->find(*id);
+    const Recipe original = changed;
+    changed.name = QStringLiteral("Flat White");
+    QVERIFY(succeeded(m_store->update(original, changed)));
+    QVERIFY(m_backend->exec(QStringLiteral("UPDATE Items SET yield='2'")));
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT name,yield FROM Items")),
+             (QList<QStringList>{{QStringLiteral("Flat White"), QStringLiteral("2")}}));
+    QVERIFY(succeeded(m_store->remove(*id)));
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,name) VALUES (40,'Theirs')")));
+
+    const Outcome<void> read = m_store->history(*id, [](const RecipeVersion &) {});
+    QVERIFY(!read);
+    QVERIFY(!read.failure().reason.isEmpty());
+    m_backend.reset();
+}
+
+void RecipeHistoryTest::fullDiskFailsChangeAndVersionTogether()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("coffee.rsd"));
+    SqliteRecipeStore store;
+    QVERIFY(store.open(file) && store.ensureItemsTable());
+    const Outcome<qint64> small = store.add(recipe(QStringLiteral("Small")));
+    QVERIFY(succeeded(small));
+    // Every version of the recipes that are, and of the one that is refused.
+    const auto versions = [&store, &small] {
+        int all = 0;
+        for (qint64 id : {*small, *small + 1})
+            static_cast<void>(store.history(id, [&all](const RecipeVersion &) { ++all; }));
+        return all;
+    };
+    QCOMPARE(versions(), 1);
+    {
+        const FileSizeLimit full(QFileInfo(file).size() + 4096);
+        QVERIFY(!store.add(recipe(QStringLiteral("Large"), QString(200000, QLatin1Char('x')))));
+    }
+    QCOMPARE(versions(), 1);
+    int recipes = 0;
+    QVERIFY(store.listAll([&recipes](const Recipe &) { ++recipes; }));
+    QCOMPARE(recipes, 1);
+    // Space again, and the change and its version are written together.
+    QVERIFY(succeeded(store.add(recipe(QStringLiteral("Large"), QString(200000, QLatin1Char('x'))))));
+    QCOMPARE(versions(), 2);
+}
+
+void RecipeHistoryTest::restoredBackupWithoutHistoryGainsIt()
+{
+    QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old.rsd"));
+    QVERIFY(SqliteFixture::exec(old,
+                                QLatin1String(SqliteRecipeStore::CreateItemsTable)
+                                    + QStringLiteral(";INSERT INTO Items(id,name) VALUES (3,'Old')")));
+    SqliteRecipeStore store;
+    QVERIFY(store.open(folder.filePath(QStringLiteral("coffee.rsd"))) && store.ensureItemsTable());
+    QVERIFY(succeeded(store.replaceWith(old)));
+    QList<RecipeVersion> versions;
+    QVERIFY(succeeded(store.history(3, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].change, RecipeVersion::Kept);
+    const Outcome<qint64> id = store.add(recipe(QStringLiteral("New")));
+    QVERIFY(succeeded(id));
+    versions.clear();
+    QVERIFY(succeeded(store.history(*id, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
+}
+
+void RecipeHistoryTest::serverUserWithoutHistoryRightsIsTold()
+{
+    const QString database = m_server->unusedDatabaseName();
+    const QString owner = m_server->createDatabase(database);
+    PostgresRecipeStore made;
+    QVERIFY(succeeded(made.open(owner)));
+    QVERIFY(m_server->exec(database,
+                           QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname='till') THEN "
+                                          "CREATE ROLE till LOGIN PASSWORD 'secret'; END IF; END$$; "
+                                          "GRANT SELECT,INSERT,UPDATE,DELETE ON Items TO till; "
+                                          "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO till")));
+    PostgresRecipeStore till;
+    QVERIFY(succeeded(till.open(m_server->tcpUri(database, QStringLiteral("till"), QStringLiteral("secret")))));
+    const Outcome<qint64> id = till.add(recipe(QStringLiteral("Mocha")));
+    QVERIFY(succeeded(id));
+    const Outcome<void> read = till.history(*id, [](const RecipeVersion &) {});
+    QVERIFY(!read);
+    QVERIFY2(read.failure().reason.contains(QLatin1String("permission denied")), qPrintable(read.failure().reason));
+    // Written all the same, under the till's name.
+    QCOMPARE(m_server->rows(database, QStringLiteral("SELECT who,change FROM ItemVersions")),
+             (QList<QStringList>{{QStringLiteral("till"), QStringLiteral("added")}}));
+}
+
+QTEST_GUILESS_MAIN(RecipeHistoryTest)
+#include "tst_recipehistory.moc"
