@@ -54,7 +54,7 @@ namespace {
 
 const QString ReadOnlyTold = QStringLiteral("The shared book lets this user read the recipes but not change them, so "
                                             "the commands that change recipes are turned off.");
-const QString GrantSelect = QStringLiteral("GRANT SELECT ON Items TO till");
+const QString GrantSelect = QStringLiteral("GRANT SELECT ON Items, ItemVersions TO till");
 const QString GrantAll = QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON Items TO till");
 const QStringList ChangingCommands{"FileCopyToSharedBook", "FileImportRecipes", "EditUndo",    "EditRedo", "RecipeNew",
                                    "RecipeEdit",           "RecipeDuplicate",   "RecipeDelete"};
@@ -150,7 +150,7 @@ void ReadOnlyBookTest::everyMenuItem()
     QCOMPARE(off, ChangingCommands);
     QCOMPARE(offered,
              (QStringList{"FileRecipeBook", "FileExportRecipes", "FileExportBook", "FileRestore", "FileDeletedRecipes",
-                          "FileQuit", "EditFind", "RecipeView", "RecipeServiceMode", "HelpAbout"}));
+                          "FileQuit", "EditFind", "RecipeView", "RecipeServiceMode", "RecipeHistory", "HelpAbout"}));
     // A new selection offers what it makes possible, still without the changes.
     QTreeView *list = child<QTreeView>(m_window.get(), "coffeelistbox");
     list->clearSelection();
