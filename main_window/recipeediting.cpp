@@ -256,11 +256,12 @@ Outcome<void> RecipeEditing::carryOut(std::unique_ptr<RecipeChange> change)
     change->redo();
     if (change->lastStep() == RecipeChange::Step::Refused)
         return change->refusal();
+    const qint64 changed = change->recipe().id;
     if (!change->isObsolete()) {
         change->skipNextStep();
         m_history->push(change.release());
     }
-    emit recipesChanged();
+    emit recipesChanged(changed);
     return {};
 }
 

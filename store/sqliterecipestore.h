@@ -35,12 +35,15 @@ public:
     QString file() const { return m_file; }
 
     Outcome<void> list(const QString &category, const ListRow &row) override;
+    Outcome<void> list(const QString &category, std::optional<qint64> afterId, int limit, const ListRow &row) override;
     Outcome<Recipe> find(qint64 id) override;
     Outcome<qint64> add(const Recipe &recipe) override;
     Outcome<void> remove(qint64 id) override;
     Outcome<void> search(const QString &term, const FoundRow &row) override;
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
+    // PRAGMA data_version: counts only the commits of other connections.
+    bool othersChangedRecipes() override;
     Outcome<StoredRow> snapshot(qint64 id) override;
     Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
 
@@ -91,4 +94,5 @@ private:
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     QString m_damage; // the database's message when it found the file damaged
     std::optional<RowInsert> m_rowInsert; // for this connection
+    std::optional<qint64> m_dataVersion; // as othersChangedRecipes() last read it
 };
