@@ -276,19 +276,23 @@ void MainWindow::reloadRecipeList()
 
 void MainWindow::followStoreChanges()
 {
+    const qint64 selected = selectedRecipeId();
     m_recipeListModel->readAgain();
+    // The view would select a neighbour in the place of a row that went away.
+    if (m_recipeListModel->row(selected) < 0)
+        m_recipeList->selectionModel()->clear();
     updateSelectionCommands();
     showChangesInFindWindow();
 }
 
 void MainWindow::followChange(qint64 id)
 {
-    // As after the whole list was read again: the change leaves nothing selected.
-    m_recipeList->clearSelection();
     if (id == 0)
         m_recipeListModel->readAgain();
     else
         m_recipeListModel->followRecipe(id);
+    // As when the whole list was read again: the change leaves nothing selected, nor current.
+    m_recipeList->selectionModel()->clear();
     updateSelectionCommands();
     showChangesInFindWindow();
 }
@@ -444,14 +448,16 @@ void MainWindow::showFoundRecipe(qint64 id, const QString &shown)
 bool MainWindow::showRecipe(const Recipe &recipe)
 {
     const int category = int(RecipeCategories.indexOf(recipe.category));
-    // The recipe's row is read again either way: the recipe may have come since it was last read.
-    if (category >= 0 && category != m_categoryCombo->currentIndex()) {
+    const bool switched = category >= 0 && category != m_categoryCombo->currentIndex();
+    if (switched)
         m_categoryCombo->setCurrentIndex(category);
-    } else {
-        m_recipeListModel->followRecipe(recipe.id);
+    // The recipe's row is read again either way: the recipe may have come since it was last read.
+    const bool listed = m_recipeListModel->followRecipe(recipe.id);
+    m_recipeList->selectionModel()->clear();
+    if (!switched)
         showChangesInFindWindow();
-    }
-    m_recipeListModel->fetchThrough(recipe.id);
+    if (listed)
+        m_recipeListModel->fetchThrough(recipe.id);
     const int row = m_recipeListModel->row(recipe.id);
     if (row < 0) {
         updateSelectionCommands();

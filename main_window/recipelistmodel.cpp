@@ -206,19 +206,17 @@ void RecipeListModel::fetchUntil(std::optional<qint64> id)
     putRows(rowCount(), pages, 0, pages.size());
 }
 
-void RecipeListModel::followRecipe(qint64 id)
+bool RecipeListModel::followRecipe(qint64 id)
 {
     if (!m_store)
-        return;
-    if (m_store->othersChangedRecipes()) {
+        return false;
+    if (m_store->othersChangedRecipes())
         readAgain();
-        return;
-    }
     // The list's page that starts at the recipe: its first row is the recipe, if it is listed.
     Rows listed;
     const auto before = id == std::numeric_limits<qint64>::min() ? std::nullopt : std::optional(id - 1);
     if (!read(before, 1, listed))
-        return;
+        return false;
     const bool isListed = listed.size() == 1 && listed.ids[0] == id;
     if (const int at = row(id); at >= 0) {
         if (!isListed) {
@@ -227,13 +225,12 @@ void RecipeListModel::followRecipe(qint64 id)
             m_rows.splice(at, 1, listed, 0, 1);
             emit dataChanged(index(at), index(at));
         }
-        return;
-    }
-    // A row after the last one fetched comes with the next fetch.
-    if (isListed && (m_atEnd || (!m_rows.ids.empty() && id < m_rows.ids.back()))) {
+    } else if (isListed && (m_atEnd || (!m_rows.ids.empty() && id < m_rows.ids.back()))) {
+        // A row after the last one fetched comes with the next fetch.
         const auto place = std::lower_bound(m_rows.ids.begin(), m_rows.ids.end(), id);
         putRows(int(place - m_rows.ids.begin()), listed, 0, 1);
     }
+    return isListed;
 }
 
 void RecipeListModel::readAgain()

@@ -63,8 +63,9 @@ public:
     // The rows up to the recipe's, while the list goes that far.
     void fetchThrough(qint64 id);
     // The recipe's row as the store lists it now: changed, added where the list puts it, or
-    // removed. After another program's change the fetched rows are all read again instead.
-    void followRecipe(qint64 id);
+    // removed; after another program's change the fetched rows are all read again first.
+    // Whether the store lists the recipe.
+    bool followRecipe(qint64 id);
     // The rows fetched so far read again, and changed, added or removed one by one, so that the
     // selection and the scroll position stay where they were.
     void readAgain();
