@@ -21,9 +21,9 @@
 
 #include <chrono>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,8 +150,12 @@ void BM_ChangeAgainstCommit(benchmark::State &state)
     auto *editing = listed.window->findChild<RecipeEditing *>();
     auto *undo = listed.window->findChild<QAction *>(QStringLiteral("EditUndo"));
     const auto *model = qobject_cast<RecipeListModel *>(listed.list->model());
-    const Recipe added{0, QStringLiteral("Non-Alcoholic"), QStringLiteral("Added"), QStringLiteral("2"),
-                       QStringLiteral("Espresso"), QStringLiteral("Pull.")};
+    const Recipe added{0,
+                       QStringLiteral("Non-Alcoholic"),
+                       QStringLiteral("Added"),
+                       QStringLiteral("2"),
+                       QStringLiteral("Espresso"),
+                       QStringLiteral("Pull.")};
     Recipe elsewhere = added;
     elsewhere.category = QStringLiteral("Bench");
     qint64 floorId = 0;
@@ -166,9 +170,8 @@ void BM_ChangeAgainstCommit(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         // Each command's time adds to the round's.
-        const auto timed = [&](int command, const std::function<void()> &work) {
-            timings[command].time(state, commitAlone, work);
-        };
+        const auto timed
+            = [&](int command, const std::function<void()> &work) { timings[command].time(state, commitAlone, work); };
         listed.list->setCurrentIndex(model->index(10));
         timed(0, [&] { listed.window->deleteRecipe(); });
         timed(1, [&] { undo->trigger(); });

@@ -87,8 +87,10 @@ void MainWindow::createControls(QWidget *content)
     m_recipeList->setModel(m_recipeListModel);
     connect(m_recipeListModel, &RecipeListModel::readFailed, this, &MainWindow::listFailed);
     m_recipeList->installEventFilter(this);
-    // The scroll bar's thumb let go at the bottom means the list's end, as it did with every row read.
     QScrollBar *scrollBar = m_recipeList->verticalScrollBar();
+    m_recipeListModel->setMoreWanted(
+        [scrollBar] { return scrollBar->maximum() - scrollBar->value() <= scrollBar->pageStep(); });
+    // The scroll bar's thumb let go at the bottom means the list's end, as it did with every row read.
     connect(scrollBar, &QScrollBar::sliderReleased, this, [this, scrollBar] {
         if (scrollBar->value() == scrollBar->maximum() && m_recipeListModel->canFetchMore({})) {
             m_recipeListModel->fetchAll();

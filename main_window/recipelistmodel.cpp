@@ -161,7 +161,7 @@ bool RecipeListModel::read(std::optional<qint64> afterId, int limit, Rows &into)
 
 bool RecipeListModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_atEnd;
+    return !parent.isValid() && !m_atEnd && (!m_moreWanted || m_moreWanted());
 }
 
 void RecipeListModel::fetchMore(const QModelIndex &parent)

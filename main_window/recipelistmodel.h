@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     int row(qint64 id) const;
     QString name(int row) const;
 
+    // Whether the view shows rows near enough to the end of those fetched to want more. A tree
+    // view asks for more at every layout, and without this would read a page at every change.
+    void setMoreWanted(std::function<bool()> wanted) { m_moreWanted = std::move(wanted); }
     // The recipes the store lists under the category, from the first.
     void listCategory(RecipeStore &store, const QString &category);
     // No rows, and none to fetch.
@@ -103,4 +107,5 @@ private:
     RecipeStore *m_store = nullptr; // while the rows come from a store
     QString m_category;
     bool m_atEnd = true;
+    std::function<bool()> m_moreWanted; // always, when not set
 };

@@ -305,9 +305,8 @@ void RecipeListTest::ownChangesChangeOneRow()
     QCOMPARE(fixture.desktop.messages, QStringList());
     const QStringList after = fullRead(fixture);
     QCOMPARE(fixture.listed(), after.mid(0, fixture.model()->rowCount()));
-    // One row changed, the rest of the list left unread but for a page the view may ask for,
-    // and the view where it was.
-    QVERIFY(fixture.model()->rowCount() <= fetched + RecipeListModel::FetchedRows);
+    // One row changed, the rest of the list left unread, and the view where it was.
+    QVERIFY(qAbs(fixture.model()->rowCount() - fetched) <= 1);
     QCOMPARE(resets.count(), 0);
     QCOMPARE(bar->value(), scrolled);
     QCOMPARE(fixture.selectedRow(), -1);
