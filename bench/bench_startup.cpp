@@ -547,6 +547,53 @@ void answeringWindowOnX11(benchmark::State &state, const AnswerSetup &setup)
     state.counters["median_round_ratio"] = *middle;
 }
 
+// The main window's start over a book whose shown category holds a million recipes, against the
+// same start over one holding a thousand, each from opening the store to the first paint, taking
+// turns. "ratio" is the million's time over the thousand's: the window reads only what it shows.
+void BM_WindowAtBookSize(benchmark::State &state)
+{
+    QtDesktop desktop;
+    PaintWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    const QString small = BenchData::recipeDatabase(2 * 1000);
+    const QString large = BenchData::recipeDatabase(2 * 1000000);
+    const auto startOn = [&](const QString &file) {
+        return [&desktop, &watcher, file] {
+            return secondsToFirstPaint(watcher, [&desktop, &file] {
+                OpenedWindow opened;
+                opened.store = openRecipeStore(desktop, SqliteRecipeStore::DefaultBusyTimeoutMs, file);
+                opened.window = std::make_unique<MainWindow>(*opened.store, desktop);
+                opened.window->show();
+                return opened;
+            });
+        };
+    };
+    const Start smallStart = startOn(small);
+    const Start largeStart = startOn(large);
+    // The first starts make the category index and load fonts, style and picture for the process.
+    smallStart();
+    largeStart();
+    double smallTotal = 0;
+    double largeTotal = 0;
+    for (auto _ : state) {
+        const double thousand = smallStart();
+        const double million = largeStart();
+        if (thousand < 0 || million < 0) {
+            state.SkipWithError("a window never painted");
+            break;
+        }
+        smallTotal += thousand;
+        largeTotal += million;
+        state.SetIterationTime(million);
+    }
+    const double rounds = double(state.iterations());
+    state.counters["1k_ms"] = smallTotal * 1000 / rounds;
+    state.counters["1M_ms"] = largeTotal * 1000 / rounds;
+    state.counters["ratio"] = largeTotal / smallTotal;
+    qApp->removeEventFilter(&watcher);
+}
+BENCHMARK(BM_WindowAtBookSize)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
 enum class Due { No, Yes, StartedAtOnce };
 
 // One start up to the first paint. Then, outside the time and in every variant alike, a backup of

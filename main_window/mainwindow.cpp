@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -61,7 +62,7 @@ MainWindow::MainWindow(RecipeStore &store, Desktop &desktop, RecipeBackups *back
     m_exchange = new RecipeExchange(m_store, m_desktop, *m_reporter, std::move(localBook), this);
     connect(m_exchange, &RecipeExchange::recipesAdded, this, &MainWindow::reloadRecipeList);
     connect(m_reporter, &FailureReporter::restoreChosen, this, &MainWindow::restoreBackup);
-    connect(m_editing, &RecipeEditing::recipesChanged, this, &MainWindow::reloadRecipeList);
+    connect(m_editing, &RecipeEditing::recipesChanged, this, &MainWindow::followChange);
     connect(m_editing, &RecipeEditing::changeApplied, this, &MainWindow::showRecipe);
     createControls(content);
     createMenus();
@@ -88,6 +89,18 @@ void MainWindow::createControls(QWidget *content)
     m_recipeListModel = new RecipeListModel(this);
     m_recipeList = place<QTreeView>(content, "coffeelistbox", {229, 58, 551, 372}, tr("Recipes"));
     m_recipeList->setModel(m_recipeListModel);
+    connect(m_recipeListModel, &RecipeListModel::readFailed, this, &MainWindow::listFailed);
+    m_recipeList->installEventFilter(this);
+    QScrollBar *scrollBar = m_recipeList->verticalScrollBar();
+    m_recipeListModel->setMoreWanted(
+        [scrollBar] { return scrollBar->maximum() - scrollBar->value() <= scrollBar->pageStep(); });
+    // The scroll bar's thumb let go at the bottom means the list's end, as it did with every row read.
+    connect(scrollBar, &QScrollBar::sliderReleased, this, [this, scrollBar] {
+        if (scrollBar->value() == scrollBar->maximum() && m_recipeListModel->canFetchMore({})) {
+            m_recipeListModel->fetchAll();
+            m_recipeList->scrollToBottom();
+        }
+    });
     m_recipeList->setRootIsDecorated(false);
     m_recipeList->setItemsExpandable(false);
     m_recipeList->setUniformRowHeights(true); // lets the view lay out a million rows without asking each one
@@ -271,41 +284,66 @@ void MainWindow::restoreBackup(const QString &file)
 
 void MainWindow::reloadRecipeList()
 {
-    Outcome<void> listed;
-    {
-        RecipeListModel::Refill rows(*m_recipeListModel);
-        // A list that cannot be read stays empty; the commands on it report what is wrong.
-        listed = m_store.list(m_categoryCombo->currentData().toString(),
-                              [&rows](QByteArrayView name, qint64 id) { rows.append(name, id); });
-    }
-    if (listed.failedWith(Failure::Damaged)) {
-        // The rows before the damage would pass for all of them.
-        {
-            RecipeListModel::Refill nothing(*m_recipeListModel);
-        }
-        updateSelectionCommands();
-        // Said once; the commands say it again when they are refused.
-        if (!m_reporter->damageTold())
-            m_reporter->tellDamage(listed.failure().reason);
-        return;
-    }
+    m_recipeListModel->listCategory(m_store, m_categoryCombo->currentData().toString());
     // A model reset clears the selection without telling anyone, so Delete is brought in step here.
     updateSelectionCommands();
-    // Whatever changed the recipes, Find's results show them as they are now.
-    if (m_findWindow && m_findWindow->isVisible())
-        m_findWindow->search();
+    showChangesInFindWindow();
 }
 
 void MainWindow::followStoreChanges()
 {
     const qint64 selected = selectedRecipeId();
-    const int scrolled = m_recipeList->verticalScrollBar()->value();
     // Called after each new connection, which is when the book says again what it allows.
     followBookAccess();
-    reloadRecipeList();
-    if (const int row = m_recipeListModel->row(selected); selected != 0 && row >= 0)
-        m_recipeList->setCurrentIndex(m_recipeListModel->index(row));
-    m_recipeList->verticalScrollBar()->setValue(scrolled);
+    m_recipeListModel->readAgain();
+    // The view would select a neighbour in the place of a row that went away.
+    if (m_recipeListModel->row(selected) < 0)
+        m_recipeList->selectionModel()->clear();
+    updateSelectionCommands();
+    showChangesInFindWindow();
+}
+
+void MainWindow::followChange(qint64 id)
+{
+    if (id == 0)
+        m_recipeListModel->readAgain();
+    else
+        m_recipeListModel->followRecipe(id);
+    // As when the whole list was read again: the change leaves nothing selected, nor current.
+    m_recipeList->selectionModel()->clear();
+    updateSelectionCommands();
+    showChangesInFindWindow();
+}
+
+void MainWindow::showChangesInFindWindow()
+{
+    // Whatever changed the recipes, Find's results show them as they are now.
+    if (m_findWindow && m_findWindow->isVisible())
+        m_findWindow->search();
+}
+
+void MainWindow::listFailed(const Failure &failure)
+{
+    // A list that cannot be read stays as it is; the commands on it report what is wrong.
+    if (failure.kind != Failure::Damaged)
+        return;
+    // The rows before the damage would pass for all of them.
+    m_recipeListModel->clear();
+    updateSelectionCommands();
+    // Said once; the commands say it again when they are refused.
+    if (!m_reporter->damageTold())
+        m_reporter->tellDamage(failure.reason);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // End and Ctrl+End go to the list's last recipe, not to the last one read so far.
+    if (watched == m_recipeList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_End)
+            m_recipeListModel->fetchAll();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::updateSelectionCommands()
@@ -447,14 +485,21 @@ void MainWindow::showFoundRecipe(qint64 id, const QString &shown)
 bool MainWindow::showRecipe(const Recipe &recipe)
 {
     const int category = int(RecipeCategories.indexOf(recipe.category));
-    // The list is read again either way: the recipe may have come since it was last read.
-    if (category >= 0 && category != m_categoryCombo->currentIndex())
+    const bool switched = category >= 0 && category != m_categoryCombo->currentIndex();
+    if (switched)
         m_categoryCombo->setCurrentIndex(category);
-    else
-        reloadRecipeList();
+    // The recipe's row is read again either way: the recipe may have come since it was last read.
+    const bool listed = m_recipeListModel->followRecipe(recipe.id);
+    m_recipeList->selectionModel()->clear();
+    if (!switched)
+        showChangesInFindWindow();
+    if (listed)
+        m_recipeListModel->fetchThrough(recipe.id);
     const int row = m_recipeListModel->row(recipe.id);
-    if (row < 0)
+    if (row < 0) {
+        updateSelectionCommands();
         return false;
+    }
     const QModelIndex index = m_recipeListModel->index(row);
     m_recipeList->setCurrentIndex(index);
     m_recipeList->scrollTo(index);

@@ -19,6 +19,7 @@ class RecipeBackups;
 class RecipeEditing;
 class RecipeListModel;
 class RecipeStore;
+struct Failure;
 struct Recipe;
 
 // The window the user works from: the recipes of one category, and the commands on them.
@@ -36,6 +37,8 @@ public:
     // After another program changed the recipes: the list as it is now, with the selected recipe
     // still selected and the list where it was scrolled to, while that recipe exists.
     void followStoreChanges();
+    // After a change of ours to the recipe: its row as it is now; 0 for a recipe not known.
+    void followChange(qint64 id);
     void addRecipe();
     void editRecipe();
     void viewRecipe();
@@ -68,6 +71,9 @@ public:
 signals:
     void bookReadOnlyChanged(bool readOnly);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void createControls(QWidget *content);
     void createMenus();
@@ -75,6 +81,8 @@ private:
     // Turns the commands that change recipes off or on as the book allows; tells the first time
     // that it allows no changes.
     void followBookAccess();
+    void showChangesInFindWindow();
+    void listFailed(const Failure &failure);
     // The edit dialog started with these fields; OK adds a new recipe.
     void addRecipeFrom(const Recipe &start);
     void restoreBackup(const QString &file);

@@ -323,11 +323,12 @@ Outcome<void> RecipeEditing::carryOut(std::unique_ptr<RecipeChange> change, Reci
         return change->refusal();
     if (result)
         *result = change->recipe();
+    const qint64 changed = change->recipe().id;
     if (!change->isObsolete()) {
         change->skipNextStep();
         m_history->push(change.release());
     }
-    emit recipesChanged();
+    emit recipesChanged(changed);
     return {};
 }
 

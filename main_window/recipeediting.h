@@ -42,8 +42,9 @@ public:
     void clear();
 
 signals:
-    // A change was stored: the recipes are no longer as listed.
-    void recipesChanged();
+    // A change to the recipe was stored: it is no longer as listed. 0 when the change could not
+    // tell which recipe it made.
+    void recipesChanged(qint64 id);
     // A step was taken back or made again: the recipe as it is now, or as it was when the step removed it.
     void changeApplied(const Recipe &recipe);
 

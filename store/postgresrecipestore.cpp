@@ -203,6 +203,24 @@ Outcome<void> PostgresRecipeStore::list(const QString &category, const ListRow &
     return {};
 }
 
+Outcome<void> PostgresRecipeStore::list(const QString &category, std::optional<qint64> afterId, int limit,
+                                        const ListRow &row)
+{
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
+    const std::optional<PgResult> records = afterId
+        ? m_db.run("SELECT name,id FROM Items WHERE category=$1 AND id>$2 ORDER BY id LIMIT $3",
+                   {category.toUtf8(), idText(*afterId), QByteArray::number(limit)})
+        : m_db.run("SELECT name,id FROM Items WHERE category=$1 ORDER BY id LIMIT $2",
+                   {category.toUtf8(), QByteArray::number(limit)});
+    if (!records)
+        return serverFailed();
+    const int count = records->rowCount();
+    for (int index = 0; index < count; ++index)
+        row(records->utf8(index, 0), records->integer(index, 1));
+    return {};
+}
+
 Outcome<Recipe> PostgresRecipeStore::find(qint64 id)
 {
     if (const Outcome<void> ready = connected(); !ready)

@@ -29,6 +29,7 @@ public:
     bool passwordNeeded() const { return m_db.needsPassword(); }
 
     Outcome<void> list(const QString &category, const ListRow &row) override;
+    Outcome<void> list(const QString &category, std::optional<qint64> afterId, int limit, const ListRow &row) override;
     Outcome<Recipe> find(qint64 id) override;
     Outcome<qint64> add(const Recipe &recipe) override;
     Outcome<void> remove(qint64 id) override;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A recipe's row exactly as stored, every column with its type and bytes, so that a change can be
 // taken back to the last byte. Only the store that made it reads the row.
@@ -55,6 +56,11 @@ public:
 
     // Each recipe of the category in the database's own order, its name as stored in UTF-8.
     virtual Outcome<void> list(const QString &category, const ListRow &row) = 0;
+    // The same rows in the same order, a page at a time: at most limit of them, those after the id
+    // afterId when one is given. Each page is a statement of its own, so that no lock is held
+    // from one page to the next. The order is the ids'.
+    virtual Outcome<void> list(const QString &category, std::optional<qint64> afterId, int limit, const ListRow &row)
+        = 0;
     // NotFound, with the database's reason, also when the read stopped on its way.
     virtual Outcome<Recipe> find(qint64 id) = 0;
     // The new recipe's id.
@@ -98,6 +104,9 @@ public:
     // Called from the event loop after another program changed the recipes; a store that cannot
     // tell never calls it.
     virtual void setChangeListener(std::function<void()>) { }
+    // Whether another program changed the recipes since the last call, for a store that cannot call
+    // a listener; the first call only starts counting.
+    virtual bool othersChangedRecipes() { return false; }
 
 protected:
     // The steps of update(), each store with its own database. The transaction that

@@ -409,6 +409,40 @@ Outcome<void> SqliteRecipeStore::list(const QString &category, const ListRow &ro
     return {};
 }
 
+Outcome<void> SqliteRecipeStore::list(const QString &category, std::optional<qint64> afterId, int limit,
+                                      const ListRow &row)
+{
+    // A category's rows come in id order with or without an index on it, so ORDER BY id costs no
+    // sort, and the next page starts in the index where this one ended.
+    SqliteStatement page
+        = m_db.prepare(afterId ? "SELECT name,id FROM Items WHERE category=? AND id>? ORDER BY id LIMIT ?"
+                               : "SELECT name,id FROM Items WHERE category=? ORDER BY id LIMIT ?");
+    if (!page.isValid())
+        return databaseFailed();
+    int parameter = 1;
+    page.bind(parameter++, category);
+    if (afterId)
+        page.bind(parameter++, *afterId);
+    page.bind(parameter, qint64(limit));
+    int code = SQLITE_ROW;
+    while ((code = page.step()) == SQLITE_ROW)
+        row(page.utf8(0), page.integer(1));
+    if (!m_db.succeeded(code))
+        return databaseFailed();
+    return {};
+}
+
+bool SqliteRecipeStore::othersChangedRecipes()
+{
+    SqliteStatement version = m_db.prepare("PRAGMA data_version");
+    // Unreadable, it is taken for a change: reading the list again tells what is wrong.
+    const std::optional<qint64> now
+        = version.isValid() && version.step() == SQLITE_ROW ? std::optional(version.integer(0)) : std::nullopt;
+    const bool changed = m_dataVersion && now != m_dataVersion;
+    m_dataVersion = now;
+    return changed;
+}
+
 Outcome<Recipe> SqliteRecipeStore::find(qint64 id)
 {
     SqliteStatement statement = m_db.prepare(SelectRecipe);

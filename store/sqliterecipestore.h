@@ -37,12 +37,15 @@ public:
     QString file() const { return m_file; }
 
     Outcome<void> list(const QString &category, const ListRow &row) override;
+    Outcome<void> list(const QString &category, std::optional<qint64> afterId, int limit, const ListRow &row) override;
     Outcome<Recipe> find(qint64 id) override;
     Outcome<qint64> add(const Recipe &recipe) override;
     Outcome<void> remove(qint64 id) override;
     std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
+    // PRAGMA data_version: counts only the commits of other connections.
+    bool othersChangedRecipes() override;
     Outcome<StoredRow> snapshot(qint64 id) override;
     Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
     Outcome<void> history(qint64 id, const std::function<void(const RecipeVersion &)> &version) override;
@@ -113,4 +116,5 @@ private:
     QString m_login;
     bool m_keepsHistory = false; // the versions are ours, and the triggers write them
     qint64 m_editMark = -1; // historyMark() when the edit under way began
+    std::optional<qint64> m_dataVersion; // as othersChangedRecipes() last read it
 };

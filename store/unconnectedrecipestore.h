@@ -17,6 +17,7 @@ public:
 
     Outcome<void> available() const override { return m_failure; }
     Outcome<void> list(const QString &, const ListRow &) override { return m_failure; }
+    Outcome<void> list(const QString &, std::optional<qint64>, int, const ListRow &) override { return m_failure; }
     Outcome<Recipe> find(qint64) override { return m_failure; }
     Outcome<qint64> add(const Recipe &) override { return m_failure; }
     Outcome<void> remove(qint64) override { return m_failure; }

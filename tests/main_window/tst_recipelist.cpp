@@ -1,8 +1,14 @@
 #include "mainwindowfixture.h"
 
+#include "recipe_windows/recipeeditdialog.h"
+#include "support/modaldriver.h"
+
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 
 class RecipeListTest : public QObject
 {
@@ -16,6 +22,11 @@ private slots:
     void failedListingStaysEmptyAndSilent_data();
     void failedListingStaysEmptyAndSilent();
     void onlyTheNameIsShown();
+    void windowReadsOnlyWhatItShows();
+    void scrollingReachesTheLastRecipe_data();
+    void scrollingReachesTheLastRecipe();
+    void ownChangesChangeOneRow_data();
+    void ownChangesChangeOneRow();
 };
 
 namespace {
@@ -24,6 +35,34 @@ QString recipes(const QString &values)
 {
     return MainWindowFixture::createItemsTable() + QStringLiteral("; INSERT INTO Items(id, category, name) VALUES ")
         + values;
+}
+
+// Many recipes of the shown category, ids 10 apart, between as many of the other.
+QString manyRecipes(int shown)
+{
+    return MainWindowFixture::createItemsTable()
+        + QStringLiteral("; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                         "INSERT INTO Items(id, category, name) SELECT 10*i, CASE i % 2 WHEN 1 THEN 'Non-Alcoholic' "
+                         "ELSE 'Alcoholic' END, 'Recipe ' || i FROM n")
+              .arg(2 * shown);
+}
+
+// "name|id" of the shown category, as a full read of the list's query gives it.
+QStringList fullRead(const MainWindowFixture &fixture)
+{
+    QStringList rows;
+    for (const QVariantList &row :
+         SqliteFixture::rows(fixture.file(),
+                             QStringLiteral("SELECT name, id FROM Items WHERE category='%1' ORDER BY id")
+                                 .arg(fixture.categories()->currentData().toString())))
+        rows << row[0].toString() + QLatin1Char('|') + row[1].toString();
+    return rows;
+}
+
+bool lastRowIsShown(const MainWindowFixture &fixture)
+{
+    const QTreeView *list = fixture.list();
+    return list->viewport()->rect().contains(list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0)));
 }
 
 } // namespace
@@ -161,6 +200,131 @@ void RecipeListTest::onlyTheNameIsShown()
     QCOMPARE(latte.data().toString(), QStringLiteral("Latte"));
     QCOMPARE(latte.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Latte"));
     QCOMPARE(latte.data(RecipeListModel::IdRole).toLongLong(), qint64(7));
+}
+
+void RecipeListTest::windowReadsOnlyWhatItShows()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(manyRecipes(2000)));
+    // The view may ask for a page more while it lays itself out.
+    QVERIFY(fixture.model()->rowCount() <= 2 * RecipeListModel::FetchedRows);
+    QCOMPARE(fixture.listed(), fullRead(fixture).mid(0, fixture.model()->rowCount()));
+
+    // Paging down reads on as the list ends; the other category's rows never come.
+    QVERIFY(fixture.clickRow(0));
+    for (int page = 0; page < 40; ++page)
+        QTest::keyClick(fixture.list(), Qt::Key_PageDown);
+    QVERIFY(fixture.selectedRow() > 2 * RecipeListModel::FetchedRows);
+    QVERIFY(fixture.model()->rowCount() > fixture.selectedRow());
+    QCOMPARE(fixture.listed(), fullRead(fixture).mid(0, fixture.model()->rowCount()));
+    QVERIFY(fixture.button("Deletebtn")->isEnabled());
+}
+
+void RecipeListTest::scrollingReachesTheLastRecipe_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("End") << "End";
+    QTest::newRow("Ctrl+End") << "Ctrl+End";
+    QTest::newRow("scroll bar thumb dragged to the bottom") << "scroll bar";
+}
+
+void RecipeListTest::scrollingReachesTheLastRecipe()
+{
+    QFETCH(QString, how);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(manyRecipes(2000)));
+    // Another program takes the last recipe away before the list got there.
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=39990")));
+    QVERIFY(fixture.clickRow(1));
+    if (how == QLatin1String("scroll bar")) {
+        QScrollBar *bar = fixture.list()->verticalScrollBar();
+        bar->setSliderDown(true);
+        bar->setValue(bar->maximum());
+        bar->setSliderDown(false);
+    } else {
+        QTest::keyClick(fixture.list(), Qt::Key_End,
+                        how == QLatin1String("End") ? Qt::NoModifier : Qt::ControlModifier);
+        QCOMPARE(fixture.selectedRow(), 1998);
+    }
+    QCOMPARE(fixture.listed(), fullRead(fixture));
+    QCOMPARE(fixture.model()->rowCount(), 1999);
+    QVERIFY(lastRowIsShown(fixture));
+
+    // The last recipe deleted from the end of the list: the row before it is the last one.
+    QVERIFY(fixture.clickRow(1998));
+    QTest::mouseClick(fixture.button("Deletebtn"), Qt::LeftButton);
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.listed(), fullRead(fixture));
+    QCOMPARE(fixture.listed().last(), QStringLiteral("Recipe 3995|39950"));
+    QCOMPARE(fixture.selectedRow(), -1);
+    QVERIFY(!fixture.button("Deletebtn")->isEnabled());
+    QVERIFY(lastRowIsShown(fixture));
+}
+
+void RecipeListTest::ownChangesChangeOneRow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("name"); // typed in the edit dialog
+    QTest::newRow("delete") << "delete" << QString();
+    QTest::newRow("edit") << "edit"
+                          << "Renamed";
+    QTest::newRow("edit into the other category") << "edit" << QString();
+    QTest::newRow("add") << "add"
+                         << "Added";
+}
+
+void RecipeListTest::ownChangesChangeOneRow()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, name);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(manyRecipes(2000)));
+    QScrollBar *bar = fixture.list()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    const int row = fixture.list()->indexAt({5, 5}).row() + 3;
+    const qint64 id = fixture.model()->id(row);
+    QVERIFY(fixture.clickRow(row));
+    QSignalSpy resets(fixture.model(), &QAbstractItemModel::modelReset);
+    const int fetched = fixture.model()->rowCount();
+
+    ModalDriver<RecipeEditDialog> editor([&name](RecipeEditDialog &dialog) {
+        if (name.isEmpty())
+            child<QComboBox>(dialog, "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
+        else
+            child<QLineEdit>(dialog, "NameField")->setText(name);
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    if (change == QLatin1String("delete"))
+        fixture.window->deleteRecipe();
+    else if (change == QLatin1String("edit"))
+        fixture.window->editRecipe();
+    else
+        fixture.window->addRecipe();
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    const QStringList after = fullRead(fixture);
+    QCOMPARE(fixture.listed(), after.mid(0, fixture.model()->rowCount()));
+    // One row changed, the rest of the list left unread, and the view where it was.
+    QVERIFY(qAbs(fixture.model()->rowCount() - fetched) <= 1);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(fixture.selectedRow(), -1);
+    QVERIFY(!fixture.button("Deletebtn")->isEnabled());
+
+    // Undo puts the row back, or takes it away, and selects the recipe in its place.
+    fixture.action("EditUndo")->trigger();
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.listed(), fullRead(fixture).mid(0, fixture.model()->rowCount()));
+    QCOMPARE(resets.count(), 0);
+    if (change != QLatin1String("add")) {
+        QCOMPARE(fixture.selectedRow(), row);
+        QCOMPARE(fixture.window->selectedRecipeId(), id);
+    }
+    fixture.action("EditRedo")->trigger();
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(resets.count(), name.isEmpty() && change == QLatin1String("edit") ? 1 : 0); // Redo shows its category
+    QCOMPARE(fixture.listed(), fullRead(fixture).mid(0, fixture.model()->rowCount()));
 }
 
 QTEST_MAIN(RecipeListTest)
