@@ -50,12 +50,7 @@ public:
         Append(const Append &) = delete;
         Append &operator=(const Append &) = delete;
 
-        void append(QByteArrayView nameUtf8, qint64 id)
-        {
-            m_model.m_names.insert(m_model.m_names.end(), nameUtf8.begin(), nameUtf8.end());
-            m_model.m_nameEnds.push_back(m_model.m_names.size());
-            m_model.m_ids.push_back(id);
-        }
+        void append(QByteArrayView nameUtf8, qint64 id) { m_model.m_rows.append(nameUtf8, id); }
 
     private:
         RecipeListModel &m_model;
