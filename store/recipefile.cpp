@@ -27,21 +27,23 @@ const Field Fields[] = {{"category", &Recipe::category},
 const Field *const FieldsByKey[] = {&Fields[0], &Fields[3], &Fields[1], &Fields[4], &Fields[2]};
 
 // The text as a JSON string, escaped as QJsonDocument escapes it: quotes, backslashes and control
-// characters only. Every byte of a multi-byte UTF-8 sequence is above them, so bytes will do.
-void appendJsonString(QByteArray &json, const QByteArray &utf8)
+// characters only. Every byte of a multi-byte UTF-8 sequence is above them, so bytes will do; the
+// runs between escapes are copied whole.
+void appendJsonString(QByteArray &json, QByteArrayView utf8)
 {
     static constexpr char Hex[] = "0123456789abcdef";
     json += '"';
-    for (const char byte : utf8) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= 0x20 && byte != '"' && byte != '\\') {
-            json += byte;
+    const char *run = utf8.begin();
+    for (const char *at = run; at != utf8.end(); ++at) {
+        const auto code = static_cast<unsigned char>(*at);
+        if (code >= 0x20 && code != '"' && code != '\\')
             continue;
-        }
+        json.append(run, at - run);
+        run = at + 1;
         json += '\\';
-        switch (byte) {
+        switch (*at) {
         case '"':
-        case '\\': json += byte; break;
+        case '\\': json += *at; break;
         case '\b': json += 'b'; break;
         case '\f': json += 'f'; break;
         case '\n': json += 'n'; break;
@@ -53,6 +55,7 @@ void appendJsonString(QByteArray &json, const QByteArray &utf8)
             json += Hex[code & 0xf];
         }
     }
+    json.append(run, utf8.end() - run);
     json += '"';
 }
 
