@@ -41,6 +41,7 @@ private slots:
     void wheelReachesTheOtherLines();
     void printsEveryLine();
     void movesPastTheRowsListedSoFar();
+    void anotherProgramsLockDeletesNothing();
 
 private:
     // Opens service mode from the menu; null, failing the test, when no window came.
@@ -649,6 +650,23 @@ void ServiceModeTest::movesPastTheRowsListedSoFar()
     QCOMPARE(f->desktop.beeps, 1);
     QTest::keyClick(m_service, Qt::Key_Escape);
     QCOMPARE(f->selectedRow(), more + 2);
+}
+
+// A file that another program keeps locked cannot be read for a while; the recipe is still there.
+void ServiceModeTest::anotherProgramsLockDeletesNothing()
+{
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    {
+        const SqliteFixture::OpenTransaction lock(f->file(), "BEGIN EXCLUSIVE");
+        QVERIFY(lock.held());
+        QTest::qWait(3 * ServiceWindow::FollowIntervalMs);
+        QVERIFY(!label("serviceNotice")->isVisible());
+        QCOMPARE(text("serviceName"), QStringLiteral("Latte"));
+    }
+    QVERIFY(SqliteFixture::exec(f->file(), QStringLiteral("UPDATE Items SET name = 'Flat White' WHERE id = 1")));
+    QTRY_COMPARE_WITH_TIMEOUT(text("serviceName"), QStringLiteral("Flat White"), 1000);
+    QCOMPARE(f->desktop.messages, QStringList());
 }
 
 QTEST_MAIN(ServiceModeTest)
