@@ -518,6 +518,9 @@ void MainWindow::showServiceMode()
     auto *service = new ServiceWindow(
         m_store, m_desktop, id,
         [this](qint64 from, int places) {
+            // The list holds only the rows it has shown so far; reading more may read those again.
+            if (const int before = m_recipeListModel->row(from); before >= 0)
+                m_recipeListModel->fetchThroughRow(before + places);
             const int row = m_recipeListModel->row(from);
             return row < 0 ? 0 : m_recipeListModel->id(row + places);
         },

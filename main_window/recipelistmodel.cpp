@@ -171,8 +171,12 @@ bool RecipeListModel::canFetchMore(const QModelIndex &parent) const
 
 void RecipeListModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
-        return;
+    if (canFetchMore(parent))
+        fetchPage();
+}
+
+void RecipeListModel::fetchPage()
+{
     if (m_store->othersChangedRecipes())
         readAgain();
     Rows page;
@@ -190,6 +194,12 @@ void RecipeListModel::fetchAll()
 void RecipeListModel::fetchThrough(qint64 id)
 {
     fetchUntil(id);
+}
+
+void RecipeListModel::fetchThroughRow(int row)
+{
+    while (row >= rowCount() && !m_atEnd)
+        fetchPage();
 }
 
 void RecipeListModel::fetchUntil(std::optional<qint64> id)

@@ -81,6 +81,8 @@ public:
     void fetchAll();
     // The rows up to the recipe's, while the list goes that far.
     void fetchThrough(qint64 id);
+    // The rows up to that row, while the list goes that far.
+    void fetchThroughRow(int row);
     // The recipe's row as the store lists it now: changed, added where the list puts it, or
     // removed; after another program's change the fetched rows are all read again first.
     // Whether the store lists the recipe.
@@ -110,6 +112,8 @@ private:
 
     // A page of the list, appended; false, once told, when the read failed.
     bool read(std::optional<qint64> afterId, int limit, Rows &into);
+    // The next page after the last row.
+    void fetchPage();
     // Pages from the last row on, until the list ends or reaches the id.
     void fetchUntil(std::optional<qint64> id);
     std::optional<qint64> lastId() const;

@@ -201,8 +201,9 @@ void ServiceWindow::follow()
     const Outcome<void> reachable = m_store.reachableNow();
     const Outcome<Recipe> recipe = reachable ? m_store.find(m_id) : Outcome<Recipe>(reachable.failure());
     if (!recipe) {
-        // A book that cannot be reached for a moment leaves the recipe on screen.
-        if (recipe.failedWith(Failure::NotFound))
+        // A book that cannot be reached or read for a moment, as while another program holds
+        // its lock, leaves the recipe on screen.
+        if (recipe.failedWith(Failure::NotFound) && recipe.failure().reason.isEmpty())
             showNotice(tr("This recipe was deleted."));
         else if (!m_recipe)
             showNotice(tr("The recipe cannot be read: %1").arg(recipe.failure().reason));

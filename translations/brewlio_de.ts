@@ -260,6 +260,13 @@ Die neueste geprüfte Sicherung vom %1 mit %2 Rezepten wiederherstellen?</transl
     </message>
 </context>
 <context>
+    <name>LibPq</name>
+    <message>
+        <source>%1 is not the PostgreSQL client library libpq: it has no function %2.</source>
+        <translation>%1 ist nicht die PostgreSQL-Clientbibliothek libpq: ihr fehlt die Funktion %2.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Recipes</source>

@@ -260,6 +260,13 @@ Restore the newest verified backup, of %1 with %2 recipes?</source>
     </message>
 </context>
 <context>
+    <name>LibPq</name>
+    <message>
+        <source>%1 is not the PostgreSQL client library libpq: it has no function %2.</source>
+        <translation>%1 no es la biblioteca cliente de PostgreSQL libpq: le falta la función %2.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Recipes</source>

@@ -260,6 +260,13 @@ Restaurer la sauvegarde vérifiée la plus récente, du %1, avec %2 recettes&#xa
     </message>
 </context>
 <context>
+    <name>LibPq</name>
+    <message>
+        <source>%1 is not the PostgreSQL client library libpq: it has no function %2.</source>
+        <translation>%1 n’est pas la bibliothèque cliente PostgreSQL libpq&#xa0;: la fonction %2 y manque.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Recipes</source>

@@ -260,6 +260,13 @@ Ripristinare il backup verificato più recente, del %1, con %2 ricette?</transla
     </message>
 </context>
 <context>
+    <name>LibPq</name>
+    <message>
+        <source>%1 is not the PostgreSQL client library libpq: it has no function %2.</source>
+        <translation>%1 non è la libreria client di PostgreSQL libpq: manca la funzione %2.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Recipes</source>

@@ -260,6 +260,13 @@ Restaurar o backup verificado mais recente, de %1, com %2 receitas?</translation
     </message>
 </context>
 <context>
+    <name>LibPq</name>
+    <message>
+        <source>%1 is not the PostgreSQL client library libpq: it has no function %2.</source>
+        <translation>%1 não é a biblioteca cliente do PostgreSQL libpq: falta a função %2.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Recipes</source>

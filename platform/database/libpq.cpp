@@ -1,44 +1,47 @@
 #include "platform/database/libpq.h"
 
+#include <QCoreApplication>
 #include <QLibrary>
 
-namespace {
-
-template<typename Function>
-bool resolve(QLibrary &library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(library.resolve(name));
-    return function != nullptr;
-}
-
-} // namespace
+#include <type_traits>
 
 std::shared_ptr<const LibPq> LibPq::load(QString &error)
 {
     // Never unloaded: the QLibrary going out of scope leaves the library loaded, as the
     // connections made with it need.
     QLibrary library(QStringLiteral("pq"), 5);
+    if (!library.load()) {
+        error = library.errorString();
+        return nullptr;
+    }
+    const char *missing = nullptr;
+    const auto resolve = [&library, &missing](const char *name, auto &function) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+        if (!function)
+            missing = name;
+        return function != nullptr;
+    };
     auto pq = std::make_shared<LibPq>();
-    if (resolve(library, "PQbackendPID", pq->backendPID) && resolve(library, "PQcancel", pq->cancel)
-        && resolve(library, "PQclear", pq->clear) && resolve(library, "PQcmdTuples", pq->cmdTuples)
-        && resolve(library, "PQconnectdbParams", pq->connectdbParams)
-        && resolve(library, "PQconnectionNeedsPassword", pq->connectionNeedsPassword)
-        && resolve(library, "PQconnectionUsedPassword", pq->connectionUsedPassword)
-        && resolve(library, "PQconsumeInput", pq->consumeInput) && resolve(library, "PQerrorMessage", pq->errorMessage)
-        && resolve(library, "PQexec", pq->exec) && resolve(library, "PQexecParams", pq->execParams)
-        && resolve(library, "PQfinish", pq->finish) && resolve(library, "PQfreeCancel", pq->freeCancel)
-        && resolve(library, "PQfreemem", pq->freemem) && resolve(library, "PQgetCancel", pq->getCancel)
-        && resolve(library, "PQgetResult", pq->getResult) && resolve(library, "PQgetisnull", pq->getisnull)
-        && resolve(library, "PQgetlength", pq->getlength) && resolve(library, "PQgetvalue", pq->getvalue)
-        && resolve(library, "PQnotifies", pq->notifies) && resolve(library, "PQntuples", pq->ntuples)
-        && resolve(library, "PQreset", pq->reset) && resolve(library, "PQresetPoll", pq->resetPoll)
-        && resolve(library, "PQresetStart", pq->resetStart)
-        && resolve(library, "PQresultErrorField", pq->resultErrorField)
-        && resolve(library, "PQresultStatus", pq->resultStatus) && resolve(library, "PQsendQuery", pq->sendQuery)
-        && resolve(library, "PQsetSingleRowMode", pq->setSingleRowMode)
-        && resolve(library, "PQsetNoticeProcessor", pq->setNoticeProcessor) && resolve(library, "PQsocket", pq->socket)
-        && resolve(library, "PQstatus", pq->status) && resolve(library, "PQtransactionStatus", pq->transactionStatus))
+    if (resolve("PQbackendPID", pq->backendPID) && resolve("PQcancel", pq->cancel) && resolve("PQclear", pq->clear)
+        && resolve("PQcmdTuples", pq->cmdTuples) && resolve("PQconnectdbParams", pq->connectdbParams)
+        && resolve("PQconnectionNeedsPassword", pq->connectionNeedsPassword)
+        && resolve("PQconnectionUsedPassword", pq->connectionUsedPassword)
+        && resolve("PQconsumeInput", pq->consumeInput) && resolve("PQerrorMessage", pq->errorMessage)
+        && resolve("PQexec", pq->exec) && resolve("PQexecParams", pq->execParams) && resolve("PQfinish", pq->finish)
+        && resolve("PQfreeCancel", pq->freeCancel) && resolve("PQfreemem", pq->freemem)
+        && resolve("PQgetCancel", pq->getCancel) && resolve("PQgetResult", pq->getResult)
+        && resolve("PQgetisnull", pq->getisnull) && resolve("PQgetlength", pq->getlength)
+        && resolve("PQgetvalue", pq->getvalue) && resolve("PQnotifies", pq->notifies)
+        && resolve("PQntuples", pq->ntuples) && resolve("PQreset", pq->reset) && resolve("PQresetPoll", pq->resetPoll)
+        && resolve("PQresetStart", pq->resetStart) && resolve("PQresultErrorField", pq->resultErrorField)
+        && resolve("PQresultStatus", pq->resultStatus) && resolve("PQsendQuery", pq->sendQuery)
+        && resolve("PQsetSingleRowMode", pq->setSingleRowMode)
+        && resolve("PQsetNoticeProcessor", pq->setNoticeProcessor) && resolve("PQsocket", pq->socket)
+        && resolve("PQstatus", pq->status) && resolve("PQtransactionStatus", pq->transactionStatus))
         return pq;
-    error = library.errorString();
+    // Qt keeps no reason for a name it could not find.
+    error
+        = QCoreApplication::translate("LibPq", "%1 is not the PostgreSQL client library libpq: it has no function %2.")
+              .arg(library.fileName(), QLatin1String(missing));
     return nullptr;
 }

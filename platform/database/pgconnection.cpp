@@ -226,6 +226,14 @@ bool PgConnection::needsPassword() const
             || (m_pq->status(m_connection) == CONNECTION_BAD && m_pq->connectionUsedPassword(m_connection)));
 }
 
+bool PgConnection::opened()
+{
+    // Never connected, as when libpq could not be loaded: the reason is that of open().
+    if (!m_connection)
+        m_connectionLost = true;
+    return m_connection != nullptr;
+}
+
 bool PgConnection::stillConnected()
 {
     if (!isConnected())
@@ -273,11 +281,8 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
         // a text's binary format is the same bytes with their length, which the server refuses whole.
         formats.push_back(value.contains('\0') ? 1 : 0);
     }
-    // Never connected, as when libpq could not be loaded: the reason is that of open().
-    if (!m_connection) {
-        m_connectionLost = true;
+    if (!opened())
         return std::nullopt;
-    }
     PgResult result(m_pq,
                     m_pq->execParams(m_connection, sql, int(values.size()), nullptr, texts.data(), lengths.data(),
                                      formats.data(), 0));
@@ -295,6 +300,8 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
 
 bool PgConnection::stream(const char *sql, const std::function<bool(const PgResult &row)> &row)
 {
+    if (!opened())
+        return false;
     if (!m_pq->sendQuery(m_connection, sql) || !m_pq->setSingleRowMode(m_connection))
         return failed(PgResult());
     bool wanted = true;

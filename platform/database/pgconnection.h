@@ -111,6 +111,8 @@ public:
     void watchNotifications(std::function<void()> onNotification);
 
 private:
+    // Whether open() made a connection, good or bad, that libpq can be asked about.
+    bool opened();
     bool connectionFailed();
     // Keeps why the statement that gave result failed.
     bool failed(const PgResult &result);

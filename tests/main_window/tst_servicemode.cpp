@@ -40,6 +40,8 @@ private slots:
     void resizingKeepsTheStepOnScreen();
     void wheelReachesTheOtherLines();
     void printsEveryLine();
+    void movesPastTheRowsListedSoFar();
+    void anotherProgramsLockDeletesNothing();
 
 private:
     // Opens service mode from the menu; null, failing the test, when no window came.
@@ -624,6 +626,47 @@ void ServiceModeTest::printsEveryLine()
     QCOMPARE(printedLines(),
              QStringList({"Latte", "Serves: 3", "Ingredients:"}) + numbered(LongIngredient, 1, 300, 3)
                  + QStringList{"Preparation:"} + numbered(LongStep, 1, 300));
+}
+
+// The main window's list holds only the rows it has shown; the next recipe is the list's, not theirs.
+void ServiceModeTest::movesPastTheRowsListedSoFar()
+{
+    const int more = RecipeListModel::FetchedRows;
+    QVERIFY(SqliteFixture::exec(f->file(),
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n "
+                                               "WHERE i < %1) INSERT INTO Items(id, category, name) "
+                                               "SELECT i, 'Non-Alcoholic', 'Drink ' || i FROM n")
+                                    .arg(100 + more - 1)));
+    f->window->reloadRecipeList();
+    QVERIFY(f->model()->rowCount() < more + 3);
+    QVERIFY(openService());
+    for (int i = 0; i < more + 1; ++i)
+        QTest::keyClick(m_service, Qt::Key_Right);
+    QCOMPARE(text("serviceName"), QStringLiteral("Drink %1").arg(100 + more - 2));
+    QCOMPARE(f->desktop.beeps, 0);
+    QTest::keyClick(m_service, Qt::Key_Right);
+    QTest::keyClick(m_service, Qt::Key_Right);
+    QCOMPARE(text("serviceName"), QStringLiteral("Drink %1").arg(100 + more - 1));
+    QCOMPARE(f->desktop.beeps, 1);
+    QTest::keyClick(m_service, Qt::Key_Escape);
+    QCOMPARE(f->selectedRow(), more + 2);
+}
+
+// A file that another program keeps locked cannot be read for a while; the recipe is still there.
+void ServiceModeTest::anotherProgramsLockDeletesNothing()
+{
+    QVERIFY(openService());
+    QVERIFY(QTest::qWaitForWindowExposed(m_service));
+    {
+        const SqliteFixture::OpenTransaction lock(f->file(), "BEGIN EXCLUSIVE");
+        QVERIFY(lock.held());
+        QTest::qWait(3 * ServiceWindow::FollowIntervalMs);
+        QVERIFY(!label("serviceNotice")->isVisible());
+        QCOMPARE(text("serviceName"), QStringLiteral("Latte"));
+    }
+    QVERIFY(SqliteFixture::exec(f->file(), QStringLiteral("UPDATE Items SET name = 'Flat White' WHERE id = 1")));
+    QTRY_COMPARE_WITH_TIMEOUT(text("serviceName"), QStringLiteral("Flat White"), 1000);
+    QCOMPARE(f->desktop.messages, QStringList());
 }
 
 QTEST_MAIN(ServiceModeTest)

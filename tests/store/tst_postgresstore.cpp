@@ -4,7 +4,10 @@
 #include "support/pgserver.h"
 #include "support/processlines.h"
 
+#include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -36,6 +39,9 @@ private slots:
     void changesElsewhereAreAnnounced();
     void readingWaitsForNoOtherWriter();
     void killedAmidAddsFromTwoClients();
+    void unusableLibpq_data();
+    void unusableLibpq();
+    void neverConnected();
 
 private:
     std::unique_ptr<PgServer> m_server;
@@ -448,3 +454,52 @@ void PostgresStoreTest::killedAmidAddsFromTwoClients()
 
 QTEST_GUILESS_MAIN(PostgresStoreTest)
 #include "tst_postgresstore.moc"
+
+void PostgresStoreTest::unusableLibpq_data()
+{
+    QTest::addColumn<QString>("library"); // what stands as libpq.so.5; empty for an empty file
+    QTest::addColumn<QString>("reason"); // part of it
+    QTest::newRow("not a library") << QString() << QStringLiteral("Cannot load library pq");
+    QTest::newRow("another library")
+        << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")
+        << QStringLiteral("libpq.so.5 is not the PostgreSQL client library libpq: it has no function PQ");
+}
+
+// libpq is loaded at the first connection to a server; one that cannot be loaded, or is some other
+// library, says so instead of bringing the program down. Run apart, as this test has libpq loaded.
+void PostgresStoreTest::unusableLibpq()
+{
+    QFETCH(QString, library);
+    QTemporaryDir folder;
+    const QString standIn = folder.filePath(QStringLiteral("libpq.so.5"));
+    QVERIFY(library.isEmpty() ? QFile(standIn).open(QIODevice::WriteOnly) : QFile::link(library, standIn));
+    QProcess bar;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), folder.path());
+    bar.setProcessEnvironment(environment);
+    bar.start(QStringLiteral(PGADDSTREAM), {m_uri, QStringLiteral("bar")});
+    QVERIFY(bar.waitForFinished(30000));
+    QCOMPARE(bar.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(bar.exitCode(), 1);
+    const QString errors = QString::fromUtf8(bar.readAllStandardError());
+    QVERIFY2(errors.startsWith(QStringLiteral("cannot open: ")), qPrintable(errors));
+    QFETCH(QString, reason);
+    QVERIFY2(errors.contains(reason), qPrintable(errors));
+}
+
+// A connection never made, as after libpq could not be loaded, answers every call with a failure.
+void PostgresStoreTest::neverConnected()
+{
+    PgConnection never;
+    QVERIFY(!never.isConnected());
+    QVERIFY(!never.stillConnected());
+    QVERIFY(!never.needsPassword());
+    QVERIFY(!never.run("SELECT 1"));
+    int rows = 0;
+    QVERIFY(!never.stream("SELECT 1", [&rows](const PgResult &) { return ++rows > 0; }));
+    QCOMPARE(rows, 0);
+    QVERIFY(never.connectionLost());
+    // Nothing to answer; they must only not reach for libpq.
+    never.rollback();
+    never.watchNotifications([] {});
+}
