@@ -126,7 +126,9 @@ void FindWindow::finishSearch(const Outcome<void> &searched)
     m_chooseFirstFound = false;
     if (!searched)
         m_reporter.tell(tr("The recipes could not be searched: %1"), searched.failure());
-    m_nothingFoundLabel->setVisible(m_resultModel->rowCount() == 0 && !m_searchField->text().trimmed().isEmpty());
+    // A search that failed did not find nothing; the failure is told instead.
+    m_nothingFoundLabel->setVisible(searched && m_resultModel->rowCount() == 0
+                                    && !m_searchField->text().trimmed().isEmpty());
 }
 
 void FindWindow::chooseResult()

@@ -94,9 +94,10 @@ void MainWindow::createControls(QWidget *content)
     QScrollBar *scrollBar = m_recipeList->verticalScrollBar();
     m_recipeListModel->setMoreWanted(
         [scrollBar] { return scrollBar->maximum() - scrollBar->value() <= scrollBar->pageStep(); });
-    // The scroll bar's thumb let go at the bottom means the list's end, as it did with every row read.
+    // The scroll bar's thumb let go at the bottom means the list's end, as it did with every row read;
+    // being asked, the list tries again a read that failed.
     connect(scrollBar, &QScrollBar::sliderReleased, this, [this, scrollBar] {
-        if (scrollBar->value() == scrollBar->maximum() && m_recipeListModel->canFetchMore({})) {
+        if (scrollBar->value() == scrollBar->maximum()) {
             m_recipeListModel->fetchAll();
             m_recipeList->scrollToBottom();
         }

@@ -135,6 +135,7 @@ void RecipeListModel::listCategory(RecipeStore &store, const QString &category)
     m_category = category;
     m_rows.clear();
     m_atEnd = false;
+    m_readFailed = false;
     // What others change from now on is what the rows may miss.
     static_cast<void>(store.othersChangedRecipes());
     const Outcome<void> listed = m_store->list(m_category, std::nullopt, FetchedRows,
@@ -159,14 +160,14 @@ bool RecipeListModel::read(std::optional<qint64> afterId, int limit, Rows &into)
         = m_store->list(m_category, afterId, limit, [&into](QByteArrayView name, qint64 id) { into.append(name, id); });
     if (listed)
         return true;
-    m_atEnd = true;
+    m_readFailed = true;
     emit readFailed(listed.failure());
     return false;
 }
 
 bool RecipeListModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_atEnd && (!m_moreWanted || m_moreWanted());
+    return !parent.isValid() && !m_atEnd && !m_readFailed && (!m_moreWanted || m_moreWanted());
 }
 
 void RecipeListModel::fetchMore(const QModelIndex &parent)
@@ -180,7 +181,7 @@ void RecipeListModel::fetchPage()
     if (m_store->othersChangedRecipes())
         readAgain();
     Rows page;
-    if (m_atEnd || !read(lastId(), FetchedRows, page))
+    if (m_atEnd || m_readFailed || !read(lastId(), FetchedRows, page))
         return;
     m_atEnd = page.size() < size_t(FetchedRows);
     putRows(rowCount(), page, 0, page.size());
@@ -206,11 +207,13 @@ void RecipeListModel::fetchUntil(std::optional<qint64> id)
 {
     if (m_atEnd)
         return;
+    // Asked for, unlike the view's own fetches: a read that failed is tried again.
+    m_readFailed = false;
     if (m_store->othersChangedRecipes())
         readAgain();
     Rows pages;
     std::optional<qint64> after = lastId();
-    while (!m_atEnd && !(id && after && *after >= *id)) {
+    while (!m_atEnd && !m_readFailed && !(id && after && *after >= *id)) {
         const size_t before = pages.size();
         if (!read(after, LongPage, pages))
             return;
@@ -275,6 +278,7 @@ void RecipeListModel::readAgain()
         fresh.splice(size_t(beyond - fresh.ids.begin()), size_t(fresh.ids.end() - beyond), Rows(), 0, 0);
     }
     m_atEnd = ended;
+    m_readFailed = false;
     merge(fresh);
 }
 

@@ -92,7 +92,8 @@ public:
     void readAgain();
 
 signals:
-    // A read of the store failed; the rows stay as they were, and no more are fetched.
+    // A read of the store failed; the rows stay as they were, and the view fetches no more on its
+    // own: fetching to the end or to a recipe, or reading the rows again, tries once more.
     void readFailed(const Failure &failure);
 
 private:
@@ -126,5 +127,7 @@ private:
     RecipeStore *m_store = nullptr; // while the rows come from a store
     QString m_category;
     bool m_atEnd = true;
+    // Each of the view's own tries would wait for another program's lock again.
+    bool m_readFailed = false;
     std::function<bool()> m_moreWanted; // always, when not set
 };

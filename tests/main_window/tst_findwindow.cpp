@@ -206,6 +206,8 @@ void FindWindowTest::failuresAreTold()
     const bool restarted = kind == QLatin1String("sqlite") || m_server->start();
     QCOMPARE(m_desktop->messages.size(), 1);
     QVERIFY2(m_desktop->messages.first().startsWith(message), qPrintable(m_desktop->messages.first()));
+    // A search that failed did not find nothing: only the failure is told.
+    QVERIFY(child<QLabel>(window, "NothingFoundLabel")->isHidden());
     QVERIFY(restarted);
 }
 

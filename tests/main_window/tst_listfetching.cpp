@@ -1,6 +1,7 @@
 #include "main_window/recipelistmodel.h"
 #include "support/outcomes.h"
 #include "support/pgserver.h"
+#include "support/sqlitefixture.h"
 #include "support/storebackends.h"
 
 #include <QItemSelectionModel>
@@ -27,6 +28,7 @@ private slots:
     void categoryChangesHalfWay();
     void noticesAnotherProgramBetweenFetches();
     void failedReadStopsFetching();
+    void lockedReadIsTriedAgainWhenAsked();
 
 private:
     static void addStoreKinds();
@@ -340,6 +342,28 @@ void ListFetchingTest::failedReadStopsFetching()
     m_model->fetchMore({});
     QCOMPARE(failures.count(), 1);
     QCOMPARE(m_model->rowCount(), RecipeListModel::FetchedRows);
+    QVERIFY(!m_model->canFetchMore({}));
+}
+
+void ListFetchingTest::lockedReadIsTriedAgainWhenAsked()
+{
+    // A lock that another program holds while the list is scrolled, and then lets go of without a
+    // change, must not leave the list short of its end for good.
+    QVERIFY(start(StoreBackend::kinds().first()));
+    const QString file
+        = m_backend->rows(QStringLiteral("SELECT file FROM pragma_database_list WHERE name='main'")).value(0).value(0);
+    QSignalSpy failures(m_model.get(), &RecipeListModel::readFailed);
+    {
+        SqliteFixture::OpenTransaction lock(file, "BEGIN EXCLUSIVE");
+        QVERIFY(lock.held());
+        m_model->fetchMore({});
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(m_model->rowCount(), RecipeListModel::FetchedRows);
+        // The view does not try again on its own, each try waiting for the lock anew.
+        QVERIFY(!m_model->canFetchMore({}));
+    }
+    m_model->fetchAll();
+    QCOMPARE(modelRows(), fullRead());
     QVERIFY(!m_model->canFetchMore({}));
 }
 
