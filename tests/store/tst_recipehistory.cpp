@@ -33,6 +33,7 @@ private slots:
     void foreignHistoryTableLeavesChangesAlone();
     void fullDiskFailsChangeAndVersionTogether();
     void restoredBackupWithoutHistoryGainsIt();
+    void startedUnderAnotherProgramsLockSignsItsChanges();
     void serverUserWithoutHistoryRightsIsTold();
     void serverUserCannotActAsTheHistorysOwner();
 
@@ -317,6 +318,28 @@ void RecipeHistoryTest::restoredBackupWithoutHistoryGainsIt()
     const Outcome<qint64> id = store.add(recipe(QStringLiteral("New")));
     QVERIFY(succeeded(id));
     versions.clear();
+    QVERIFY(succeeded(store.history(*id, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
+}
+
+void RecipeHistoryTest::startedUnderAnotherProgramsLockSignsItsChanges()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("coffee.rsd"));
+    {
+        SqliteRecipeStore earlier;
+        QVERIFY(earlier.open(file) && earlier.ensureItemsTable());
+    }
+    SqliteRecipeStore store(100);
+    {
+        const SqliteFixture::OpenTransaction other(file, "BEGIN IMMEDIATE");
+        QVERIFY(other.held());
+        QVERIFY(store.open(file) && store.ensureItemsTable());
+    }
+    const Outcome<qint64> id = store.add(recipe(QStringLiteral("Mocha")));
+    QVERIFY(succeeded(id));
+    QList<RecipeVersion> versions;
     QVERIFY(succeeded(store.history(*id, [&versions](const RecipeVersion &version) { versions << version; })));
     QCOMPARE(versions.size(), 1);
     QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
