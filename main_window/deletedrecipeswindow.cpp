@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using Controls::button;
 using Controls::place;
 
@@ -55,7 +57,14 @@ void DeletedRecipesWindow::restoreChosenRecipe()
     const QModelIndex chosen = m_deletedList->currentIndex();
     if (!chosen.isValid())
         return;
-    const Outcome<RecipeStore::StoredRow> row = m_store.storedVersion(m_deleted[chosen.row()].deletion.version);
+    // Another till may have brought it back since the list was read: restored again, it would
+    // come back twice.
+    const qint64 version = m_deleted[chosen.row()].deletion.version;
+    if (!reload() || std::none_of(m_deleted.cbegin(), m_deleted.cend(), [version](const DeletedRecipe &recipe) {
+            return recipe.deletion.version == version;
+        }))
+        return;
+    const Outcome<RecipeStore::StoredRow> row = m_store.storedVersion(version);
     if (!row) {
         m_reporter.tell(tr("The history cannot be read: %1"), row.failure());
         return;

@@ -279,6 +279,7 @@ void MainWindow::restoreBackup(const QString &file)
     m_editing->clear();
     m_reporter->forgetDamage();
     reloadRecipeList();
+    emit bookReplaced();
     m_desktop.message(
         tr("The backup was restored; the recipes it replaced are kept in %1.").arg(QDir::toNativeSeparators(*kept)));
 }
@@ -571,6 +572,7 @@ void MainWindow::showHistoryWindow(Window *window)
     // Every change, and every step back and forth, is a new version.
     connect(m_editing, &RecipeEditing::recipesChanged, window, &Window::reload);
     connect(m_editing, &RecipeEditing::changeApplied, window, &Window::reload);
+    connect(this, &MainWindow::bookReplaced, window, &Window::reload);
     window->move(frameGeometry().center() - window->rect().center());
     window->show();
     window->activateWindow();

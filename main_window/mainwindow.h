@@ -70,6 +70,8 @@ public:
 
 signals:
     void bookReadOnlyChanged(bool readOnly);
+    // The whole book, its history too, was put in the place of another.
+    void bookReplaced();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -130,19 +130,21 @@ bool PostgresRecipeStore::ensureHistory()
                 && m_db.execute("CREATE INDEX itemversions_item ON ItemVersions(item)")
                 && m_db.execute("INSERT INTO ItemVersions(item,change,fields,content) "
                                 "SELECT id,'kept',0,to_jsonb(Items) FROM Items")));
+    // A function made before it named its search path is made again.
     const std::optional<PgResult> trigger = made
-        ? m_db.run("SELECT 1 FROM pg_trigger WHERE tgrelid='items'::regclass AND "
-                   "tgname='brewlio_keep_version'")
+        ? m_db.run("SELECT 1 FROM pg_trigger JOIN pg_proc ON pg_proc.oid=tgfoid WHERE tgrelid='items'::regclass "
+                   "AND tgname='brewlio_keep_version' AND proconfig IS NOT NULL")
         : std::nullopt;
     // The function runs with its owner's rights, so that a till that may change recipes need not
     // be allowed to write the history; whatever keeps it from writing leaves the change as it is.
-    // The table is named with its schema: a search path set for the function would cost each change.
+    // Those rights must not reach a function or operator that a till made in a schema it may
+    // write: the function looks only in the server's own, so the table is named with its schema.
     const std::optional<PgResult> schema = trigger ? m_db.run("SELECT quote_ident(current_schema())") : std::nullopt;
     const QByteArray versions = schema ? schema->utf8(0, 0).toByteArray() + ".ItemVersions" : QByteArray();
     const QByteArray insert = "INSERT INTO " + versions + "(item,who,change,fields,content) VALUES";
     const QByteArray function
         = "CREATE OR REPLACE FUNCTION brewlio_keep_version() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
-          "AS $$BEGIN\n"
+          "SET search_path=pg_catalog,pg_temp AS $$BEGIN\n"
           "  BEGIN\n"
           "    IF TG_OP='DELETE' THEN\n"
           "      "
@@ -168,6 +170,7 @@ bool PostgresRecipeStore::ensureHistory()
     const bool triggered = schema
         && (trigger->rowCount() > 0
             || (m_db.execute(function.constData())
+                && m_db.execute("DROP TRIGGER IF EXISTS brewlio_keep_version ON Items")
                 && m_db.execute("CREATE TRIGGER brewlio_keep_version AFTER INSERT OR UPDATE OR DELETE ON Items "
                                 "FOR EACH ROW EXECUTE FUNCTION brewlio_keep_version()")));
     return m_db.execute(triggered ? "RELEASE SAVEPOINT brewlio_history" : "ROLLBACK TO SAVEPOINT brewlio_history");

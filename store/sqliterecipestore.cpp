@@ -297,8 +297,23 @@ void SqliteRecipeStore::keepHistory()
 {
     // A book without its history still works as before: the History window says why it has none.
     m_keepsHistory = ensureHistory();
-    if (!m_keepsHistory)
+    if (!m_keepsHistory) {
         m_db.rollback();
+        // Kept all the same by the triggers of an earlier start, as when another program's lock
+        // kept them from being made anew: its versions are still this store's to sign.
+        m_keepsHistory = hasVersionTriggers();
+    }
+}
+
+bool SqliteRecipeStore::hasVersionTriggers()
+{
+    SqliteStatement triggers
+        = m_db.prepare("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND tbl_name='Items' COLLATE NOCASE "
+                       "AND name IN (?,?,?)");
+    for (int index = 0; index < int(std::size(VersionsTriggers)); ++index)
+        triggers.bind(index + 1, QString::fromLatin1(VersionsTriggers[index]));
+    return triggers.isValid() && triggers.step() == SQLITE_ROW
+        && triggers.integer(0) == qint64(std::size(VersionsTriggers));
 }
 
 QList<QByteArray> SqliteRecipeStore::storedColumns(const char *table)

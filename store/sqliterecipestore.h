@@ -100,6 +100,8 @@ private:
     // the transaction rolled back, when they cannot be made.
     bool ensureHistory();
     void keepHistory();
+    // Whether the triggers that fill the history are all on Items.
+    bool hasVersionTriggers();
     // Before a write in the caller's transaction: where the history stands, so that
     // commitSigned() can put the login on the versions the write adds. -1 when the book keeps none.
     qint64 historyMark();

@@ -21,6 +21,7 @@ private slots:
     void unreadableHistoryIsTold();
     void deletedRecipeComesBack_data();
     void deletedRecipeComesBack();
+    void recipeBroughtBackElsewhereIsNotDoubled();
     void readOnlyBookOffersNoRestore();
 };
 
@@ -196,6 +197,27 @@ void HistoryTest::deletedRecipeComesBack()
     QCOMPARE(back->mid(id == 1 ? 1 : 5), first[0].mid(id == 1 ? 1 : 5));
     QCOMPARE(fixture.categories()->currentText(), QStringLiteral("Alcoholic"));
     QCOMPARE(fixture.selectedRow(), fixture.model()->row(id));
+    QCOMPARE(list->topLevelItemCount(), 0);
+}
+
+void HistoryTest::recipeBroughtBackElsewhereIsNotDoubled()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=1")));
+    fixture.action("FileDeletedRecipes")->trigger();
+    auto *window = fixture.window->findChild<DeletedRecipesWindow *>(QStringLiteral("DeletedRecipesWindow"));
+    QVERIFY(window);
+    auto *list = child<QTreeWidget>(window, "DeletedList");
+    list->setCurrentItem(list->topLevelItem(0));
+    // Another till restores it first, as it was.
+    QVERIFY(SqliteFixture::exec(fixture.file(),
+                                QStringLiteral("INSERT INTO Items(id,date,category,name,yield,ingredients,preparation) "
+                                               "SELECT _item,date,category,name,yield,ingredients,preparation FROM "
+                                               "ItemVersions WHERE _change='deleted'")));
+    const QList<QVariantList> back = exactItems(fixture);
+    QTest::mouseClick(child<QPushButton>(window, "RestoreButton"), Qt::LeftButton);
+    QCOMPARE(exactItems(fixture), back);
     QCOMPARE(list->topLevelItemCount(), 0);
 }
 

@@ -1,6 +1,8 @@
 #include "mainwindowfixture.h"
 
 #include "main_window/backupsdialog.h"
+#include "main_window/deletedrecipeswindow.h"
+#include "main_window/historywindow.h"
 #include "recipe_windows/recipeeditdialog.h"
 #include "store/recipebackups.h"
 #include "support/damageddatabase.h"
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 // File > Restore from Backup..., and what the window does about a damaged database.
@@ -24,6 +27,7 @@ private slots:
     void fileMenuOrder();
     void restoreChosenBackup_data();
     void restoreChosenBackup();
+    void openHistoryWindowsShowTheRestoredBook();
     void damagedDatabaseOffersTheNewestBackup_data();
     void damagedDatabaseOffersTheNewestBackup();
     void damageFoundShowingAnUndoneChange();
@@ -171,6 +175,44 @@ void RestoreBackupTest::restoreChosenBackup()
     QCOMPARE(fixture.listed(), QStringList{QStringLiteral("Latte|7")});
     QVERIFY(!fixture.action("EditUndo")->isEnabled());
     QCOMPARE(fixture.backups->list().size(), 3);
+}
+
+void RestoreBackupTest::openHistoryWindowsShowTheRestoredBook()
+{
+    BackupsFixture fixture;
+    QVERIFY(fixture.makeDatabase(MainWindowFixture::createItemsTable() + QLatin1Char(';') + Latte + QLatin1Char(';')
+                                 + Mocha));
+    QVERIFY(fixture.openWithBackups());
+    QVERIFY(fixture.store->ensureItemsTable());
+    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("UPDATE Items SET yield='2' WHERE id=7")));
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=8")));
+    fixture.categories()->setCurrentText(QStringLiteral("Non-Alcoholic"));
+    QVERIFY(fixture.clickRow(fixture.model()->row(7)));
+    fixture.action("RecipeHistory")->trigger();
+    fixture.action("FileDeletedRecipes")->trigger();
+    auto *history = fixture.window->findChild<HistoryWindow *>();
+    auto *deleted = fixture.window->findChild<DeletedRecipesWindow *>();
+    QVERIFY(history && deleted);
+    const QAbstractItemModel *versions = child<QTreeView>(history, "VersionList")->model();
+    auto *deletedList = child<QTreeWidget>(deleted, "DeletedList");
+    QCOMPARE(versions->rowCount(), 2);
+    QCOMPARE(deletedList->topLevelItemCount(), 1);
+
+    ModalDriver<BackupsDialog> driver([](BackupsDialog &dialog) {
+        auto *backups = child<QTreeWidget>(dialog, "BackupList");
+        backups->setCurrentItem(backups->topLevelItem(0));
+        child<QPushButton>(dialog, "RestoreButton")->click();
+    });
+    fixture.desktop.questionAnswers = {true};
+    fixture.window->restoreFromBackup();
+    QCOMPARE(driver.met(), 1);
+
+    // Versions and deletions the book no longer holds would be read by their numbers from the
+    // restored one, which has other versions under them.
+    QCOMPARE(versions->rowCount(), 1);
+    QCOMPARE(versions->index(0, 2).data().toString(), QStringLiteral("Kept when the history began"));
+    QCOMPARE(deletedList->topLevelItemCount(), 0);
 }
 
 void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup_data()

@@ -33,7 +33,9 @@ private slots:
     void foreignHistoryTableLeavesChangesAlone();
     void fullDiskFailsChangeAndVersionTogether();
     void restoredBackupWithoutHistoryGainsIt();
+    void startedUnderAnotherProgramsLockSignsItsChanges();
     void serverUserWithoutHistoryRightsIsTold();
+    void serverUserCannotActAsTheHistorysOwner();
 
 private:
     static void addStoreKinds();
@@ -321,6 +323,28 @@ void RecipeHistoryTest::restoredBackupWithoutHistoryGainsIt()
     QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
 }
 
+void RecipeHistoryTest::startedUnderAnotherProgramsLockSignsItsChanges()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("coffee.rsd"));
+    {
+        SqliteRecipeStore earlier;
+        QVERIFY(earlier.open(file) && earlier.ensureItemsTable());
+    }
+    SqliteRecipeStore store(100);
+    {
+        const SqliteFixture::OpenTransaction other(file, "BEGIN IMMEDIATE");
+        QVERIFY(other.held());
+        QVERIFY(store.open(file) && store.ensureItemsTable());
+    }
+    const Outcome<qint64> id = store.add(recipe(QStringLiteral("Mocha")));
+    QVERIFY(succeeded(id));
+    QList<RecipeVersion> versions;
+    QVERIFY(succeeded(store.history(*id, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
+}
+
 void RecipeHistoryTest::serverUserWithoutHistoryRightsIsTold()
 {
     const QString database = m_server->unusedDatabaseName();
@@ -342,6 +366,34 @@ void RecipeHistoryTest::serverUserWithoutHistoryRightsIsTold()
     // Written all the same, under the till's name.
     QCOMPARE(m_server->rows(database, QStringLiteral("SELECT who,change FROM ItemVersions")),
              (QList<QStringList>{{QStringLiteral("till"), QStringLiteral("added")}}));
+}
+
+void RecipeHistoryTest::serverUserCannotActAsTheHistorysOwner()
+{
+    const QString database = m_server->unusedDatabaseName();
+    const QString owner = m_server->createDatabase(database);
+    PostgresRecipeStore made;
+    QVERIFY(succeeded(made.open(owner)));
+    QVERIFY(succeeded(made.add(recipe(QStringLiteral("Latte")))));
+    // A user who may create functions in a schema of the book puts one there that the history's
+    // function, which runs with its owner's rights, would call in the place of the server's own.
+    QVERIFY(m_server->exec(
+        database,
+        QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname='till') THEN "
+                       "CREATE ROLE till LOGIN PASSWORD 'secret'; END IF; END$$; "
+                       "GRANT SELECT,INSERT,UPDATE,DELETE ON Items TO till; "
+                       "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO till; GRANT CREATE ON SCHEMA public TO till; "
+                       "SET ROLE till; SET check_function_bodies=off; "
+                       "CREATE FUNCTION public.to_jsonb(public.items) RETURNS jsonb LANGUAGE sql "
+                       "AS 'DELETE FROM public.itemversions; SELECT ''{}''::jsonb'")));
+    PostgresRecipeStore till;
+    QVERIFY(succeeded(till.open(m_server->tcpUri(database, QStringLiteral("till"), QStringLiteral("secret")))));
+    QVERIFY(succeeded(till.add(recipe(QStringLiteral("Mocha")))));
+    QCOMPARE(m_server->rows(database,
+                            QStringLiteral("SELECT who='till',change,content->>'name' FROM ItemVersions "
+                                           "ORDER BY version")),
+             (QList<QStringList>{{QStringLiteral("f"), QStringLiteral("added"), QStringLiteral("Latte")},
+                                 {QStringLiteral("t"), QStringLiteral("added"), QStringLiteral("Mocha")}}));
 }
 
 QTEST_GUILESS_MAIN(RecipeHistoryTest)
