@@ -11,12 +11,12 @@
 #include "store/sqliterecipestore.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +102,7 @@ void BM_FindKeystrokeAgainstRawScan(benchmark::State &state)
     FailureReporter reporter(desktop, nullptr);
     FindWindow window(store, reporter);
     window.show();
-    QTreeView *resultList = window.findChild<QTreeView *>(QStringLiteral("ResultList"));
+    QAbstractItemView *resultList = window.findChild<QAbstractItemView *>(QStringLiteral("ResultList"));
     auto *search = window.findChild<BackgroundSearch *>();
     QEventLoop searching;
     QObject::connect(search, &BackgroundSearch::finished, &searching, &QEventLoop::quit);

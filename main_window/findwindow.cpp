@@ -3,13 +3,12 @@
 #include "main_window/failurereporter.h"
 #include "main_window/recipelistmodel.h"
 #include "platform/desktop/controls.h"
+#include "platform/desktop/longlist.h"
 #include "store/recipestore.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QTreeView>
 
 #include <utility>
 
@@ -41,16 +40,13 @@ void FindWindow::createControls()
     connect(m_searchField, &QLineEdit::returnPressed, this, &FindWindow::chooseResult);
 
     m_resultModel = new RecipeListModel(this);
-    m_resultList = place<QTreeView>(this, "ResultList", {12, 52, 376, 236}, tr("Recipes found"));
+    // A search that finds a million recipes hands them over in batches while the user types.
+    m_resultList = place<LongList>(this, "ResultList", {12, 52, 376, 236}, tr("Recipes found"));
     m_resultList->setModel(m_resultModel);
-    m_resultList->setHeaderHidden(true);
-    m_resultList->setRootIsDecorated(false);
-    m_resultList->setUniformRowHeights(true);
     m_resultList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_resultList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    connect(m_resultList, &QTreeView::doubleClicked, this, &FindWindow::chooseResultAt);
+    connect(m_resultList, &LongList::doubleClicked, this, &FindWindow::chooseResultAt);
     auto *choose = new QShortcut(QKeySequence(Qt::Key_Return), m_resultList);
     choose->setContext(Qt::WidgetShortcut);
     connect(choose, &QShortcut::activated, this, &FindWindow::chooseResult);

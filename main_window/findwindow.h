@@ -5,9 +5,9 @@
 #include <QWidget>
 
 class FailureReporter;
+class LongList;
 class QLabel;
 class QLineEdit;
-class QTreeView;
 class RecipeListModel;
 class RecipeStore;
 struct Recipe;
@@ -51,7 +51,7 @@ private:
     // Return was pressed before the search found anything: the first recipe found is chosen.
     bool m_chooseFirstFound = false;
     QLineEdit *m_searchField = nullptr;
-    QTreeView *m_resultList = nullptr;
+    LongList *m_resultList = nullptr;
     RecipeListModel *m_resultModel = nullptr;
     QLabel *m_nothingFoundLabel = nullptr;
 };

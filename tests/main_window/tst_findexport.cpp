@@ -80,7 +80,7 @@ QStringList results(FindWindow *window)
     QObject::disconnect(end);
     if (!waited)
         return {QStringLiteral("no search ended")};
-    const auto *found = qobject_cast<RecipeListModel *>(child<QTreeView>(window, "ResultList")->model());
+    const auto *found = qobject_cast<RecipeListModel *>(child<QAbstractItemView>(window, "ResultList")->model());
     QStringList rows;
     for (int row = 0; row < found->rowCount(); ++row)
         rows << found->name(row);
@@ -148,7 +148,7 @@ void FindExportTest::findChoosesRecipes()
     QCOMPARE(results(find), found);
 
     // A double-click on the second.
-    QTreeView *list = child<QTreeView>(find, "ResultList");
+    QAbstractItemView *list = child<QAbstractItemView>(find, "ResultList");
     const QPoint second = list->visualRect(list->model()->index(1, 0)).center();
     QApplication::setActiveWindow(find); // the window manager's part of a click
     // As a mouse sends it: a click, then the second press as a double-click.
@@ -195,7 +195,7 @@ void FindExportTest::findWindowKeyboardAccess()
     FindWindow *find = openFindWindow();
     QVERIFY(find);
     QCOMPARE(spokenName(find->searchField()), QStringLiteral("Find:"));
-    QCOMPARE(spokenName(child<QTreeView>(find, "ResultList")), QStringLiteral("Recipes found"));
+    QCOMPARE(spokenName(child<QAbstractItemView>(find, "ResultList")), QStringLiteral("Recipes found"));
     QCOMPARE(tabThereAndBack(find->searchField()), QStringList({"ResultList", "SearchField"}));
     QTest::keyClicks(find->searchField(), QStringLiteral("latte"));
     QTest::keyClick(find->searchField(), Qt::Key_Escape);
@@ -257,7 +257,7 @@ void FindExportTest::findResultsFollowThisWindowsChanges()
     QVERIFY(find);
     QTest::keyClicks(find->searchField(), QStringLiteral("la"));
     QCOMPARE(results(find), (QStringList{"Latte — Non-Alcoholic", "Cafe au lait — Non-Alcoholic"}));
-    QTreeView *list = child<QTreeView>(find, "ResultList");
+    QAbstractItemView *list = child<QAbstractItemView>(find, "ResultList");
     list->setCurrentIndex(list->model()->index(1, 0));
     QVERIFY(f->clickRow(0));
     f->action("RecipeDelete")->trigger();

@@ -8,12 +8,12 @@
 #include "support/pgserver.h"
 #include "support/storebackends.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 
 // The find window over each kind of store, its search running beside it: the window answers the
 // keyboard while the search runs, lists what is found as it comes, says "Nothing found" only of a
@@ -118,7 +118,8 @@ QStringList FindWindowTest::resultsOnceEnded()
     connect(m_window->findChild<BackgroundSearch *>(), &BackgroundSearch::finished, this, [&ended] { ended = true; });
     if (!QTest::qWaitFor([&ended] { return ended; }, 30000))
         return {QStringLiteral("no search ended")};
-    const auto *found = qobject_cast<RecipeListModel *>(child<QTreeView>(m_window.get(), "ResultList")->model());
+    const auto *found
+        = qobject_cast<RecipeListModel *>(child<QAbstractItemView>(m_window.get(), "ResultList")->model());
     QStringList rows;
     for (int row = 0; row < found->rowCount(); ++row)
         rows << found->name(row);
@@ -138,7 +139,7 @@ void FindWindowTest::listsWhatTheLastKeystrokeFinds()
     for (int id = 3; id <= Recipes; id += 3)
         expected << QStringLiteral("Recipe %1 — Alcoholic").arg(id);
     QCOMPARE(resultsOnceEnded(), expected);
-    QCOMPARE(child<QTreeView>(window, "ResultList")->currentIndex().row(), 0);
+    QCOMPARE(child<QAbstractItemView>(window, "ResultList")->currentIndex().row(), 0);
     QVERIFY(child<QLabel>(window, "NothingFoundLabel")->isHidden());
     QCOMPARE(m_desktop->messages, QStringList());
 }
@@ -219,7 +220,7 @@ void FindWindowTest::closingDuringASearchLeavesTheBookWritable()
     FindWindow *window = openWindow(*m_store);
     QVERIFY(window);
     QTest::keyClicks(window->searchField(), QStringLiteral("brulee"));
-    const auto *found = child<QTreeView>(window, "ResultList")->model();
+    const auto *found = child<QAbstractItemView>(window, "ResultList")->model();
     QVERIFY(QTest::qWaitFor([found] { return found->rowCount() > 0; }, 30000));
     m_window.reset();
     QVERIFY(m_store->remove(3));
