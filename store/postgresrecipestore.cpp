@@ -192,18 +192,23 @@ Failure PostgresRecipeStore::serverFailed()
     return {m_db.connectionLost() ? Failure::Unreachable : Failure::Database, m_db.errorMessage()};
 }
 
-Outcome<void> PostgresRecipeStore::list(const QString &category, const ListRow &row)
+Outcome<void> PostgresRecipeStore::listRows(const std::optional<PgResult> &records, const ListRow &row)
 {
-    if (const Outcome<void> ready = connected(); !ready)
-        return ready;
-    const std::optional<PgResult> records
-        = m_db.run("SELECT name,id FROM Items WHERE category=$1", {category.toUtf8()});
     if (!records)
         return serverFailed();
     const int count = records->rowCount();
     for (int index = 0; index < count; ++index)
         row(records->utf8(index, 0), records->integer(index, 1));
     return {};
+}
+
+Outcome<void> PostgresRecipeStore::list(const QString &category, const ListRow &row)
+{
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready;
+    const std::optional<PgResult> records
+        = m_db.run("SELECT name,id FROM Items WHERE category=$1", {category.toUtf8()});
+    return listRows(records, row);
 }
 
 Outcome<void> PostgresRecipeStore::list(const QString &category, std::optional<qint64> afterId, int limit,
@@ -216,12 +221,7 @@ Outcome<void> PostgresRecipeStore::list(const QString &category, std::optional<q
                    {category.toUtf8(), idText(*afterId), QByteArray::number(limit)})
         : m_db.run("SELECT name,id FROM Items WHERE category=$1 ORDER BY id LIMIT $2",
                    {category.toUtf8(), QByteArray::number(limit)});
-    if (!records)
-        return serverFailed();
-    const int count = records->rowCount();
-    for (int index = 0; index < count; ++index)
-        row(records->utf8(index, 0), records->integer(index, 1));
-    return {};
+    return listRows(records, row);
 }
 
 Outcome<Recipe> PostgresRecipeStore::find(qint64 id)

@@ -63,6 +63,8 @@ private:
     // The table of versions and the trigger that fills it, inside ensureItemsTable()'s transaction;
     // false only when the transaction failed.
     bool ensureHistory();
+    // Hands each name and id of a list's result to row.
+    Outcome<void> listRows(const std::optional<PgResult> &records, const ListRow &row);
     // Connects again when the connection was lost since the last call.
     Outcome<void> connected();
     // Rolls back what is under way and says why the server refused or could not be reached.

@@ -27,19 +27,18 @@ private slots:
     void cleanupTestCase();
     void init();
     void cleanup();
-    void listsWhatTheLastKeystrokeFinds_data() { addStoreKinds(); }
+    void listsWhatTheLastKeystrokeFinds_data() { StoreBackend::addKindRows(); }
     void listsWhatTheLastKeystrokeFinds();
-    void nothingFoundOnlyOnceTheSearchEnded_data() { addStoreKinds(); }
+    void nothingFoundOnlyOnceTheSearchEnded_data() { StoreBackend::addKindRows(); }
     void nothingFoundOnlyOnceTheSearchEnded();
-    void returnBeforeAnythingIsFoundChoosesTheFirstFound_data() { addStoreKinds(); }
+    void returnBeforeAnythingIsFoundChoosesTheFirstFound_data() { StoreBackend::addKindRows(); }
     void returnBeforeAnythingIsFoundChoosesTheFirstFound();
     void failuresAreTold_data();
     void failuresAreTold();
-    void closingDuringASearchLeavesTheBookWritable_data() { addStoreKinds(); }
+    void closingDuringASearchLeavesTheBookWritable_data() { StoreBackend::addKindRows(); }
     void closingDuringASearchLeavesTheBookWritable();
 
 private:
-    static void addStoreKinds();
     // A store of the row's kind holding count recipes, "Recipe 1" on; every third one's directions
     // say "Crème brûlée".
     bool openStore(int count);
@@ -80,13 +79,6 @@ void FindWindowTest::cleanup()
     m_backend.reset();
     m_reporter.reset();
     m_desktop.reset();
-}
-
-void FindWindowTest::addStoreKinds()
-{
-    QTest::addColumn<QString>("kind");
-    for (const QString &kind : StoreBackend::kinds())
-        QTest::newRow(qPrintable(kind)) << kind;
 }
 
 bool FindWindowTest::openStore(int count)

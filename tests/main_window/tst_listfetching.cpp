@@ -20,18 +20,17 @@ class ListFetchingTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void fetchesPageByPage_data() { addStoreKinds(); }
+    void fetchesPageByPage_data() { StoreBackend::addKindRows(); }
     void fetchesPageByPage();
     void followsChangesInPlace_data();
     void followsChangesInPlace();
-    void categoryChangesHalfWay_data() { addStoreKinds(); }
+    void categoryChangesHalfWay_data() { StoreBackend::addKindRows(); }
     void categoryChangesHalfWay();
     void noticesAnotherProgramBetweenFetches();
     void failedReadStopsFetching();
     void lockedReadIsTriedAgainWhenAsked();
 
 private:
-    static void addStoreKinds();
     // A fresh book of either kind with Listed recipes of the shown category between as many of the
     // other, ids 10 apart, and the model listing the shown category.
     bool start(const QString &kind);
@@ -148,13 +147,6 @@ void ListFetchingTest::cleanupTestCase()
     m_store.reset();
     m_backend.reset();
     m_server.reset();
-}
-
-void ListFetchingTest::addStoreKinds()
-{
-    QTest::addColumn<QString>("kind");
-    for (const QString &kind : StoreBackend::kinds())
-        QTest::newRow(qPrintable(kind)) << kind;
 }
 
 bool ListFetchingTest::start(const QString &kind)

@@ -22,18 +22,17 @@ class BackgroundSearchTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void findsInStoredOrder_data() { addStoreKinds(); }
+    void findsInStoredOrder_data() { StoreBackend::addKindRows(); }
     void findsInStoredOrder();
     void newSearchStopsTheOneBefore_data();
     void newSearchStopsTheOneBefore();
-    void searcherStopsSoonAfterBeingTold_data() { addStoreKinds(); }
+    void searcherStopsSoonAfterBeingTold_data() { StoreBackend::addKindRows(); }
     void searcherStopsSoonAfterBeingTold();
     void failuresArriveAsOutcomes_data();
     void failuresArriveAsOutcomes();
     void writerCommitsWhileTheFileIsSearched();
 
 private:
-    static void addStoreKinds();
     // A store of the row's kind holding count recipes, "Recipe 1" on; every third one's directions
     // say "Crème brûlée".
     bool openStore(int count);
@@ -112,13 +111,6 @@ void BackgroundSearchTest::cleanupTestCase()
     m_store.reset();
     m_backend.reset();
     m_server.reset();
-}
-
-void BackgroundSearchTest::addStoreKinds()
-{
-    QTest::addColumn<QString>("kind");
-    for (const QString &kind : StoreBackend::kinds())
-        QTest::newRow(qPrintable(kind)) << kind;
 }
 
 bool BackgroundSearchTest::openStore(int count)

@@ -21,13 +21,13 @@ class RecipeHistoryTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void everyChangeIsKept_data() { addStoreKinds(); }
+    void everyChangeIsKept_data() { StoreBackend::addKindRows(); }
     void everyChangeIsKept();
-    void olderBookGainsItsHistory_data() { addStoreKinds(); }
+    void olderBookGainsItsHistory_data() { StoreBackend::addKindRows(); }
     void olderBookGainsItsHistory();
-    void restoredVersionIsExactAndOneEdit_data() { addStoreKinds(); }
+    void restoredVersionIsExactAndOneEdit_data() { StoreBackend::addKindRows(); }
     void restoredVersionIsExactAndOneEdit();
-    void deletedRecipesLeaveThoseBroughtBack_data() { addStoreKinds(); }
+    void deletedRecipesLeaveThoseBroughtBack_data() { StoreBackend::addKindRows(); }
     void deletedRecipesLeaveThoseBroughtBack();
     void foreignHistoryTableLeavesChangesAlone_data();
     void foreignHistoryTableLeavesChangesAlone();
@@ -38,7 +38,6 @@ private slots:
     void serverUserCannotActAsTheHistorysOwner();
 
 private:
-    static void addStoreKinds();
     bool openStore();
     // Who the history names for this store's own changes.
     QString ownName() const;
@@ -74,13 +73,6 @@ void RecipeHistoryTest::cleanupTestCase()
     m_store.reset();
     m_backend.reset();
     m_server.reset();
-}
-
-void RecipeHistoryTest::addStoreKinds()
-{
-    QTest::addColumn<QString>("kind");
-    for (const QString &kind : StoreBackend::kinds())
-        QTest::newRow(qPrintable(kind)) << kind;
 }
 
 bool RecipeHistoryTest::openStore()

@@ -19,39 +19,38 @@ class RecipeStoresTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void openingCreatesTheTableOnce_data() { addStoreKinds(); }
+    void openingCreatesTheTableOnce_data() { StoreBackend::addKindRows(); }
     void openingCreatesTheTableOnce();
     void categoryIndexIsMadeUnlessOneFits_data();
     void categoryIndexIsMadeUnlessOneFits();
-    void listsOneCategoryInStoredOrder_data() { addStoreKinds(); }
+    void listsOneCategoryInStoredOrder_data() { StoreBackend::addKindRows(); }
     void listsOneCategoryInStoredOrder();
     void addedRecipeReadsBackExactly_data();
     void addedRecipeReadsBackExactly();
-    void storedNullsReadAsEmptyTexts_data() { addStoreKinds(); }
+    void storedNullsReadAsEmptyTexts_data() { StoreBackend::addKindRows(); }
     void storedNullsReadAsEmptyTexts();
-    void missingRecipe_data() { addStoreKinds(); }
+    void missingRecipe_data() { StoreBackend::addKindRows(); }
     void missingRecipe();
     void updateWritesOnlyChangedFields_data();
     void updateWritesOnlyChangedFields();
     void updateMergesWhatChangedElsewhere_data();
     void updateMergesWhatChangedElsewhere();
-    void removeTakesOnlyThatRecipe_data() { addStoreKinds(); }
+    void removeTakesOnlyThatRecipe_data() { StoreBackend::addKindRows(); }
     void removeTakesOnlyThatRecipe();
     void searchFoldsCaseAndAccents_data();
     void searchFoldsCaseAndAccents();
-    void listAllReadsEveryCategory_data() { addStoreKinds(); }
+    void listAllReadsEveryCategory_data() { StoreBackend::addKindRows(); }
     void listAllReadsEveryCategory();
-    void replacePutsBackTheExactRow_data() { addStoreKinds(); }
+    void replacePutsBackTheExactRow_data() { StoreBackend::addKindRows(); }
     void replacePutsBackTheExactRow();
     void undoKeepsAnotherProgramsColumns_data();
     void undoKeepsAnotherProgramsColumns();
     void replaceRefusesWhatChangedElsewhere_data();
     void replaceRefusesWhatChangedElsewhere();
-    void importSkipsTwins_data() { addStoreKinds(); }
+    void importSkipsTwins_data() { StoreBackend::addKindRows(); }
     void importSkipsTwins();
 
 private:
-    static void addStoreKinds();
     // A row of a table that runs once for each kind of store, named by both.
     static QTestData &newKindRow(const QString &kind, const char *tag);
     // The store's backend for the current row of the test's table, with the store opened on it.
@@ -109,13 +108,6 @@ void RecipeStoresTest::cleanupTestCase()
     m_store.reset();
     m_backend.reset();
     m_server.reset();
-}
-
-void RecipeStoresTest::addStoreKinds()
-{
-    QTest::addColumn<QString>("kind");
-    for (const QString &kind : StoreBackend::kinds())
-        QTest::newRow(qPrintable(kind)) << kind;
 }
 
 QTestData &RecipeStoresTest::newKindRow(const QString &kind, const char *tag)

@@ -5,6 +5,8 @@
 #include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 
+#include <QTest>
+
 namespace {
 
 class SqliteBackend : public StoreBackend
@@ -70,4 +72,11 @@ std::unique_ptr<StoreBackend> StoreBackend::make(const QString &kind, PgServer *
     if (kind == QLatin1String("postgres"))
         return std::make_unique<PostgresBackend>(*server);
     return std::make_unique<SqliteBackend>();
+}
+
+void StoreBackend::addKindRows()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : kinds())
+        QTest::newRow(qPrintable(kind)) << kind;
 }

@@ -25,4 +25,6 @@ public:
     // "sqlite" or "postgres"; a PostgreSQL store needs the test's server.
     static std::unique_ptr<StoreBackend> make(const QString &kind, PgServer *server);
     static QStringList kinds() { return {QStringLiteral("sqlite"), QStringLiteral("postgres")}; }
+    // A test's data: one row for each kind, in the column "kind".
+    static void addKindRows();
 };
