@@ -2,7 +2,7 @@
 
 #include <QThread>
 
-#include <iterator>
+#include <algorithm>
 #include <utility>
 
 BackgroundSearch::BackgroundSearch(std::unique_ptr<RecipeSearcher> searcher, QObject *parent)
@@ -27,12 +27,15 @@ BackgroundSearch::~BackgroundSearch()
 
 void BackgroundSearch::start(const QString &term)
 {
-    std::vector<Found> unwanted;
+    Batch unwanted;
+    std::shared_ptr<FoundRecipes> unwantedFilling;
     {
         QMutexLocker lock(&m_mutex);
         ++m_search;
         m_nextTerm = term;
-        unwanted.swap(m_found);
+        unwanted.swap(m_filled);
+        unwantedFilling.swap(m_filling);
+        m_lastBlockRows = 0;
         m_stop = true;
         m_asked.wakeOne();
     }
@@ -71,18 +74,27 @@ void BackgroundSearch::searchWhileWanted()
 
 void BackgroundSearch::keep(quint64 search, QByteArrayView name, QByteArrayView category, qint64 id)
 {
-    Found recipe{name.toByteArray(), category.toByteArray(), id};
     bool first = false;
     {
         QMutexLocker lock(&m_mutex);
         if (search != m_search)
             return;
-        first = m_found.empty();
-        m_found.push_back(std::move(recipe));
+        first = m_filled.empty() && !m_filling;
+        if (m_filling && !m_filling->fits(name, category))
+            m_filled.push_back(takeFilling());
+        if (!m_filling)
+            m_filling = std::make_shared<FoundRecipes>(std::clamp(2 * m_lastBlockRows, LeastBlockRows, MostBlockRows));
+        m_filling->append(name, category, id);
     }
     // Later ones are taken with it: one call on the asking thread for each batch, not each recipe.
     if (first)
         QMetaObject::invokeMethod(this, &BackgroundSearch::handOver, Qt::QueuedConnection);
+}
+
+std::shared_ptr<const FoundRecipes> BackgroundSearch::takeFilling()
+{
+    m_lastBlockRows = m_filling->size();
+    return std::exchange(m_filling, nullptr);
 }
 
 void BackgroundSearch::conclude(quint64 search, const Outcome<void> &searched)
@@ -107,25 +119,18 @@ void BackgroundSearch::handOver()
             m_nextBatch.start(int(BatchIntervalMs - since));
         return;
     }
-    std::vector<Found> batch;
-    bool more = false;
+    Batch batch;
     {
         QMutexLocker lock(&m_mutex);
-        if (m_found.size() <= BatchRows) {
-            batch.swap(m_found);
-        } else {
-            const auto end = m_found.begin() + qsizetype(BatchRows);
-            batch.assign(std::make_move_iterator(m_found.begin()), std::make_move_iterator(end));
-            m_found.erase(m_found.begin(), end);
-            more = true;
-        }
+        batch.swap(m_filled);
+        // Recipes found are listed this soon, not once their block is full.
+        if (m_filling)
+            batch.push_back(takeFilling());
     }
     if (!batch.empty()) {
         m_sinceBatch.start();
         emit found(batch);
     }
-    if (more)
-        m_nextBatch.start(BatchIntervalMs);
-    else if (m_outcome)
+    if (m_outcome)
         emit finished(*std::exchange(m_outcome, std::nullopt));
 }

@@ -55,11 +55,12 @@ struct Received
 
     explicit Received(BackgroundSearch &search)
     {
-        QObject::connect(&search, &BackgroundSearch::found, &search,
-                         [this](const std::vector<BackgroundSearch::Found> &recipes) {
-                             for (const BackgroundSearch::Found &recipe : recipes)
-                                 ids << recipe.id;
-                         });
+        QObject::connect(&search, &BackgroundSearch::found, &search, [this](const BackgroundSearch::Batch &recipes) {
+            for (const auto &block : recipes) {
+                for (int row = 0; row < block->size(); ++row)
+                    ids << block->id(row);
+            }
+        });
         QObject::connect(&search, &BackgroundSearch::finished, &search, [this](const Outcome<void> &searched) {
             ++finished;
             outcome = searched;
