@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 BackgroundSearch::BackgroundSearch(std::unique_ptr<RecipeSearcher> searcher, QObject *parent)
@@ -39,6 +40,7 @@ void BackgroundSearch::start(const QString &term)
         m_stop = true;
         m_asked.wakeOne();
     }
+    m_arrived.clear();
     m_outcome.reset();
     m_nextBatch.stop();
     m_sinceBatch.invalidate();
@@ -114,23 +116,42 @@ void BackgroundSearch::conclude(quint64 search, const Outcome<void> &searched)
 void BackgroundSearch::handOver()
 {
     const qint64 since = m_sinceBatch.isValid() ? m_sinceBatch.elapsed() : BatchIntervalMs;
-    if (since < BatchIntervalMs) {
+    if (m_arrived.empty() && since < BatchIntervalMs) {
         if (!m_nextBatch.isActive())
             m_nextBatch.start(int(BatchIntervalMs - since));
         return;
     }
-    Batch batch;
     {
         QMutexLocker lock(&m_mutex);
-        batch.swap(m_filled);
+        m_arrived.insert(m_arrived.end(), std::make_move_iterator(m_filled.begin()),
+                         std::make_move_iterator(m_filled.end()));
+        m_filled.clear();
         // Recipes found are listed this soon, not once their block is full.
         if (m_filling)
-            batch.push_back(takeFilling());
+            m_arrived.push_back(takeFilling());
     }
-    if (!batch.empty()) {
+    QElapsedTimer handing;
+    handing.start();
+    // However many recipes came while this thread was busy, it is back at its events this soon; a
+    // new search started meanwhile takes the place of those left.
+    while (!m_arrived.empty() && handing.elapsed() < HandOverMs) {
         m_sinceBatch.start();
-        emit found(batch);
+        emit found(nextBatch());
     }
-    if (m_outcome)
+    if (!m_arrived.empty())
+        m_nextBatch.start(0);
+    else if (m_outcome)
         emit finished(*std::exchange(m_outcome, std::nullopt));
+}
+
+BackgroundSearch::Batch BackgroundSearch::nextBatch()
+{
+    Batch batch;
+    int rows = 0;
+    while (!m_arrived.empty() && (batch.empty() || rows + m_arrived.front()->size() <= MostBlockRows)) {
+        rows += m_arrived.front()->size();
+        batch.push_back(std::move(m_arrived.front()));
+        m_arrived.pop_front();
+    }
+    return batch;
 }

@@ -11,6 +11,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,8 +27,10 @@ class BackgroundSearch : public QObject
     Q_OBJECT
 public:
     using Batch = std::vector<std::shared_ptr<const FoundRecipes>>;
-    // Batches come at most this often, each with all found since the one before.
+    // What was found comes at most this often, in batches of at most a block's most rows, for at
+    // most this long at a time.
     static constexpr int BatchIntervalMs = 10;
+    static constexpr int HandOverMs = 4;
     // A search's first block has room for the least rows, each next one for twice the rows of the
     // one before up to the most: a search that finds few recipes keeps little room unused.
     static constexpr int LeastBlockRows = 64;
@@ -55,6 +58,8 @@ private:
     void conclude(quint64 search, const Outcome<void> &searched);
     // On the asking thread: hands over what was found since the last batch.
     void handOver();
+    // The first blocks arrived, as many as make a batch.
+    Batch nextBatch();
 
     std::unique_ptr<RecipeSearcher> m_searcher; // used on the search thread only
     std::atomic<bool> m_stop{false};
@@ -69,6 +74,7 @@ private:
     std::shared_ptr<FoundRecipes> m_filling;
     int m_lastBlockRows = 0;
     // On the asking thread:
+    std::deque<std::shared_ptr<const FoundRecipes>> m_arrived; // taken over, not yet handed over
     std::optional<Outcome<void>> m_outcome; // of the search, once it ended
     QTimer m_nextBatch;
     QElapsedTimer m_sinceBatch;

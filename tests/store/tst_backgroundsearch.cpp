@@ -27,6 +27,7 @@ private slots:
     void findsInStoredOrder();
     void newSearchStopsTheOneBefore_data();
     void newSearchStopsTheOneBefore();
+    void newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver_data();
     void newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver();
     void veryLongTermFindsItsRecipe_data() { StoreBackend::addKindRows(); }
     void veryLongTermFindsItsRecipe();
@@ -56,18 +57,21 @@ struct Received
 {
     QList<qint64> ids;
     QStringList rows; // name, then category
+    int largestBatch = 0; // in rows
     int finished = 0;
     std::optional<Outcome<void>> outcome;
 
     explicit Received(BackgroundSearch &search)
     {
         QObject::connect(&search, &BackgroundSearch::found, &search, [this](const BackgroundSearch::Batch &recipes) {
+            const qsizetype before = ids.size();
             for (const auto &block : recipes) {
                 for (int row = 0; row < block->size(); ++row) {
                     ids << block->id(row);
                     rows << QString::fromUtf8(block->name(row)) + u'|' + QString::fromUtf8(block->category(row));
                 }
             }
+            largestBatch = std::max(largestBatch, int(ids.size() - before));
         });
         QObject::connect(&search, &BackgroundSearch::finished, &search, [this](const Outcome<void> &searched) {
             ++finished;
@@ -228,11 +232,19 @@ void BackgroundSearchTest::newSearchStopsTheOneBefore()
         QVERIFY2(searched <= searchesBefore / 2, qPrintable(QString::number(searched)));
 }
 
+void BackgroundSearchTest::newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver_data()
+{
+    QTest::addColumn<bool>("whileHandingOver");
+    QTest::newRow("found, none handed over") << false;
+    QTest::newRow("while the first of several batches is taken in") << true;
+}
+
 // A keystroke while recipes stream in: what the search before found and had not handed over yet,
 // several blocks and the one being filled, never arrives; the new search's recipes arrive whole
 // across the blocks they fill.
 void BackgroundSearchTest::newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver()
 {
+    QFETCH(bool, whileHandingOver);
     auto searcher = std::make_unique<PausingSearcher>();
     PausingSearcher &paused = *searcher;
     BackgroundSearch search(std::move(searcher));
@@ -244,8 +256,23 @@ void BackgroundSearchTest::newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver(
     // The rest is found while this thread, the only one that takes recipes in, is busy.
     paused.letGo.release();
     paused.found.acquire();
-    search.start(QStringLiteral("100001"));
-    received.rows.clear();
+    bool started = false;
+    const auto startAnother = [&] {
+        started = true;
+        search.start(QStringLiteral("100001"));
+        received.rows.clear();
+    };
+    if (whileHandingOver) {
+        // As the window's own handling of a batch would, a keystroke's.
+        const QMetaObject::Connection once = connect(&search, &BackgroundSearch::found, this, [&] {
+            if (!started)
+                startAnother();
+        });
+        QVERIFY(QTest::qWaitFor([&started] { return started; }));
+        disconnect(once);
+    } else {
+        startAnother();
+    }
     paused.letGo.release();
     for (int pause = 0; pause < 2; ++pause) {
         paused.found.acquire();
@@ -254,6 +281,9 @@ void BackgroundSearchTest::newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver(
     QVERIFY(received.waitForEnd());
     QCOMPARE(received.rows, recipeRows(100001, PausingSearcher::Rows));
     QCOMPARE(received.finished, 1);
+    // Found faster than taken in, they still come a bounded batch at a time.
+    QVERIFY2(received.largestBatch <= BackgroundSearch::MostBlockRows,
+             qPrintable(QString::number(received.largestBatch)));
 }
 
 // A term as long as a pasted page, finding a recipe whose name is as long: a recipe longer than a
