@@ -1,7 +1,7 @@
 #include "main_window/findwindow.h"
 
 #include "main_window/failurereporter.h"
-#include "main_window/recipelistmodel.h"
+#include "main_window/foundrecipemodel.h"
 #include "platform/desktop/controls.h"
 #include "platform/desktop/longlist.h"
 #include "store/recipestore.h"
@@ -16,12 +16,6 @@ using Controls::chainTabOrder;
 using Controls::label;
 using Controls::lineField;
 using Controls::place;
-
-namespace {
-
-constexpr char NameCategorySeparator[] = " \xE2\x80\x94 "; // an em dash
-
-} // namespace
 
 FindWindow::FindWindow(RecipeStore &store, FailureReporter &reporter, QWidget *parent)
     : QWidget(parent, Qt::Window), m_reporter(reporter), m_search(new BackgroundSearch(store.searcher(), this))
@@ -39,7 +33,7 @@ void FindWindow::createControls()
     connect(m_searchField, &QLineEdit::textChanged, this, &FindWindow::search);
     connect(m_searchField, &QLineEdit::returnPressed, this, &FindWindow::chooseResult);
 
-    m_resultModel = new RecipeListModel(this);
+    m_resultModel = new FoundRecipeModel(this);
     // A search that finds a million recipes hands them over in batches while the user types.
     m_resultList = place<LongList>(this, "ResultList", {12, 52, 376, 236}, tr("Recipes found"));
     m_resultList->setModel(m_resultModel);
@@ -73,9 +67,7 @@ void FindWindow::search()
     if (const qint64 current = m_resultModel->id(m_resultList->currentIndex().row()); current != 0)
         m_wantedId = current;
     m_choosingCurrent = true;
-    {
-        RecipeListModel::Refill nothing(*m_resultModel);
-    }
+    m_resultModel->clear();
     m_choosingCurrent = false;
     m_nothingFoundLabel->hide();
     m_searching = true;
@@ -83,23 +75,11 @@ void FindWindow::search()
     m_search->start(m_searchField->text());
 }
 
-void FindWindow::showFound(const std::vector<BackgroundSearch::Found> &recipes)
+void FindWindow::showFound(const BackgroundSearch::Batch &recipes)
 {
     const int first = m_resultModel->rowCount();
-    int wanted = -1;
-    {
-        RecipeListModel::Append rows(*m_resultModel, int(recipes.size()));
-        QByteArray shown;
-        for (const BackgroundSearch::Found &recipe : recipes) {
-            shown.resize(0);
-            shown.append(recipe.nameUtf8);
-            shown.append(NameCategorySeparator);
-            shown.append(recipe.categoryUtf8);
-            rows.append(shown, recipe.id);
-            if (recipe.id == m_wantedId && m_wantedId != 0)
-                wanted = first + int(&recipe - recipes.data());
-        }
-    }
+    m_resultModel->append(recipes);
+    const int wanted = m_wantedId == 0 ? -1 : m_resultModel->row(m_wantedId, first);
     // Searched again after a change, the result the user was on stays the current one.
     if (wanted >= 0)
         makeCurrent(wanted);
@@ -140,10 +120,10 @@ void FindWindow::chooseResultAt(const QModelIndex &result)
 {
     const qint64 id = m_resultModel->id(result.row());
     if (id != 0)
-        emit recipeChosen(id, m_resultModel->name(result.row()));
+        emit recipeChosen(id, m_resultModel->text(result.row()));
 }
 
 QString FindWindow::resultText(const Recipe &recipe)
 {
-    return recipe.name + QString::fromUtf8(NameCategorySeparator) + recipe.category;
+    return FoundRecipeModel::text(recipe.name, recipe.category);
 }

@@ -5,10 +5,10 @@
 #include <QWidget>
 
 class FailureReporter;
+class FoundRecipeModel;
 class LongList;
 class QLabel;
 class QLineEdit;
-class RecipeListModel;
 class RecipeStore;
 struct Recipe;
 
@@ -38,7 +38,7 @@ signals:
 
 private:
     void createControls();
-    void showFound(const std::vector<BackgroundSearch::Found> &recipes);
+    void showFound(const BackgroundSearch::Batch &recipes);
     void finishSearch(const Outcome<void> &searched);
     void makeCurrent(int row);
 
@@ -52,6 +52,6 @@ private:
     bool m_chooseFirstFound = false;
     QLineEdit *m_searchField = nullptr;
     LongList *m_resultList = nullptr;
-    RecipeListModel *m_resultModel = nullptr;
+    FoundRecipeModel *m_resultModel = nullptr;
     QLabel *m_nothingFoundLabel = nullptr;
 };

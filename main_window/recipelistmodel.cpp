@@ -76,11 +76,6 @@ RecipeListModel::Refill::~Refill()
     m_model.endResetModel();
 }
 
-RecipeListModel::Append::Append(RecipeListModel &model, int count) : m_model(model)
-{
-    m_model.beginInsertRows({}, m_model.rowCount(), m_model.rowCount() + count - 1);
-}
-
 int RecipeListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -41,21 +41,6 @@ public:
         RecipeListModel &m_model;
     };
 
-    // Adds rows after the last ones, as one insertion of the count given.
-    class Append
-    {
-    public:
-        Append(RecipeListModel &model, int count);
-        ~Append() { m_model.endInsertRows(); }
-        Append(const Append &) = delete;
-        Append &operator=(const Append &) = delete;
-
-        void append(QByteArrayView nameUtf8, qint64 id) { m_model.m_rows.append(nameUtf8, id); }
-
-    private:
-        RecipeListModel &m_model;
-    };
-
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override;

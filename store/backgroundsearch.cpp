@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -27,15 +28,19 @@ BackgroundSearch::~BackgroundSearch()
 
 void BackgroundSearch::start(const QString &term)
 {
-    std::vector<Found> unwanted;
+    Batch unwanted;
+    std::shared_ptr<FoundRecipes> unwantedFilling;
     {
         QMutexLocker lock(&m_mutex);
         ++m_search;
         m_nextTerm = term;
-        unwanted.swap(m_found);
+        unwanted.swap(m_filled);
+        unwantedFilling.swap(m_filling);
+        m_lastBlockRows = 0;
         m_stop = true;
         m_asked.wakeOne();
     }
+    m_arrived.clear();
     m_outcome.reset();
     m_nextBatch.stop();
     m_sinceBatch.invalidate();
@@ -71,18 +76,27 @@ void BackgroundSearch::searchWhileWanted()
 
 void BackgroundSearch::keep(quint64 search, QByteArrayView name, QByteArrayView category, qint64 id)
 {
-    Found recipe{name.toByteArray(), category.toByteArray(), id};
     bool first = false;
     {
         QMutexLocker lock(&m_mutex);
         if (search != m_search)
             return;
-        first = m_found.empty();
-        m_found.push_back(std::move(recipe));
+        first = m_filled.empty() && !m_filling;
+        if (m_filling && !m_filling->fits(name, category))
+            m_filled.push_back(takeFilling());
+        if (!m_filling)
+            m_filling = std::make_shared<FoundRecipes>(std::clamp(2 * m_lastBlockRows, LeastBlockRows, MostBlockRows));
+        m_filling->append(name, category, id);
     }
     // Later ones are taken with it: one call on the asking thread for each batch, not each recipe.
     if (first)
         QMetaObject::invokeMethod(this, &BackgroundSearch::handOver, Qt::QueuedConnection);
+}
+
+std::shared_ptr<const FoundRecipes> BackgroundSearch::takeFilling()
+{
+    m_lastBlockRows = m_filling->size();
+    return std::exchange(m_filling, nullptr);
 }
 
 void BackgroundSearch::conclude(quint64 search, const Outcome<void> &searched)
@@ -102,30 +116,42 @@ void BackgroundSearch::conclude(quint64 search, const Outcome<void> &searched)
 void BackgroundSearch::handOver()
 {
     const qint64 since = m_sinceBatch.isValid() ? m_sinceBatch.elapsed() : BatchIntervalMs;
-    if (since < BatchIntervalMs) {
+    if (m_arrived.empty() && since < BatchIntervalMs) {
         if (!m_nextBatch.isActive())
             m_nextBatch.start(int(BatchIntervalMs - since));
         return;
     }
-    std::vector<Found> batch;
-    bool more = false;
     {
         QMutexLocker lock(&m_mutex);
-        if (m_found.size() <= BatchRows) {
-            batch.swap(m_found);
-        } else {
-            const auto end = m_found.begin() + qsizetype(BatchRows);
-            batch.assign(std::make_move_iterator(m_found.begin()), std::make_move_iterator(end));
-            m_found.erase(m_found.begin(), end);
-            more = true;
-        }
+        m_arrived.insert(m_arrived.end(), std::make_move_iterator(m_filled.begin()),
+                         std::make_move_iterator(m_filled.end()));
+        m_filled.clear();
+        // Recipes found are listed this soon, not once their block is full.
+        if (m_filling)
+            m_arrived.push_back(takeFilling());
     }
-    if (!batch.empty()) {
+    QElapsedTimer handing;
+    handing.start();
+    // However many recipes came while this thread was busy, it is back at its events this soon; a
+    // new search started meanwhile takes the place of those left.
+    while (!m_arrived.empty() && handing.elapsed() < HandOverMs) {
         m_sinceBatch.start();
-        emit found(batch);
+        emit found(nextBatch());
     }
-    if (more)
-        m_nextBatch.start(BatchIntervalMs);
+    if (!m_arrived.empty())
+        m_nextBatch.start(0);
     else if (m_outcome)
         emit finished(*std::exchange(m_outcome, std::nullopt));
+}
+
+BackgroundSearch::Batch BackgroundSearch::nextBatch()
+{
+    Batch batch;
+    int rows = 0;
+    while (!m_arrived.empty() && (batch.empty() || rows + m_arrived.front()->size() <= MostBlockRows)) {
+        rows += m_arrived.front()->size();
+        batch.push_back(std::move(m_arrived.front()));
+        m_arrived.pop_front();
+    }
+    return batch;
 }

@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "main_window/findwindow.h"
+#include "main_window/foundrecipemodel.h"
 #include "support/editdialog.h"
 #include "support/filebytes.h"
 #include "support/filesizelimit.h"
@@ -80,10 +81,10 @@ QStringList results(FindWindow *window)
     QObject::disconnect(end);
     if (!waited)
         return {QStringLiteral("no search ended")};
-    const auto *found = qobject_cast<RecipeListModel *>(child<QAbstractItemView>(window, "ResultList")->model());
+    const auto *found = qobject_cast<FoundRecipeModel *>(child<QAbstractItemView>(window, "ResultList")->model());
     QStringList rows;
     for (int row = 0; row < found->rowCount(); ++row)
-        rows << found->name(row);
+        rows << found->text(row);
     return rows;
 }
 

@@ -1,6 +1,6 @@
 #include "main_window/failurereporter.h"
 #include "main_window/findwindow.h"
-#include "main_window/recipelistmodel.h"
+#include "main_window/foundrecipemodel.h"
 #include "store/sqliterecipestore.h"
 #include "support/child.h"
 #include "support/damageddatabase.h"
@@ -111,10 +111,10 @@ QStringList FindWindowTest::resultsOnceEnded()
     if (!QTest::qWaitFor([&ended] { return ended; }, 30000))
         return {QStringLiteral("no search ended")};
     const auto *found
-        = qobject_cast<RecipeListModel *>(child<QAbstractItemView>(m_window.get(), "ResultList")->model());
+        = qobject_cast<FoundRecipeModel *>(child<QAbstractItemView>(m_window.get(), "ResultList")->model());
     QStringList rows;
     for (int row = 0; row < found->rowCount(); ++row)
-        rows << found->name(row);
+        rows << found->text(row);
     return rows;
 }
 

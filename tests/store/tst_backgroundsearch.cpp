@@ -6,6 +6,7 @@
 #include "support/shortbusytimeout.h"
 #include "support/storebackends.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -26,6 +27,11 @@ private slots:
     void findsInStoredOrder();
     void newSearchStopsTheOneBefore_data();
     void newSearchStopsTheOneBefore();
+    void newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver_data();
+    void newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver();
+    void veryLongTermFindsItsRecipe_data() { StoreBackend::addKindRows(); }
+    void veryLongTermFindsItsRecipe();
+    void blocksNeverMoveWhatTheyKeep();
     void searcherStopsSoonAfterBeingTold_data() { StoreBackend::addKindRows(); }
     void searcherStopsSoonAfterBeingTold();
     void failuresArriveAsOutcomes_data();
@@ -50,16 +56,23 @@ constexpr int Recipes = 3000;
 struct Received
 {
     QList<qint64> ids;
+    QStringList rows; // name, then category
+    int largestBatch = 0; // in rows
     int finished = 0;
     std::optional<Outcome<void>> outcome;
 
     explicit Received(BackgroundSearch &search)
     {
-        QObject::connect(&search, &BackgroundSearch::found, &search,
-                         [this](const std::vector<BackgroundSearch::Found> &recipes) {
-                             for (const BackgroundSearch::Found &recipe : recipes)
-                                 ids << recipe.id;
-                         });
+        QObject::connect(&search, &BackgroundSearch::found, &search, [this](const BackgroundSearch::Batch &recipes) {
+            const qsizetype before = ids.size();
+            for (const auto &block : recipes) {
+                for (int row = 0; row < block->size(); ++row) {
+                    ids << block->id(row);
+                    rows << QString::fromUtf8(block->name(row)) + u'|' + QString::fromUtf8(block->category(row));
+                }
+            }
+            largestBatch = std::max(largestBatch, int(ids.size() - before));
+        });
         QObject::connect(&search, &BackgroundSearch::finished, &search, [this](const Outcome<void> &searched) {
             ++finished;
             outcome = searched;
@@ -89,6 +102,39 @@ private:
     std::unique_ptr<RecipeSearcher> m_searcher;
     std::atomic<int> &m_count;
 };
+
+// Finds Rows recipes for each search, numbered from the term on, and stops twice to be let go:
+// after the first recipe, and after the rest, so that a test knows what was found and not yet
+// handed over. Stops early when told.
+class PausingSearcher : public RecipeSearcher
+{
+public:
+    static constexpr int Rows = 10000;
+
+    Outcome<void> search(const QString &term, const RecipeStore::FoundRow &row, const std::atomic<bool> &stop) override
+    {
+        const qint64 first = term.toLongLong();
+        for (qint64 id = first; id < first + Rows && !stop; ++id) {
+            row(QByteArray("Recipe ") + QByteArray::number(id), QByteArrayView("Alcoholic"), id);
+            if (id == first || id == first + Rows - 1) {
+                found.release();
+                letGo.acquire();
+            }
+        }
+        return {};
+    }
+
+    QSemaphore found;
+    QSemaphore letGo;
+};
+
+QStringList recipeRows(qint64 first, qint64 count)
+{
+    QStringList rows;
+    for (qint64 id = first; id < first + count; ++id)
+        rows << QStringLiteral("Recipe %1|Alcoholic").arg(id);
+    return rows;
+}
 
 QList<qint64> everyThird(int count)
 {
@@ -139,6 +185,11 @@ void BackgroundSearchTest::findsInStoredOrder()
     QVERIFY(received.waitForEnd());
     QVERIFY(received.outcome && *received.outcome);
     QCOMPARE(received.ids, everyThird(Recipes));
+    // Whole across the blocks they fill.
+    QStringList rows;
+    for (const qint64 id : everyThird(Recipes))
+        rows << QStringLiteral("Recipe %1|Alcoholic").arg(id);
+    QCOMPARE(received.rows, rows);
     // Found once each, and told once.
     QTest::qWait(50);
     QCOMPARE(received.ids.size(), Recipes / 3);
@@ -179,6 +230,105 @@ void BackgroundSearchTest::newSearchStopsTheOneBefore()
     QCOMPARE(received.finished, 1);
     if (searchesBefore > 1)
         QVERIFY2(searched <= searchesBefore / 2, qPrintable(QString::number(searched)));
+}
+
+void BackgroundSearchTest::newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver_data()
+{
+    QTest::addColumn<bool>("whileHandingOver");
+    QTest::newRow("found, none handed over") << false;
+    QTest::newRow("while the first of several batches is taken in") << true;
+}
+
+// A keystroke while recipes stream in: what the search before found and had not handed over yet,
+// several blocks and the one being filled, never arrives; the new search's recipes arrive whole
+// across the blocks they fill.
+void BackgroundSearchTest::newSearchDropsWhatTheOneBeforeFoundButDidNotHandOver()
+{
+    QFETCH(bool, whileHandingOver);
+    auto searcher = std::make_unique<PausingSearcher>();
+    PausingSearcher &paused = *searcher;
+    BackgroundSearch search(std::move(searcher));
+    Received received(search);
+    search.start(QStringLiteral("1"));
+    paused.found.acquire();
+    QVERIFY(QTest::qWaitFor([&received] { return !received.ids.isEmpty(); }));
+    QCOMPARE(received.ids, QList<qint64>{1});
+    // The rest is found while this thread, the only one that takes recipes in, is busy.
+    paused.letGo.release();
+    paused.found.acquire();
+    bool started = false;
+    const auto startAnother = [&] {
+        started = true;
+        search.start(QStringLiteral("100001"));
+        received.rows.clear();
+    };
+    if (whileHandingOver) {
+        // As the window's own handling of a batch would, a keystroke's.
+        const QMetaObject::Connection once = connect(&search, &BackgroundSearch::found, this, [&] {
+            if (!started)
+                startAnother();
+        });
+        QVERIFY(QTest::qWaitFor([&started] { return started; }));
+        disconnect(once);
+    } else {
+        startAnother();
+    }
+    paused.letGo.release();
+    for (int pause = 0; pause < 2; ++pause) {
+        paused.found.acquire();
+        paused.letGo.release();
+    }
+    QVERIFY(received.waitForEnd());
+    QCOMPARE(received.rows, recipeRows(100001, PausingSearcher::Rows));
+    QCOMPARE(received.finished, 1);
+    // Found faster than taken in, they still come a bounded batch at a time.
+    QVERIFY2(received.largestBatch <= BackgroundSearch::MostBlockRows,
+             qPrintable(QString::number(received.largestBatch)));
+}
+
+// A term as long as a pasted page, finding a recipe whose name is as long: a recipe longer than a
+// block's room comes whole.
+void BackgroundSearchTest::veryLongTermFindsItsRecipe()
+{
+    QFETCH(QString, kind);
+    QVERIFY(openStore(Recipes));
+    const QString term = QStringLiteral("ab").repeated(50000);
+    QVERIFY(m_backend->exec(
+        QStringLiteral("INSERT INTO Items(id,category,name) VALUES(%1,'Alcoholic','%2')").arg(Recipes + 1).arg(term)));
+    BackgroundSearch search(m_store->searcher());
+    Received received(search);
+    search.start(term.toUpper());
+    QVERIFY(received.waitForEnd());
+    QVERIFY(received.outcome && *received.outcome);
+    QCOMPARE(received.rows, QStringList{term + QStringLiteral("|Alcoholic")});
+    QCOMPARE(received.ids, QList<qint64>{Recipes + 1});
+}
+
+// The rows kept stay where they are while the block fills: the window reads them meanwhile.
+void BackgroundSearchTest::blocksNeverMoveWhatTheyKeep()
+{
+    FoundRecipes block(2);
+    const QByteArray longName(100000, 'x');
+    QVERIFY(block.fits(longName, "Alcoholic"));
+    QVERIFY(block.fits("Latte", "Non-Alcoholic"));
+    block.append("Latte", "Non-Alcoholic", 7);
+    const char *kept = block.name(0).data();
+    QVERIFY(!block.fits(longName, "Alcoholic"));
+    QVERIFY(block.fits(QByteArrayView(), QByteArrayView()));
+    block.append(QByteArrayView(), QByteArrayView(), 8);
+    QVERIFY(!block.fits(QByteArrayView(), QByteArrayView()));
+    QCOMPARE(block.size(), 2);
+    QCOMPARE(block.name(0).data(), kept);
+    QCOMPARE(block.name(0), QByteArrayView("Latte"));
+    QCOMPARE(block.category(0), QByteArrayView("Non-Alcoholic"));
+    QCOMPARE(block.id(0), qint64(7));
+    QVERIFY(block.name(1).isEmpty() && block.category(1).isEmpty());
+    QCOMPARE(block.id(1), qint64(8));
+    // An empty block takes a recipe however long.
+    FoundRecipes empty(2);
+    empty.append(longName, "Alcoholic", 9);
+    QCOMPARE(empty.name(0), QByteArrayView(longName));
+    QCOMPARE(empty.category(0), QByteArrayView("Alcoholic"));
 }
 
 void BackgroundSearchTest::searcherStopsSoonAfterBeingTold()
