@@ -333,8 +333,7 @@ bool SqliteRecipeStore::ensureHistory()
     QList<QByteArray> versionColumns = storedColumns("ItemVersions");
     const bool created = versionColumns.isEmpty();
     if (created) {
-        if (!m_db.execute(CreateVersionsTable)
-            || !m_db.execute("CREATE INDEX ItemVersions_item ON ItemVersions(_item)"))
+        if (!m_db.execute(CreateVersionsTable))
             return false;
         versionColumns = storedColumns("ItemVersions");
     }
@@ -346,6 +345,11 @@ bool SqliteRecipeStore::ensureHistory()
         commit();
         return false;
     }
+    // The History window lists a recipe's versions from this index alone, without reading a
+    // single copy of the recipe.
+    if (!m_db.execute("CREATE INDEX IF NOT EXISTS ItemVersions_list ON "
+                      "ItemVersions(_item,_version,_changed,_who,_change,_fields)"))
+        return false;
     QList<QByteArray> kept;
     for (const QByteArray &column : storedColumns("Items")) {
         if (isVersionColumn(column.mid(1, column.size() - 2)))
