@@ -1,6 +1,7 @@
 // The history of every recipe: what keeping it adds to an add, an edit and a delete, next to the
-// same changes in a book that keeps none, on both stores; and how long the History window of a
-// recipe with 10,000 versions takes to open (the goal: under 50 ms).
+// same changes in a book that keeps none, on both stores; how long the History window of a
+// recipe with 10,000 versions takes to open (the goal: under 50 ms); and what listing 5,000
+// deleted recipes costs next to a plain read of their versions, on both stores.
 
 #include "benchdata.h"
 #include "main_window/failurereporter.h"
