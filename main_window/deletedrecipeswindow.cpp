@@ -12,6 +12,7 @@
 #include <algorithm>
 
 using Controls::button;
+using Controls::closeOnEscape;
 using Controls::place;
 
 DeletedRecipesWindow::DeletedRecipesWindow(RecipeStore &store, FailureReporter &reporter, QWidget *parent)
@@ -30,6 +31,7 @@ DeletedRecipesWindow::DeletedRecipesWindow(RecipeStore &store, FailureReporter &
     connect(m_restoreButton, &QPushButton::clicked, this, &DeletedRecipesWindow::restoreChosenRecipe);
     QPushButton *close = button(this, "CloseButton", {540, 352, 80, 28}, tr("Close"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this);
     updateRestoreButton();
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 using Controls::chainTabOrder;
+using Controls::closeOnEscape;
 using Controls::label;
 using Controls::lineField;
 using Controls::place;
@@ -48,8 +49,7 @@ void FindWindow::createControls()
     m_nothingFoundLabel = label(this, "NothingFoundLabel", {12, 298, 376, 20}, tr("Nothing found"));
     m_nothingFoundLabel->hide();
 
-    auto *close = new QShortcut(QKeySequence::Cancel, this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
 
     chainTabOrder({m_searchField, m_resultList});
 

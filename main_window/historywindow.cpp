@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 using Controls::button;
+using Controls::closeOnEscape;
 using Controls::label;
 using Controls::lineField;
 using Controls::place;
@@ -129,6 +130,7 @@ void HistoryWindow::createControls()
     connect(m_restoreButton, &QPushButton::clicked, this, [this] { emit restoreChosen(m_shown); });
     QPushButton *close = button(this, "CloseButton", {740, 452, 80, 28}, tr("Close"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this);
 }
 
 bool HistoryWindow::reload()

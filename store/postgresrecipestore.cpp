@@ -566,16 +566,23 @@ Outcome<QList<DeletedRecipe>> PostgresRecipeStore::deletedRecipes()
     if (const Outcome<void> ready = connected(); !ready)
         return ready.failure();
     // Put back when a later version added the same five fields, under any id; NULL reads as an
-    // empty text, so it is the twin of one.
+    // empty text, so it is the twin of one. Each deletion is matched with the last addition of
+    // its twins alone, so that many twins of one recipe do not meet each other's every version.
+    QByteArray fields;
+    QByteArray names;
     QByteArray same;
-    for (const char *column : RecipeColumns)
-        same += QByteArray(" AND coalesce(later.content->>'") + column + "','')=coalesce(deleted.content->>'" + column
-            + "','')";
-    const QByteArray select = QByteArray("SELECT version,item,") + ChangedText
-        + ",who,content->>'name',content->>'category' FROM ItemVersions AS deleted WHERE change='deleted' "
-          "AND NOT EXISTS(SELECT 1 FROM ItemVersions AS later WHERE later.version>deleted.version "
-          "AND later.change='added'"
-        + same + ") ORDER BY version DESC";
+    for (const char *column : RecipeColumns) {
+        const QByteArray field = QByteArray("coalesce(content->>'") + column + "','')";
+        const QByteArray comma = fields.isEmpty() ? "" : ",";
+        fields += comma + field + " AS " + column;
+        names += comma + column;
+        same += (same.isEmpty() ? "" : " AND ") + QByteArray("added.") + column + "=" + field;
+    }
+    const QByteArray select = "WITH added AS (SELECT " + fields
+        + ",max(version) AS version FROM ItemVersions WHERE change='added' GROUP BY " + names
+        + ") SELECT deleted.version,item," + ChangedText
+        + ",who,content->>'name',content->>'category' FROM ItemVersions AS deleted LEFT JOIN added ON " + same
+        + " WHERE change='deleted' AND coalesce(added.version,0)<deleted.version ORDER BY deleted.version DESC";
     const std::optional<PgResult> records = m_db.run(select.constData());
     if (!records)
         return serverFailed();

@@ -1,5 +1,7 @@
 #include "store/recipestore.h"
 
+#include <array>
+
 Outcome<RecipeEdit> RecipeStore::update(const Recipe &original, const Recipe &changed)
 {
     if (const Outcome<void> begun = beginEdit(); !begun)
@@ -46,6 +48,23 @@ QDateTime utcMoment(QByteArrayView text)
                      QTime(number(11, 2), number(14, 2), number(17, 2), number(20, 3)), Qt::UTC);
 }
 
+// Every set of fields a change can name, made once: thousands of versions share a few lists
+// instead of each making its own.
+const std::array<QList<int>, 1 << RecipeFieldCount> &fieldLists()
+{
+    static const auto lists = [] {
+        std::array<QList<int>, 1 << RecipeFieldCount> made;
+        for (int bits = 0; bits < int(made.size()); ++bits) {
+            for (int field = 0; field < RecipeFieldCount; ++field) {
+                if (bits & (1 << field))
+                    made[bits] << field;
+            }
+        }
+        return made;
+    }();
+    return lists;
+}
+
 } // namespace
 
 RecipeVersion RecipeVersion::fromColumns(qint64 version, qint64 recipeId, QByteArrayView changed, QByteArrayView who,
@@ -61,9 +80,6 @@ RecipeVersion RecipeVersion::fromColumns(qint64 version, qint64 recipeId, QByteA
         if (change == changes[kind])
             read.change = Change(kind);
     }
-    for (int field = 0; field < RecipeFieldCount; ++field) {
-        if (fields & (1 << field))
-            read.fields << field;
-    }
+    read.fields = fieldLists()[fields & ((1 << RecipeFieldCount) - 1)];
     return read;
 }

@@ -7,11 +7,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <pwd.h>
 #include <unistd.h>
@@ -199,6 +201,34 @@ QByteArray changedFields(const char *before, const char *after)
     return sum;
 }
 
+// The five fields from firstField on, equal for two rows exactly when SQL's = finds each pair
+// equal, with NULL as an empty text: a number by its value, whether stored whole or not, and a
+// text apart from a blob of the same bytes.
+QByteArray twinKey(const SqliteStatement &row, int firstField)
+{
+    QByteArray key;
+    const auto append = [&key](char kind, const void *bytes, qsizetype size) {
+        key.append(kind).append(reinterpret_cast<const char *>(&size), sizeof size);
+        key.append(static_cast<const char *>(bytes), size);
+    };
+    for (int field = firstField; field < firstField + RecipeFieldCount; ++field) {
+        const int type = row.type(field);
+        const double real = type == SQLITE_FLOAT ? row.real(field) : 0;
+        // Whole and within range, so that the conversion is exact.
+        if (type == SQLITE_INTEGER
+            || (type == SQLITE_FLOAT && std::trunc(real) == real && real >= -0x1p63 && real < 0x1p63)) {
+            const qint64 number = type == SQLITE_INTEGER ? row.integer(field) : qint64(real);
+            append('n', &number, sizeof number);
+        } else if (type == SQLITE_FLOAT) {
+            append('r', &real, sizeof real);
+        } else {
+            const QByteArrayView bytes = row.utf8(field);
+            append(type == SQLITE_BLOB ? 'b' : 't', bytes.data(), bytes.size());
+        }
+    }
+    return key;
+}
+
 // The triggers that keep each version of the columns kept, in the order of VersionsTriggers.
 QList<QByteArray> versionTriggers(const QList<QByteArray> &kept)
 {
@@ -333,8 +363,7 @@ bool SqliteRecipeStore::ensureHistory()
     QList<QByteArray> versionColumns = storedColumns("ItemVersions");
     const bool created = versionColumns.isEmpty();
     if (created) {
-        if (!m_db.execute(CreateVersionsTable)
-            || !m_db.execute("CREATE INDEX ItemVersions_item ON ItemVersions(_item)"))
+        if (!m_db.execute(CreateVersionsTable))
             return false;
         versionColumns = storedColumns("ItemVersions");
     }
@@ -346,6 +375,11 @@ bool SqliteRecipeStore::ensureHistory()
         commit();
         return false;
     }
+    // The History window lists a recipe's versions from this index alone, without reading a
+    // single copy of the recipe.
+    if (!m_db.execute("CREATE INDEX IF NOT EXISTS ItemVersions_list ON "
+                      "ItemVersions(_item,_version,_changed,_who,_change,_fields)"))
+        return false;
     QList<QByteArray> kept;
     for (const QByteArray &column : storedColumns("Items")) {
         if (isVersionColumn(column.mid(1, column.size() - 2)))
@@ -830,24 +864,29 @@ Outcome<RecipeStore::StoredRow> SqliteRecipeStore::storedVersion(qint64 version)
 
 Outcome<QList<DeletedRecipe>> SqliteRecipeStore::deletedRecipes()
 {
-    // Put back when a later version added the same five fields, under any id; NULL reads as an
-    // empty text, so it is the twin of one.
-    QByteArray same;
+    // Put back when a later version added the same five fields, under any id: read newest first,
+    // each deletion is looked up among the additions read before it.
+    QByteArray fields;
     for (const char *column : RecipeColumns)
-        same += QByteArray(" AND coalesce(later.") + column + ",'')=coalesce(deleted." + column + ",'')";
-    SqliteStatement select = m_db.prepare(
-        "SELECT _version,_item,_changed,_who,name,category FROM ItemVersions AS deleted WHERE _change='deleted' "
-        "AND NOT EXISTS(SELECT 1 FROM ItemVersions AS later WHERE later._version>deleted._version "
-        "AND later._change='added'"
-        + same + ") ORDER BY _version DESC");
+        fields += QByteArray(",") + column;
+    SqliteStatement select = m_db.prepare("SELECT _change='added',_version,_item,_changed,_who" + fields
+                                          + " FROM ItemVersions WHERE _change IN ('added','deleted') "
+                                            "ORDER BY _version DESC");
     if (!select.isValid())
         return databaseFailed();
+    constexpr int FirstField = 5;
+    QSet<QByteArray> added;
     QList<DeletedRecipe> deleted;
     int code = SQLITE_ROW;
     while ((code = select.step()) == SQLITE_ROW) {
-        deleted.append({RecipeVersion::fromColumns(select.integer(0), select.integer(1), select.utf8(2), select.utf8(3),
-                                                   "deleted", 0),
-                        select.text(4), select.text(5)});
+        const QByteArray twin = twinKey(select, FirstField);
+        if (select.integer(0)) {
+            added.insert(twin);
+        } else if (!added.contains(twin)) {
+            deleted.append({RecipeVersion::fromColumns(select.integer(1), select.integer(2), select.utf8(3),
+                                                       select.utf8(4), "deleted", 0),
+                            select.text(FirstField + 1), select.text(FirstField)});
+        }
     }
     if (!m_db.succeeded(code))
         return databaseFailed();

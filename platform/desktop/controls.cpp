@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <limits>
 
@@ -57,6 +58,12 @@ void chainTabOrder(std::initializer_list<QWidget *> controls)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
+}
+
+void closeOnEscape(QWidget *window)
+{
+    auto *close = new QShortcut(QKeySequence::Cancel, window);
+    QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
 }
 
 } // namespace Controls

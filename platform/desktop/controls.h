@@ -36,5 +36,7 @@ QLineEdit *lineField(QWidget *parent, const char *name, const QRect &geometry, c
 QAction *menuAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut);
 // Keyboard focus moves through the controls in this order.
 void chainTabOrder(std::initializer_list<QWidget *> controls);
+// Escape closes the window from any of its controls, as it closes a dialog.
+void closeOnEscape(QWidget *window);
 
 } // namespace Controls

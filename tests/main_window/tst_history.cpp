@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 // Recipe > History... and File > Deleted Recipes...: the book's versions of its recipes, and
@@ -23,6 +24,8 @@ private slots:
     void deletedRecipeComesBack();
     void recipeBroughtBackElsewhereIsNotDoubled();
     void readOnlyBookOffersNoRestore();
+    void escapeClosesTheWindows_data();
+    void escapeClosesTheWindows();
 };
 
 namespace {
@@ -244,6 +247,38 @@ void HistoryTest::readOnlyBookOffersNoRestore()
     QVERIFY(restore->isEnabled());
     deleted->setReadOnly(true);
     QVERIFY(!restore->isEnabled());
+}
+
+void HistoryTest::escapeClosesTheWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control"); // where the keyboard focus is
+    QTest::newRow("history, list") << QStringLiteral("HistoryWindow") << QStringLiteral("VersionList");
+    QTest::newRow("history, read-only text") << QStringLiteral("HistoryWindow") << QStringLiteral("IngredientsField");
+    QTest::newRow("history, read-only line") << QStringLiteral("HistoryWindow") << QStringLiteral("NameField");
+    QTest::newRow("deleted recipes, list") << QStringLiteral("DeletedRecipesWindow") << QStringLiteral("DeletedList");
+}
+
+void HistoryTest::escapeClosesTheWindows()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=2")));
+    if (window == QLatin1String("HistoryWindow"))
+        QVERIFY(openHistory(fixture, QStringLiteral("Alcoholic"), 1));
+    else
+        fixture.action("FileDeletedRecipes")->trigger();
+    const QPointer<QWidget> shown = fixture.window->findChild<QWidget *>(window);
+    QVERIFY(shown && shown->isVisible());
+    shown->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+    auto *focused = child<QWidget>(shown, qPrintable(control));
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QTRY_VERIFY(!shown);
+    QVERIFY(fixture.window->isVisible());
 }
 
 QTEST_MAIN(HistoryTest)

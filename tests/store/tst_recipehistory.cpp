@@ -29,6 +29,8 @@ private slots:
     void restoredVersionIsExactAndOneEdit();
     void deletedRecipesLeaveThoseBroughtBack_data() { StoreBackend::addKindRows(); }
     void deletedRecipesLeaveThoseBroughtBack();
+    void deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater_data();
+    void deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater();
     void foreignHistoryTableLeavesChangesAlone_data();
     void foreignHistoryTableLeavesChangesAlone();
     void fullDiskFailsChangeAndVersionTogether();
@@ -219,6 +221,62 @@ void RecipeHistoryTest::deletedRecipesLeaveThoseBroughtBack()
     QVERIFY(succeeded(left));
     QCOMPARE(left->size(), 1);
     QCOMPARE(left->at(0).name, QStringLiteral("Gone"));
+}
+
+void RecipeHistoryTest::deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("listed"); // newest first
+    const auto add = [](int id, const QString &yield, const QString &ingredients = QStringLiteral("'Milk'")) {
+        return QStringLiteral("INSERT INTO Items(id,category,name,yield,ingredients,preparation) "
+                              "VALUES (%1,'Alcoholic','Gone',%2,%3,'Pour.')")
+            .arg(id)
+            .arg(yield, ingredients);
+    };
+    const auto remove = [](int id) { return QStringLiteral("DELETE FROM Items WHERE id=%1").arg(id); };
+    const QStringList gone{QStringLiteral("Gone")};
+    for (const QString &kind : StoreBackend::kinds()) {
+        const auto row = [&kind](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(kind + ": " + name)) << kind;
+        };
+        row("added again") << QStringList{add(1, "'1'"), remove(1), add(2, "'1'")} << QStringList();
+        row("added again otherwise") << QStringList{add(1, "'1'"), remove(1), add(2, "'2'")} << gone;
+        row("twin added before") << QStringList{add(1, "'1'"), add(2, "'1'"), remove(1)} << gone;
+        row("empty for NULL") << QStringList{add(1, "NULL"), remove(1), add(2, "''")} << QStringList();
+        row("deleted again") << QStringList{add(1, "'1'"), remove(1), add(2, "'1'"), remove(2)} << gone;
+    }
+    // Values a file keeps by their type, compared as SQL compares them.
+    QTest::newRow("sqlite: blob for text")
+        << QStringLiteral("sqlite") << QStringList{add(1, "'1'", "CAST('Milk' AS BLOB)"), remove(1), add(2, "'1'")}
+        << gone;
+    const QString versions = QStringLiteral("INSERT INTO ItemVersions(_item,_change,category,name,yield,ingredients,"
+                                            "preparation) VALUES (1,'deleted','Alcoholic','Gone',%1,'Milk','Pour.'),"
+                                            "(2,'added','Alcoholic','Gone',%2,'Milk','Pour.')");
+    QTest::newRow("sqlite: whole real for integer")
+        << QStringLiteral("sqlite") << QStringList{versions.arg(QStringLiteral("2"), QStringLiteral("2.0"))}
+        << QStringList();
+    QTest::newRow("sqlite: text for integer")
+        << QStringLiteral("sqlite") << QStringList{versions.arg(QStringLiteral("2"), QStringLiteral("'2'"))} << gone;
+    QTest::newRow("sqlite: nearly equal reals")
+        << QStringLiteral("sqlite") << QStringList{versions.arg(QStringLiteral("0.1+0.2"), QStringLiteral("0.3"))}
+        << gone;
+}
+
+void RecipeHistoryTest::deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, listed);
+    m_backend.reset();
+    QVERIFY(openStore());
+    for (const QString &change : changes)
+        QVERIFY2(m_backend->exec(change), qPrintable(change));
+    const Outcome<QList<DeletedRecipe>> deleted = m_store->deletedRecipes();
+    QVERIFY(succeeded(deleted));
+    QStringList names;
+    for (const DeletedRecipe &recipe : *deleted)
+        names << recipe.name;
+    QCOMPARE(names, listed);
 }
 
 void RecipeHistoryTest::foreignHistoryTableLeavesChangesAlone_data()
