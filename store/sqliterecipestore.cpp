@@ -380,8 +380,8 @@ std::optional<bool> SqliteRecipeStore::settledHistory()
 
 bool SqliteRecipeStore::ensureHistory()
 {
-    // Read first: a book whose history is in place starts without taking the write lock, so that
-    // another program's write transaction keeps it waiting no more than a file it may only read.
+    // Read first: a book whose history is in place starts without asking for the write lock, which
+    // another program may be holding, or a file we may only read refuses.
     if (const std::optional<bool> settled = settledHistory())
         return *settled;
     if (!m_db.execute("BEGIN IMMEDIATE"))

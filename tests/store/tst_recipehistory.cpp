@@ -35,6 +35,8 @@ private slots:
     void deletedRecipeComesBackWholeUnderNewId();
     void foreignHistoryTableLeavesChangesAlone_data();
     void foreignHistoryTableLeavesChangesAlone();
+    void changeRefusedBesideForeignHistoryIsRefusedWhole_data();
+    void changeRefusedBesideForeignHistoryIsRefusedWhole();
     void fullDiskFailsChangeAndVersionTogether();
     void restoredBackupWithoutHistoryGainsIt();
     void startedWhereItMayNotWriteKeepsItsHistory_data();
@@ -322,6 +324,38 @@ void RecipeHistoryTest::foreignHistoryTableLeavesChangesAlone()
     const Outcome<void> read = m_store->history(*id, [](const RecipeVersion &) {});
     QVERIFY(!read);
     QVERIFY(!read.failure().reason.isEmpty());
+    m_backend.reset();
+}
+
+void RecipeHistoryTest::changeRefusedBesideForeignHistoryIsRefusedWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusing"); // another program's rule on Items
+    QTest::newRow("sqlite") << QStringLiteral("sqlite")
+                            << QStringLiteral("CREATE TRIGGER theirs BEFORE INSERT ON Items WHEN NEW.name='Refused' "
+                                              "BEGIN SELECT RAISE(ABORT,'refused by their rule'); END");
+    QTest::newRow("postgres") << QStringLiteral("postgres")
+                              << QStringLiteral("CREATE FUNCTION theirs() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+                                                "IF NEW.name='Refused' THEN RAISE 'refused by their rule'; END IF; "
+                                                "RETURN NEW; END$$; CREATE TRIGGER theirs BEFORE INSERT ON Items "
+                                                "FOR EACH ROW EXECUTE FUNCTION theirs()");
+}
+
+void RecipeHistoryTest::changeRefusedBesideForeignHistoryIsRefusedWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, refusing);
+    m_backend = StoreBackend::make(kind, m_server.get());
+    QVERIFY(openStore());
+    QVERIFY(m_backend->exec(QStringLiteral("DROP TABLE ItemVersions; CREATE TABLE ItemVersions(note TEXT)")));
+    QVERIFY(m_backend->exec(refusing));
+    // Refused for its own reason, as in a book without history, and nothing of it written.
+    const Outcome<qint64> refused = m_store->add(recipe(QStringLiteral("Refused")));
+    QVERIFY(!refused);
+    QVERIFY2(refused.failure().reason.contains(QLatin1String("refused by their rule")),
+             qPrintable(refused.failure().reason));
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT count(*) FROM Items")), QList<QStringList>{{QStringLiteral("0")}});
+    QVERIFY(succeeded(m_store->add(recipe(QStringLiteral("Latte")))));
     m_backend.reset();
 }
 
