@@ -126,8 +126,8 @@ private:
     Outcome<void> carryOut() override { return m_store.remove(m_before->recipe.id); }
 };
 
-// A version from the history put back as the recipe of its id, or when asked, as a new recipe
-// while another one holds that id.
+// A version from the history put back as the recipe of its id, or when asked, whole under a new id
+// while another recipe holds its own.
 class RestoreRecipe : public RecipeChange
 {
 public:
@@ -146,14 +146,14 @@ private:
             return current.failure();
         Outcome<qint64> restored = id;
         if (current && m_asNewWhenTaken) {
-            restored = m_store.add(m_version->recipe);
+            restored = m_store.addStored(*m_version);
         } else {
             if (current)
                 m_before = *current;
             const Outcome<void> put = m_store.replace(m_before.get(), m_version.get());
             // Another program took the free id meanwhile.
             if (put.failedWith(Failure::Conflict) && !current && m_asNewWhenTaken)
-                restored = m_store.add(m_version->recipe);
+                restored = m_store.addStored(*m_version);
             else if (!put)
                 return put;
         }

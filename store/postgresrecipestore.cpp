@@ -369,34 +369,47 @@ Outcome<void> PostgresRecipeStore::replace(const StoredRecipe *current, const St
     // A row put in the place of another is one edit of the recipe, as the history tells it.
     if (from && !to && !m_db.execute("DELETE FROM Items WHERE id=$1", {idText(id)}))
         return serverFailed();
-    if (to && !writeRow(to->row, from != nullptr))
+    if (to && !writeRow(to->row, from ? RowPlace::Update : RowPlace::OwnId))
         return serverFailed();
     if (!m_db.execute("COMMIT"))
         return serverFailed();
     return {};
 }
 
-bool PostgresRecipeStore::writeRow(const QByteArray &row, bool update)
+Outcome<qint64> PostgresRecipeStore::addStored(const StoredRecipe &stored)
 {
-    // Read in the transaction that locked the row, so no change to the table slips in before the
-    // write. The columns the server computes refuse a value; an id it always generates takes the
-    // row's own only when told to, and an update leaves it alone.
+    if (const Outcome<void> ready = connected(); !ready)
+        return ready.failure();
+    const std::optional<PgResult> added
+        = writeRow(static_cast<const PostgresStoredRecipe &>(stored).row, RowPlace::NewId);
+    if (!added)
+        return serverFailed();
+    return added->integer(0, 0);
+}
+
+std::optional<PgResult> PostgresRecipeStore::writeRow(const QByteArray &row, RowPlace place)
+{
+    // Read in replace()'s transaction, which locked the row, so no change to the table slips in
+    // before the write; one that slips in before a new row fails it with the server's reason. The columns the server
+    // computes refuse a value; an id it always generates takes the row's own only when told to, and an update leaves it
+    // alone.
     const std::optional<PgResult> columns
         = m_db.run("SELECT string_agg(quote_ident(attname), ',' ORDER BY attnum) FROM pg_attribute "
                    "WHERE attrelid='items'::regclass AND attnum>0 AND NOT attisdropped AND attgenerated='' AND NOT ($1 "
                    "AND attname='id')",
-                   {update ? "true" : "false"});
+                   {place == RowPlace::OwnId ? "false" : "true"});
     if (!columns)
-        return false;
+        return std::nullopt;
     const QByteArray names = columns->utf8(0, 0).toByteArray();
     const QByteArray values = " FROM jsonb_populate_record(NULL::Items, $1::jsonb)";
-    if (update) {
+    if (place == RowPlace::Update) {
         const QByteArray sql
             = "UPDATE Items SET (" + names + ")=(SELECT " + names + values + ") WHERE id=($1::jsonb->>'id')::bigint";
-        return m_db.execute(sql.constData(), {row});
+        return m_db.run(sql.constData(), {row});
     }
-    const QByteArray insert = "INSERT INTO Items(" + names + ") OVERRIDING SYSTEM VALUE SELECT " + names + values;
-    return m_db.execute(insert.constData(), {row});
+    const QByteArray insert = "INSERT INTO Items(" + names + ")"
+        + (place == RowPlace::OwnId ? " OVERRIDING SYSTEM VALUE" : "") + " SELECT " + names + values + " RETURNING id";
+    return m_db.run(insert.constData(), {row});
 }
 
 namespace {

@@ -35,6 +35,7 @@ public:
     Outcome<void> remove(qint64 id) override;
     Outcome<StoredRow> snapshot(qint64 id) override;
     Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
+    Outcome<qint64> addStored(const StoredRecipe &stored) override;
     std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAll(const RecipeRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
@@ -71,9 +72,14 @@ private:
     Failure serverFailed();
     // The row with its every column; locking is appended to the select.
     Outcome<StoredRow> readRow(qint64 id, const char *locking);
-    // Inserts a row that storedRow() read, or writes it into the stored row of its id, inside the
-    // caller's transaction.
-    bool writeRow(const QByteArray &row, bool update);
+    // How writeRow() puts a row that storedRow() read into Items.
+    enum class RowPlace {
+        OwnId, // a new row under the row's id
+        NewId, // a new row under an id the table gives
+        Update, // into the stored row of its id
+    };
+    // The id of a new row is what the write answers.
+    std::optional<PgResult> writeRow(const QByteArray &row, RowPlace place);
 
     PgConnection m_db;
     int m_preparedConnection = 0; // the connection on which prepare() last ran

@@ -77,6 +77,8 @@ public:
     // exactly current (Conflict otherwise). A null current stands for no row with that id, a null
     // wanted removes the row; both are rows of the same id.
     virtual Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) = 0;
+    // A new recipe with every column of a stored row but its id, which the book gives: the new id.
+    virtual Outcome<qint64> addStored(const StoredRecipe &stored) = 0;
 
     // A search of this book on a connection of its own, made only when it first searches.
     virtual std::unique_ptr<RecipeSearcher> searcher() const = 0;

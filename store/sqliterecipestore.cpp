@@ -183,11 +183,19 @@ constexpr char CreateVersionsTable[]
 // Plain SQL, so that the triggers work in every program that writes the file.
 constexpr char Now[] = "strftime('%Y-%m-%d %H:%M:%f','now')";
 constexpr char VersionsTriggers[][24] = {"brewlio_version_added", "brewlio_version_edited", "brewlio_version_deleted"};
+constexpr char VersionsListIndex[] = "ItemVersions_list";
 
 bool isVersionColumn(const QByteArray &name)
 {
     return std::any_of(std::begin(VersionColumns), std::end(VersionColumns),
                        [&name](const char *column) { return name.compare(column, Qt::CaseInsensitive) == 0; });
+}
+
+// Whether a table of versions with these quoted columns is ours rather than another program's.
+bool hasVersionColumns(const QList<QByteArray> &columns)
+{
+    return std::all_of(std::begin(VersionColumns), std::end(VersionColumns),
+                       [&columns](const char *column) { return columns.contains(quoted(column)); });
 }
 
 // The five fields compared between two rows of a statement, one bit each where they differ.
@@ -291,6 +299,11 @@ std::unique_ptr<RecipeStore> SqliteRecipeStore::openExisting(const QString &file
 Failure SqliteRecipeStore::databaseFailed()
 {
     m_db.rollback();
+    return whyFailed();
+}
+
+Failure SqliteRecipeStore::whyFailed()
+{
     if (m_db.isDamaged())
         markDamaged(m_db.errorMessage());
     // A file too damaged to open fails every use for that reason.
@@ -346,6 +359,27 @@ bool SqliteRecipeStore::hasVersionTriggers()
         && triggers.integer(0) == qint64(std::size(VersionsTriggers));
 }
 
+bool SqliteRecipeStore::hasVersionsListIndex()
+{
+    SqliteStatement index = m_db.prepare("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?");
+    index.bind(1, QString::fromLatin1(VersionsListIndex));
+    return index.isValid() && index.step() == SQLITE_ROW;
+}
+
+QByteArray SqliteRecipeStore::triggerSql(const char *name)
+{
+    SqliteStatement existing = m_db.prepare("SELECT sql FROM sqlite_master WHERE type='trigger' AND name=?");
+    existing.bind(1, QString::fromLatin1(name));
+    return existing.step() == SQLITE_ROW ? existing.utf8(0).toByteArray() : QByteArray();
+}
+
+bool SqliteRecipeStore::dropVersionTriggers()
+{
+    return std::all_of(std::begin(VersionsTriggers), std::end(VersionsTriggers), [this](const char *trigger) {
+        return m_db.execute(QByteArray("DROP TRIGGER IF EXISTS ").append(trigger).constData());
+    });
+}
+
 QList<QByteArray> SqliteRecipeStore::storedColumns(const char *table)
 {
     QList<QByteArray> names;
@@ -356,8 +390,38 @@ QList<QByteArray> SqliteRecipeStore::storedColumns(const char *table)
     return names;
 }
 
+QList<QByteArray> SqliteRecipeStore::keptColumns()
+{
+    QList<QByteArray> kept = storedColumns("Items");
+    kept.removeIf([](const QByteArray &column) { return isVersionColumn(column.mid(1, column.size() - 2)); });
+    return kept;
+}
+
+std::optional<bool> SqliteRecipeStore::settledHistory()
+{
+    const QList<QByteArray> versionColumns = storedColumns("ItemVersions");
+    if (versionColumns.isEmpty())
+        return std::nullopt;
+    const bool ours = hasVersionColumns(versionColumns);
+    const QList<QByteArray> kept = keptColumns();
+    if (ours && (!hasVersionsListIndex() || !std::all_of(kept.cbegin(), kept.cend(), [&](const QByteArray &column) {
+            return versionColumns.contains(column);
+        })))
+        return std::nullopt;
+    const QList<QByteArray> triggers = versionTriggers(kept);
+    for (int index = 0; index < triggers.size(); ++index) {
+        if (triggerSql(VersionsTriggers[index]) != (ours ? triggers[index] : QByteArray()))
+            return std::nullopt;
+    }
+    return ours;
+}
+
 bool SqliteRecipeStore::ensureHistory()
 {
+    // Read first: a book whose history is in place starts without asking for the write lock, which
+    // another program may be holding, or a file we may only read refuses.
+    if (const std::optional<bool> settled = settledHistory())
+        return *settled;
     if (!m_db.execute("BEGIN IMMEDIATE"))
         return false;
     QList<QByteArray> versionColumns = storedColumns("ItemVersions");
@@ -368,25 +432,21 @@ bool SqliteRecipeStore::ensureHistory()
         versionColumns = storedColumns("ItemVersions");
     }
     // Another program's table of that name: our triggers would make every write fail.
-    if (!std::all_of(std::begin(VersionColumns), std::end(VersionColumns),
-                     [&](const char *column) { return versionColumns.contains(quoted(column)); })) {
-        for (const char *trigger : VersionsTriggers)
-            m_db.execute(QByteArray("DROP TRIGGER IF EXISTS ").append(trigger).constData());
+    if (!hasVersionColumns(versionColumns)) {
+        dropVersionTriggers();
         commit();
         return false;
     }
     // The History window lists a recipe's versions from this index alone, without reading a
     // single copy of the recipe.
-    if (!m_db.execute("CREATE INDEX IF NOT EXISTS ItemVersions_list ON "
-                      "ItemVersions(_item,_version,_changed,_who,_change,_fields)"))
+    if (!m_db.execute("CREATE INDEX IF NOT EXISTS " + QByteArray(VersionsListIndex)
+                      + " ON "
+                        "ItemVersions(_item,_version,_changed,_who,_change,_fields)"))
         return false;
-    QList<QByteArray> kept;
-    for (const QByteArray &column : storedColumns("Items")) {
-        if (isVersionColumn(column.mid(1, column.size() - 2)))
-            continue;
+    const QList<QByteArray> kept = keptColumns();
+    for (const QByteArray &column : kept) {
         if (!versionColumns.contains(column) && !m_db.execute("ALTER TABLE ItemVersions ADD COLUMN " + column))
             return false;
-        kept << column;
     }
     if (created) {
         const QByteArray columns = kept.join(',');
@@ -396,9 +456,7 @@ bool SqliteRecipeStore::ensureHistory()
     }
     const QList<QByteArray> triggers = versionTriggers(kept);
     for (int index = 0; index < triggers.size(); ++index) {
-        SqliteStatement existing = m_db.prepare("SELECT sql FROM sqlite_master WHERE type='trigger' AND name=?");
-        existing.bind(1, QString::fromLatin1(VersionsTriggers[index]));
-        if (existing.step() == SQLITE_ROW && existing.utf8(0) == triggers[index])
+        if (triggerSql(VersionsTriggers[index]) == triggers[index])
             continue;
         if (!m_db.execute(QByteArray("DROP TRIGGER IF EXISTS ").append(VersionsTriggers[index]).constData())
             || !m_db.execute(triggers[index].constData()))
@@ -415,16 +473,49 @@ qint64 SqliteRecipeStore::historyMark()
     return last.isValid() && last.step() == SQLITE_ROW ? last.integer(0) : -1;
 }
 
-bool SqliteRecipeStore::commitSigned(qint64 mark)
+bool SqliteRecipeStore::sign(qint64 mark)
 {
-    if (mark >= 0) {
-        SqliteStatement sign = m_db.prepare("UPDATE ItemVersions SET _who=? WHERE _version>?");
-        sign.bind(1, m_login);
-        sign.bind(2, mark);
-        if (!m_db.run(sign))
-            return false;
+    if (mark < 0)
+        return true;
+    SqliteStatement sign = m_db.prepare("UPDATE ItemVersions SET _who=? WHERE _version>?");
+    sign.bind(1, m_login);
+    sign.bind(2, mark);
+    return m_db.run(sign);
+}
+
+Outcome<void> SqliteRecipeStore::writeSigned(const std::function<Outcome<void>()> &write)
+{
+    const qint64 mark = historyMark();
+    if (!m_db.execute("SAVEPOINT brewlio_change"))
+        return databaseFailed();
+    Outcome<void> written = write();
+    if (written && !sign(mark))
+        written = whyFailed();
+    // What the history refuses is a statement's error or a constraint; a full disk or a lost file
+    // refuses the change as much.
+    const int refusal = m_db.errorCode() & 0xff;
+    bool withoutHistory = false;
+    if (written.failedWith(Failure::Database) && m_db.inTransaction()
+        && (refusal == SQLITE_ERROR || refusal == SQLITE_CONSTRAINT || refusal == SQLITE_MISMATCH)) {
+        withoutHistory = true;
+        written = m_db.execute("ROLLBACK TO brewlio_change") && dropVersionTriggers() ? write() : whyFailed();
     }
-    return commit();
+    if (!written) {
+        m_db.rollback();
+        return written;
+    }
+    if (!commit())
+        return databaseFailed();
+    if (withoutHistory)
+        m_keepsHistory = false;
+    return {};
+}
+
+Outcome<void> SqliteRecipeStore::runWrite(SqliteStatement &statement)
+{
+    if (!m_db.run(statement))
+        return whyFailed();
+    return {};
 }
 
 void SqliteRecipeStore::ensureCategoryIndex()
@@ -518,27 +609,27 @@ Failure SqliteRecipeStore::failRead(int code)
 
 Outcome<qint64> SqliteRecipeStore::add(const Recipe &recipe)
 {
-    SqliteStatement insert = m_db.prepare(InsertRecipe);
-    if (!insert.isValid())
-        return databaseFailed();
-    bindFields(insert, recipe);
     if (const Outcome<void> begun = beginWrite(); !begun)
         return begun.failure();
-    const qint64 mark = historyMark();
-    if (!m_db.run(insert))
-        return databaseFailed();
-    // Read before the history's own rows are signed.
-    const qint64 id = m_db.lastInsertId();
-    if (!commitSigned(mark))
-        return databaseFailed();
+    qint64 id = 0;
+    const Outcome<void> added = writeSigned([&]() -> Outcome<void> {
+        // Prepared in the transaction: compiling it compiles the history's triggers as they are now.
+        SqliteStatement insert = m_db.prepare(InsertRecipe);
+        bindFields(insert, recipe);
+        if (const Outcome<void> inserted = runWrite(insert); !inserted)
+            return inserted;
+        // Read before the history's own rows are signed.
+        id = m_db.lastInsertId();
+        return {};
+    });
+    if (!added)
+        return added.failure();
     return id;
 }
 
 Outcome<void> SqliteRecipeStore::beginEdit()
 {
-    const Outcome<void> begun = beginWrite();
-    m_editMark = begun ? historyMark() : -1;
-    return begun;
+    return beginWrite();
 }
 
 Outcome<RecipeStore::StoredRow> SqliteRecipeStore::readEdited(qint64 id)
@@ -554,26 +645,28 @@ void SqliteRecipeStore::cancelEdit()
 
 Outcome<RecipeStore::StoredRow> SqliteRecipeStore::writeEdit(const StoredRecipe &stored, const RecipeMerge &merge)
 {
-    const qint64 id = stored.recipe.id;
-    if (!merge.changes.isEmpty()) {
-        SqliteStatement update = m_db.prepare(updateOfFields(merge.changes, [](int) { return QByteArray("?"); }));
-        int index = 1;
-        for (int field : merge.changes)
-            update.bind(index++, merge.merged.*RecipeFields[field]);
-        update.bind(index, id);
-        if (!m_db.run(update))
-            return databaseFailed();
-    }
-    // Read inside the transaction, the row is exactly what was written.
-    Outcome<SqliteRow> row = readRow(id);
-    if (!row)
-        return row.failure();
-    if (!commitSigned(m_editMark))
-        return databaseFailed();
     auto after = std::make_shared<SqliteStoredRecipe>();
     after->recipe = merge.merged;
-    after->recipe.id = id;
-    after->row = std::move(*row);
+    after->recipe.id = stored.recipe.id;
+    const Outcome<void> written = writeSigned([&]() -> Outcome<void> {
+        if (!merge.changes.isEmpty()) {
+            SqliteStatement update = m_db.prepare(updateOfFields(merge.changes, [](int) { return QByteArray("?"); }));
+            int index = 1;
+            for (int field : merge.changes)
+                update.bind(index++, merge.merged.*RecipeFields[field]);
+            update.bind(index, after->recipe.id);
+            if (const Outcome<void> updated = runWrite(update); !updated)
+                return updated;
+        }
+        // Read inside the transaction, the row is exactly what was written.
+        Outcome<SqliteRow> row = readRow(after->recipe.id);
+        if (!row)
+            return row.failure();
+        after->row = std::move(*row);
+        return {};
+    });
+    if (!written)
+        return written.failure();
     return StoredRow(std::move(after));
 }
 
@@ -585,12 +678,14 @@ Outcome<void> SqliteRecipeStore::remove(qint64 id)
         m_db.rollback();
         return found.failure();
     }
-    const qint64 mark = historyMark();
+    return writeSigned([this, id] { return deleteRow(id); });
+}
+
+Outcome<void> SqliteRecipeStore::deleteRow(qint64 id)
+{
     SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
     remove.bind(1, id);
-    if (!m_db.run(remove) || !commitSigned(mark))
-        return databaseFailed();
-    return {};
+    return runWrite(remove);
 }
 
 Outcome<SqliteRow> SqliteRecipeStore::readRow(qint64 id)
@@ -636,53 +731,50 @@ Outcome<void> SqliteRecipeStore::replace(const StoredRecipe *current, const Stor
         m_db.rollback();
         return Failure{Failure::Conflict, QString()};
     }
-    const qint64 mark = historyMark();
-    // A row put in the place of another is one edit of the recipe, as the history tells it.
-    if (from && !to) {
-        SqliteStatement remove = m_db.prepare("DELETE FROM Items WHERE id=?");
-        remove.bind(1, id);
-        if (!m_db.run(remove))
-            return databaseFailed();
-    }
-    if (const Outcome<void> written = !to ? Outcome<void>()
-            : from                        ? updateRow(to->row, id)
-                                          : insertRow(to->row);
-        !written)
-        return written;
-    if (!commitSigned(mark))
-        return databaseFailed();
-    return {};
+    return writeSigned([&]() -> Outcome<void> {
+        if (!to)
+            return deleteRow(id);
+        // A row put in the place of another is one edit of the recipe, as the history tells it.
+        return writeRow(to->row, from ? RowPlace::Update : RowPlace::OwnId, id);
+    });
 }
 
-Outcome<void> SqliteRecipeStore::insertRow(const SqliteRow &row)
+Outcome<qint64> SqliteRecipeStore::addStored(const StoredRecipe &stored)
 {
-    return writeRow(row, &RowInsert::sql, std::nullopt);
+    if (const Outcome<void> begun = beginWrite(); !begun)
+        return begun.failure();
+    qint64 id = 0;
+    const Outcome<void> added = writeSigned([&]() -> Outcome<void> {
+        if (const Outcome<void> inserted
+            = writeRow(static_cast<const SqliteStoredRecipe &>(stored).row, RowPlace::NewId);
+            !inserted)
+            return inserted;
+        id = m_db.lastInsertId();
+        return {};
+    });
+    if (!added)
+        return added.failure();
+    return id;
 }
 
-Outcome<void> SqliteRecipeStore::updateRow(const SqliteRow &row, qint64 id)
-{
-    return writeRow(row, &RowInsert::update, id);
-}
-
-Outcome<void> SqliteRecipeStore::writeRow(const SqliteRow &row, QByteArray RowInsert::*sql, std::optional<qint64> id)
+Outcome<void> SqliteRecipeStore::writeRow(const SqliteRow &row, RowPlace place, qint64 updatedId)
 {
     const Outcome<const RowInsert *> insert = rowInsert();
     if (!insert)
         return insert.failure();
     // A row read before the table gained or lost a column no longer says which value is whose.
-    if (row.size() != (*insert)->rowSize) {
-        m_db.rollback();
+    if (row.size() != (*insert)->rowSize)
         return Failure{Failure::Conflict, QString()};
-    }
-    SqliteStatement statement = m_db.prepare((*insert)->*sql);
+    SqliteStatement statement = m_db.prepare(place == RowPlace::Update ? (*insert)->update : (*insert)->sql);
     int parameter = 1;
     for (size_t column : (*insert)->written)
         statement.bind(parameter++, row[column]);
-    if (id)
-        statement.bind(parameter, *id);
-    if (!m_db.run(statement))
-        return databaseFailed();
-    return {};
+    if (place == RowPlace::Update)
+        statement.bind(parameter, updatedId);
+    // NULL in an INTEGER PRIMARY KEY is the table's next id.
+    if (place == RowPlace::NewId && (*insert)->idParameter > 0)
+        statement.bindNull((*insert)->idParameter);
+    return runWrite(statement);
 }
 
 Outcome<const SqliteRecipeStore::RowInsert *> SqliteRecipeStore::rowInsert()
@@ -711,6 +803,8 @@ Outcome<const SqliteRecipeStore::RowInsert *> SqliteRecipeStore::rowInsert()
             assignments += separator + quoted(columns.utf8(0)) + "=?";
             placeholders += separator + "?";
             insert.written.push_back(insert.rowSize);
+            if (columns.utf8(0).compare("id", Qt::CaseInsensitive) == 0)
+                insert.idParameter = int(insert.written.size());
         }
         if (hidden != 1)
             ++insert.rowSize;
@@ -774,47 +868,56 @@ Outcome<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<R
 {
     SqliteStatement all = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items");
     SqliteStatement select = m_db.prepare(SelectRecipe);
-    SqliteStatement insert = m_db.prepare(InsertRecipe);
-    if (!all.isValid() || !select.isValid() || !insert.isValid())
+    if (!all.isValid() || !select.isValid())
         return databaseFailed();
     if (const Outcome<void> begun = beginWrite(); !begun)
         return begun.failure();
-    const qint64 mark = historyMark();
-    // Only the hashes are kept, so that a large database is not copied into memory; a recipe
-    // whose hash matches is compared in full.
-    std::unordered_multimap<size_t, qint64> stored;
-    int code = SQLITE_ROW;
-    while ((code = all.step()) == SQLITE_ROW)
-        stored.emplace(fieldsHash(recipeAt(all, 0)), all.integer(5));
-    const auto isStored = [&](size_t hash, const Recipe &recipe) {
-        const auto [begin, end] = stored.equal_range(hash);
-        for (auto candidate = begin; candidate != end; ++candidate) {
-            select.reset();
-            select.bind(1, candidate->second);
-            const bool same = select.step() == SQLITE_ROW && recipeAt(select, 0).sameFields(recipe);
-            select.reset();
-            if (same)
-                return true;
-        }
-        return false;
-    };
     ImportCount count;
-    for (const Recipe &recipe : recipes) {
-        if (code != SQLITE_DONE)
-            break;
-        const size_t hash = fieldsHash(recipe);
-        if (isStored(hash, recipe)) {
-            ++count.present;
-            continue;
+    const Outcome<void> imported = writeSigned([&]() -> Outcome<void> {
+        // Compiled in the transaction, with the history's triggers as they are now.
+        SqliteStatement insert = m_db.prepare(InsertRecipe);
+        if (!insert.isValid())
+            return whyFailed();
+        // Only the hashes are kept, so that a large database is not copied into memory; a recipe
+        // whose hash matches is compared in full.
+        std::unordered_multimap<size_t, qint64> stored;
+        all.reset();
+        int code = SQLITE_ROW;
+        while ((code = all.step()) == SQLITE_ROW)
+            stored.emplace(fieldsHash(recipeAt(all, 0)), all.integer(5));
+        const auto isStored = [&](size_t hash, const Recipe &recipe) {
+            const auto [begin, end] = stored.equal_range(hash);
+            for (auto candidate = begin; candidate != end; ++candidate) {
+                select.reset();
+                select.bind(1, candidate->second);
+                const bool same = select.step() == SQLITE_ROW && recipeAt(select, 0).sameFields(recipe);
+                select.reset();
+                if (same)
+                    return true;
+            }
+            return false;
+        };
+        count = {};
+        for (const Recipe &recipe : recipes) {
+            if (code != SQLITE_DONE)
+                break;
+            const size_t hash = fieldsHash(recipe);
+            if (isStored(hash, recipe)) {
+                ++count.present;
+                continue;
+            }
+            insert.reset();
+            bindFields(insert, recipe);
+            code = insert.step();
+            stored.emplace(hash, m_db.lastInsertId());
+            ++count.imported;
         }
-        insert.reset();
-        bindFields(insert, recipe);
-        code = insert.step();
-        stored.emplace(hash, m_db.lastInsertId());
-        ++count.imported;
-    }
-    if (!m_db.succeeded(code) || !commitSigned(mark))
-        return databaseFailed();
+        if (!m_db.succeeded(code))
+            return whyFailed();
+        return {};
+    });
+    if (!imported)
+        return imported.failure();
     return count;
 }
 

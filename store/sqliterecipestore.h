@@ -48,6 +48,7 @@ public:
     bool othersChangedRecipes() override;
     Outcome<StoredRow> snapshot(qint64 id) override;
     Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
+    Outcome<qint64> addStored(const StoredRecipe &stored) override;
     Outcome<void> history(qint64 id, const std::function<void(const RecipeVersion &)> &version) override;
     Outcome<StoredRow> storedVersion(qint64 version) override;
     Outcome<QList<DeletedRecipe>> deletedRecipes() override;
@@ -75,11 +76,20 @@ private:
         QByteArray update; // the same columns set in the row of the id given last
         std::vector<size_t> written; // their places in a row that SELECT * reads
         size_t rowSize = 0; // how many columns SELECT * reads
+        int idParameter = 0; // the parameter of sql that takes the id, counted from 1; 0 when none does
+    };
+    // How writeRow() puts a row that SELECT * read into the table.
+    enum class RowPlace {
+        OwnId, // a new row under the row's id
+        NewId, // a new row under an id the table gives
+        Update, // into the stored row of the id given
     };
 
     void ensureCategoryIndex();
     // Rolls back what is under way and says why the database refused.
     Failure databaseFailed();
+    // Says why the database refused, and leaves what is under way to the caller.
+    Failure whyFailed();
     // BEGIN IMMEDIATE, unless the file is known to be damaged.
     Outcome<void> beginWrite();
     // The row of that id; an empty row when there is none.
@@ -89,26 +99,41 @@ private:
     Failure failRead(int stepCode);
     // The insert for the table as it is now; read again only after its columns changed.
     Outcome<const RowInsert *> rowInsert();
-    // Inserts a row that SELECT * read, inside the caller's transaction: Conflict when the table's
+    // Deletes the recipe's row, inside the caller's transaction.
+    Outcome<void> deleteRow(qint64 id);
+    // Writes a row that SELECT * read, inside the caller's transaction: Conflict when the table's
     // columns changed since.
-    Outcome<void> insertRow(const SqliteRow &row);
-    // Writes the row's values into the stored row of the same id, inside the caller's transaction.
-    Outcome<void> updateRow(const SqliteRow &row, qint64 id);
-    // One of the two, with the id as the last parameter when given.
-    Outcome<void> writeRow(const SqliteRow &row, QByteArray RowInsert::*sql, std::optional<qint64> id);
+    Outcome<void> writeRow(const SqliteRow &row, RowPlace place, qint64 updatedId = 0);
     // The table of versions and the triggers that fill it, following Items' columns; false, with
     // the transaction rolled back, when they cannot be made.
     bool ensureHistory();
+    // Whether the book keeps its history, when that can be told without writing: the table and
+    // the triggers are ours and follow Items' columns, or the table is another program's and none
+    // of our triggers is left. Nothing when something is to be made or dropped.
+    std::optional<bool> settledHistory();
     void keepHistory();
     // Whether the triggers that fill the history are all on Items.
     bool hasVersionTriggers();
-    // Before a write in the caller's transaction: where the history stands, so that
-    // commitSigned() can put the login on the versions the write adds. -1 when the book keeps none.
+    bool hasVersionsListIndex();
+    // The statement that made the trigger of that name; empty when there is none.
+    QByteArray triggerSql(const char *name);
+    bool dropVersionTriggers();
+    // Before a write in the caller's transaction: where the history stands, so that sign() can put
+    // the login on the versions the write adds. -1 when the book keeps none.
     qint64 historyMark();
-    // Commits, with the login on the versions written since the mark; a mark below 0 signs none.
-    bool commitSigned(qint64 mark);
+    // Puts the login on the versions written since the mark; a mark below 0 signs none.
+    bool sign(qint64 mark);
+    // Carries out write in the write transaction that beginWrite() started, with the login on the
+    // versions it adds, and commits. A history that refuses them, as a table another program put in
+    // its place does, is no longer kept: the write is made again without it, so that the change
+    // succeeds or fails as it would in a book without history. write leaves rolling back to this.
+    Outcome<void> writeSigned(const std::function<Outcome<void>()> &write);
+    // Runs a statement of a write; its failure leaves rolling back to the caller.
+    Outcome<void> runWrite(SqliteStatement &statement);
     // The quoted names of the table's columns that hold values of their own.
     QList<QByteArray> storedColumns(const char *table);
+    // Those of Items that the history keeps.
+    QList<QByteArray> keptColumns();
 
     SqliteDatabase m_db;
     QString m_file;
@@ -117,6 +142,5 @@ private:
     std::optional<RowInsert> m_rowInsert; // for this connection
     QString m_login;
     bool m_keepsHistory = false; // the versions are ours, and the triggers write them
-    qint64 m_editMark = -1; // historyMark() when the edit under way began
     std::optional<qint64> m_dataVersion; // as othersChangedRecipes() last read it
 };

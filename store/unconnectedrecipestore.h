@@ -23,6 +23,7 @@ public:
     Outcome<void> remove(qint64) override { return m_failure; }
     Outcome<StoredRow> snapshot(qint64) override { return m_failure; }
     Outcome<void> replace(const StoredRecipe *, const StoredRecipe *) override { return m_failure; }
+    Outcome<qint64> addStored(const StoredRecipe &) override { return m_failure; }
     std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAll(const RecipeRow &) override { return m_failure; }
     Outcome<ImportCount> importRecipes(const QList<Recipe> &) override { return m_failure; }

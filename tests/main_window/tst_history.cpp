@@ -19,6 +19,7 @@ private slots:
     void menusOfferTheWindows();
     void historyListsVersionsAndRestoresOne();
     void tenThousandVersionsAreListed();
+    void unreadableHistoryIsTold_data();
     void unreadableHistoryIsTold();
     void deletedRecipeComesBack_data();
     void deletedRecipeComesBack();
@@ -142,10 +143,22 @@ void HistoryTest::tenThousandVersionsAreListed()
     QCOMPARE(child<QLineEdit>(history, "NameField")->text(), QStringLiteral("Latte 10000"));
 }
 
+void HistoryTest::unreadableHistoryIsTold_data()
+{
+    QTest::addColumn<QString>("theirs"); // before start-up
+    QTest::addColumn<QString>("later"); // while the window is open
+    const QString foreign = QStringLiteral("CREATE TABLE ItemVersions(note TEXT)");
+    QTest::newRow("another program's table") << foreign << QString();
+    QTest::newRow("put in the place of ours") << QString() << QStringLiteral("DROP TABLE ItemVersions;") + foreign;
+}
+
 void HistoryTest::unreadableHistoryIsTold()
 {
+    QFETCH(QString, theirs);
+    QFETCH(QString, later);
     MainWindowFixture fixture;
-    QVERIFY(fixture.start(FirstRecipe + QStringLiteral(";CREATE TABLE ItemVersions(note TEXT)")));
+    QVERIFY(fixture.start(FirstRecipe + QLatin1Char(';') + theirs));
+    QVERIFY(later.isEmpty() || SqliteFixture::exec(fixture.file(), later));
     QVERIFY(!openHistory(fixture, QStringLiteral("Alcoholic"), 1));
     QCOMPARE(fixture.desktop.messages.size(), 1);
     QVERIFY2(fixture.desktop.messages[0].startsWith(QLatin1String("The history cannot be read: no such column")),
@@ -156,6 +169,7 @@ void HistoryTest::unreadableHistoryIsTold()
     // The changes themselves go on.
     fixture.action("RecipeDelete")->trigger();
     QCOMPARE(fixture.listed(), QStringList());
+    QCOMPARE(fixture.desktop.messages.size(), 2);
 }
 
 void HistoryTest::deletedRecipeComesBack_data()
@@ -173,8 +187,14 @@ void HistoryTest::deletedRecipeComesBack()
     QFETCH(QString, theirs);
     QFETCH(qint64, id);
     MainWindowFixture fixture;
-    QVERIFY(fixture.start(FirstRecipe));
-    const QList<QVariantList> first = exactItems(fixture).mid(0, 1);
+    // Another program's column, and values no form would write.
+    QVERIFY(fixture.start(FirstRecipe
+                          + QStringLiteral(";ALTER TABLE Items ADD COLUMN photo;"
+                                           "UPDATE Items SET photo=X'00FF', yield=2 WHERE id=1")));
+    const auto whole = [&fixture](qint64 id) {
+        return SqliteFixture::rows(fixture.file(), QStringLiteral("SELECT * FROM Items WHERE id=%1").arg(id));
+    };
+    const QVariantList first = whole(1).value(0);
     fixture.categories()->setCurrentText(QStringLiteral("Non-Alcoholic"));
     QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=1")));
     QVERIFY(theirs.isEmpty() || SqliteFixture::exec(fixture.file(), theirs));
@@ -193,11 +213,12 @@ void HistoryTest::deletedRecipeComesBack()
     QTest::mouseClick(restore, Qt::LeftButton);
 
     QCOMPARE(fixture.desktop.messages, QStringList());
-    const QList<QVariantList> items = exactItems(fixture);
-    const auto back = std::find_if(items.begin(), items.end(), [id](const QVariantList &row) { return row[0] == id; });
-    QVERIFY(back != items.end());
-    // Under its own id, the row as it was; under a new one, its texts.
-    QCOMPARE(back->mid(id == 1 ? 1 : 5), first[0].mid(id == 1 ? 1 : 5));
+    // The row as it was, under whichever id, each value of its own type.
+    const QList<QVariantList> back = whole(id);
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back[0].mid(1), first.mid(1));
+    for (int column = 1; column < first.size(); ++column)
+        QCOMPARE(back[0][column].typeId(), first[column].typeId());
     QCOMPARE(fixture.categories()->currentText(), QStringLiteral("Alcoholic"));
     QCOMPARE(fixture.selectedRow(), fixture.model()->row(id));
     QCOMPARE(list->topLevelItemCount(), 0);

@@ -4,6 +4,7 @@
 #include "support/filesizelimit.h"
 #include "support/outcomes.h"
 #include "support/pgserver.h"
+#include "support/shortbusytimeout.h"
 #include "support/sqlitefixture.h"
 #include "support/storebackends.h"
 
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The history every store keeps of its recipes, run on each kind from the same table of cases.
 class RecipeHistoryTest : public QObject
@@ -31,11 +33,16 @@ private slots:
     void deletedRecipesLeaveThoseBroughtBack();
     void deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater_data();
     void deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater();
+    void deletedRecipeComesBackWholeUnderNewId_data();
+    void deletedRecipeComesBackWholeUnderNewId();
     void foreignHistoryTableLeavesChangesAlone_data();
     void foreignHistoryTableLeavesChangesAlone();
+    void changeRefusedBesideForeignHistoryIsRefusedWhole_data();
+    void changeRefusedBesideForeignHistoryIsRefusedWhole();
     void fullDiskFailsChangeAndVersionTogether();
     void restoredBackupWithoutHistoryGainsIt();
-    void startedUnderAnotherProgramsLockSignsItsChanges();
+    void startedWhereItMayNotWriteKeepsItsHistory_data();
+    void startedWhereItMayNotWriteKeepsItsHistory();
     void serverUserWithoutHistoryRightsIsTold();
     void serverUserCannotActAsTheHistorysOwner();
 
@@ -223,6 +230,58 @@ void RecipeHistoryTest::deletedRecipesLeaveThoseBroughtBack()
     QCOMPARE(left->at(0).name, QStringLiteral("Gone"));
 }
 
+void RecipeHistoryTest::deletedRecipeComesBackWholeUnderNewId_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("theirColumns"); // another program's columns in Items
+    QTest::addColumn<QString>("stored"); // the recipe of id 5 as another program wrote it
+    QTest::addColumn<QString>("exact"); // its every column but the id, telling types and NULL apart
+    QTest::newRow("sqlite") << QStringLiteral("sqlite") << QStringLiteral("ALTER TABLE Items ADD COLUMN photo")
+                            << QStringLiteral("INSERT INTO Items(id,date,%1,photo) VALUES "
+                                              "(5,20240102,'Alcoholic','Tom',2,X'00FF',NULL,1.5)")
+                                   .arg(Fields)
+                            << QStringLiteral("SELECT quote(date),quote(category),quote(name),quote(yield),"
+                                              "quote(ingredients),quote(preparation),quote(photo) FROM Items "
+                                              "WHERE id=%1");
+    QTest::newRow("postgres") << QStringLiteral("postgres")
+                              << QStringLiteral("ALTER TABLE Items ADD COLUMN photo bytea, ADD COLUMN strength integer")
+                              << QStringLiteral("INSERT INTO Items(id,date,%1,photo,strength) VALUES "
+                                                "(5,'2024-01-02','Alcoholic','Tom',NULL,'','Stir.','\\x00ff',3)")
+                                     .arg(Fields)
+                              << QStringLiteral("SELECT date,%1,photo,strength,yield IS NULL,ingredients IS NULL "
+                                                "FROM Items WHERE id=%2")
+                                     .arg(Fields, QStringLiteral("%1"));
+}
+
+void RecipeHistoryTest::deletedRecipeComesBackWholeUnderNewId()
+{
+    QFETCH(QString, theirColumns);
+    QFETCH(QString, stored);
+    QFETCH(QString, exact);
+    m_backend.reset();
+    QVERIFY(openStore());
+    QVERIFY(m_backend->exec(theirColumns));
+    QVERIFY(openStore()); // the history follows Items' columns from the next start
+    QVERIFY(m_backend->exec(stored));
+    const QList<QStringList> before = m_backend->rows(exact.arg(5));
+    QVERIFY(succeeded(m_store->remove(5)));
+    QVERIFY(m_backend->exec(QStringLiteral("INSERT INTO Items(id,name) VALUES (5,'Theirs')")));
+
+    const Outcome<QList<DeletedRecipe>> deleted = m_store->deletedRecipes();
+    QVERIFY(succeeded(deleted));
+    QCOMPARE(deleted->size(), 1);
+    const RecipeStore::StoredRow row = rowOf(m_store->storedVersion(deleted->at(0).deletion.version));
+    QVERIFY(row);
+    const Outcome<qint64> id = m_store->addStored(*row);
+    QVERIFY(succeeded(id));
+    QVERIFY(*id != 5);
+    QCOMPARE(m_backend->rows(exact.arg(*id)), before);
+    const QList<RecipeVersion> versions = versionsOf(*id);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].change, RecipeVersion::Added);
+    QCOMPARE(versions[0].who, ownName());
+}
+
 void RecipeHistoryTest::deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater_data()
 {
     QTest::addColumn<QString>("kind");
@@ -283,16 +342,20 @@ void RecipeHistoryTest::foreignHistoryTableLeavesChangesAlone_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("theirs"); // made before the store opens the book
-    QTest::addColumn<QString>("later"); // done after
+    QTest::addColumn<QString>("later"); // done while the store has it open
     for (const QString &kind : StoreBackend::kinds()) {
-        QTest::newRow(qPrintable(kind + QStringLiteral(": other columns")))
+        const QString row = kind + QStringLiteral(": ");
+        const QString who = kind == QLatin1String("sqlite") ? QStringLiteral("_who") : QStringLiteral("who");
+        QTest::newRow(qPrintable(row + QStringLiteral("other columns")))
             << kind << QStringLiteral("CREATE TABLE ItemVersions(note TEXT)") << QString();
+        // Made ours, then changed under the store by someone else.
+        QTest::newRow(qPrintable(row + QStringLiteral("replaced by other columns")))
+            << kind << QString() << QStringLiteral("DROP TABLE ItemVersions; CREATE TABLE ItemVersions(note TEXT)");
+        QTest::newRow(qPrintable(row + QStringLiteral("column renamed")))
+            << kind << QString() << QStringLiteral("ALTER TABLE ItemVersions RENAME COLUMN %1 TO theirs").arg(who);
+        QTest::newRow(qPrintable(row + QStringLiteral("table dropped")))
+            << kind << QString() << QStringLiteral("DROP TABLE ItemVersions");
     }
-    // Made ours, then changed under the trigger by someone else.
-    QTest::newRow("postgres: column renamed") << QStringLiteral("postgres") << QString()
-                                              << QStringLiteral("ALTER TABLE ItemVersions RENAME COLUMN who TO theirs");
-    QTest::newRow("postgres: table dropped")
-        << QStringLiteral("postgres") << QString() << QStringLiteral("DROP TABLE ItemVersions");
 }
 
 void RecipeHistoryTest::foreignHistoryTableLeavesChangesAlone()
@@ -319,6 +382,38 @@ void RecipeHistoryTest::foreignHistoryTableLeavesChangesAlone()
     const Outcome<void> read = m_store->history(*id, [](const RecipeVersion &) {});
     QVERIFY(!read);
     QVERIFY(!read.failure().reason.isEmpty());
+    m_backend.reset();
+}
+
+void RecipeHistoryTest::changeRefusedBesideForeignHistoryIsRefusedWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusing"); // another program's rule on Items
+    QTest::newRow("sqlite") << QStringLiteral("sqlite")
+                            << QStringLiteral("CREATE TRIGGER theirs BEFORE INSERT ON Items WHEN NEW.name='Refused' "
+                                              "BEGIN SELECT RAISE(ABORT,'refused by their rule'); END");
+    QTest::newRow("postgres") << QStringLiteral("postgres")
+                              << QStringLiteral("CREATE FUNCTION theirs() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+                                                "IF NEW.name='Refused' THEN RAISE 'refused by their rule'; END IF; "
+                                                "RETURN NEW; END$$; CREATE TRIGGER theirs BEFORE INSERT ON Items "
+                                                "FOR EACH ROW EXECUTE FUNCTION theirs()");
+}
+
+void RecipeHistoryTest::changeRefusedBesideForeignHistoryIsRefusedWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, refusing);
+    m_backend = StoreBackend::make(kind, m_server.get());
+    QVERIFY(openStore());
+    QVERIFY(m_backend->exec(QStringLiteral("DROP TABLE ItemVersions; CREATE TABLE ItemVersions(note TEXT)")));
+    QVERIFY(m_backend->exec(refusing));
+    // Refused for its own reason, as in a book without history, and nothing of it written.
+    const Outcome<qint64> refused = m_store->add(recipe(QStringLiteral("Refused")));
+    QVERIFY(!refused);
+    QVERIFY2(refused.failure().reason.contains(QLatin1String("refused by their rule")),
+             qPrintable(refused.failure().reason));
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT count(*) FROM Items")), QList<QStringList>{{QStringLiteral("0")}});
+    QVERIFY(succeeded(m_store->add(recipe(QStringLiteral("Latte")))));
     m_backend.reset();
 }
 
@@ -373,23 +468,52 @@ void RecipeHistoryTest::restoredBackupWithoutHistoryGainsIt()
     QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
 }
 
-void RecipeHistoryTest::startedUnderAnotherProgramsLockSignsItsChanges()
+void RecipeHistoryTest::startedWhereItMayNotWriteKeepsItsHistory_data()
 {
+    QTest::addColumn<QString>("theirs"); // what another program changed since the book's last start
+    QTest::addColumn<bool>("readOnly"); // the file, rather than another program's write lock
+    QTest::newRow("another program's lock") << QString() << false;
+    QTest::newRow("read-only file") << QString() << true;
+    // The history cannot follow the new column now; the triggers of the last start still keep it.
+    QTest::newRow("another program's lock, a column added")
+        << QStringLiteral("ALTER TABLE Items ADD COLUMN note") << false;
+}
+
+void RecipeHistoryTest::startedWhereItMayNotWriteKeepsItsHistory()
+{
+    QFETCH(QString, theirs);
+    QFETCH(bool, readOnly);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("coffee.rsd"));
+    qint64 latte = 0;
     {
         SqliteRecipeStore earlier;
         QVERIFY(earlier.open(file) && earlier.ensureItemsTable());
+        const Outcome<qint64> added = earlier.add(recipe(QStringLiteral("Latte")));
+        QVERIFY(succeeded(added));
+        latte = *added;
     }
-    SqliteRecipeStore store(100);
-    {
-        const SqliteFixture::OpenTransaction other(file, "BEGIN IMMEDIATE");
-        QVERIFY(other.held());
-        QVERIFY(store.open(file) && store.ensureItemsTable());
-    }
-    const Outcome<qint64> id = store.add(recipe(QStringLiteral("Mocha")));
-    QVERIFY(succeeded(id));
+    QVERIFY(theirs.isEmpty() || SqliteFixture::exec(file, theirs));
+    if (readOnly)
+        SqliteFixture::makeReadOnly(file);
+    std::optional<SqliteFixture::OpenTransaction> other;
+    if (!readOnly)
+        QVERIFY(other.emplace(file, "BEGIN IMMEDIATE").held());
+    SqliteFixture::WriteLocks writeLocks;
+    SqliteRecipeStore store(ShortBusyTimeoutMs);
+    QVERIFY(store.open(file) && store.ensureItemsTable());
+    // A history in place is only read.
+    if (theirs.isEmpty())
+        QCOMPARE(writeLocks.count(), 0);
+    other.reset();
     QList<RecipeVersion> versions;
+    QVERIFY(succeeded(store.history(latte, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 1);
+    const Outcome<qint64> id = store.add(recipe(QStringLiteral("Mocha")));
+    QCOMPARE(bool(id), !readOnly);
+    if (readOnly)
+        return;
+    versions.clear();
     QVERIFY(succeeded(store.history(*id, [&versions](const RecipeVersion &version) { versions << version; })));
     QCOMPARE(versions.size(), 1);
     QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());

@@ -111,4 +111,58 @@ OpenTransaction::~OpenTransaction()
     sqlite3_close(m_db); // ends the transaction, and its lock with it
 }
 
+namespace {
+
+// The one WriteLocks alive: SQLite hands a file's methods no context of their own.
+sqlite3_vfs *countedVfs = nullptr;
+sqlite3_io_methods countingMethods;
+int (*ownLock)(sqlite3_file *, int) = nullptr;
+int writeLocks = 0;
+
+int countingLock(sqlite3_file *file, int level)
+{
+    if (level >= SQLITE_LOCK_RESERVED)
+        ++writeLocks;
+    return ownLock(file, level);
+}
+
+// Opens the file as the default VFS does, then gives it methods that are the same but count its locks.
+int countingOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    const int code = countedVfs->xOpen(countedVfs, name, file, flags, outFlags);
+    if (code != SQLITE_OK || !file->pMethods)
+        return code;
+    if (!ownLock) {
+        countingMethods = *file->pMethods;
+        ownLock = countingMethods.xLock;
+        countingMethods.xLock = countingLock;
+    }
+    // The default VFS gives every file of a database the same methods.
+    if (file->pMethods->xLock == ownLock)
+        file->pMethods = &countingMethods;
+    return code;
+}
+
+} // namespace
+
+WriteLocks::WriteLocks() : m_vfs(*sqlite3_vfs_find(nullptr))
+{
+    countedVfs = sqlite3_vfs_find(nullptr);
+    writeLocks = 0;
+    m_vfs.zName = "brewlio-write-locks";
+    m_vfs.xOpen = countingOpen;
+    QCOMPARE(sqlite3_vfs_register(&m_vfs, 1), SQLITE_OK);
+}
+
+WriteLocks::~WriteLocks()
+{
+    sqlite3_vfs_unregister(&m_vfs);
+    sqlite3_vfs_register(countedVfs, 1);
+}
+
+int WriteLocks::count() const
+{
+    return writeLocks;
+}
+
 } // namespace SqliteFixture

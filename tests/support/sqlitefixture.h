@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
-struct sqlite3;
+#include <sqlite3.h>
 
 // Fixtures and checks straight through SQLite's C API, independent of the code under test.
 // Whatever SQLite refuses here fails the test that called the helper: a fixture that did not
@@ -43,6 +43,23 @@ class ReadLock : public OpenTransaction
 {
 public:
     explicit ReadLock(const QString &file) : OpenTransaction(file, "BEGIN; SELECT count(*) FROM sqlite_master") { }
+};
+
+// Counts the write locks that the connections opened while it lives ask for, whether they get them
+// or not: meanwhile the default VFS is SQLite's own but for its locking, which counts. Every
+// connection opened meanwhile must be closed before it goes.
+class WriteLocks
+{
+public:
+    WriteLocks();
+    ~WriteLocks();
+    WriteLocks(const WriteLocks &) = delete;
+    WriteLocks &operator=(const WriteLocks &) = delete;
+
+    int count() const;
+
+private:
+    sqlite3_vfs m_vfs;
 };
 
 } // namespace SqliteFixture
