@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int Version = 1;
+// Recipes are handed to the device in writes of about this size rather than one at a time.
+constexpr qsizetype PendingBytes = 64 * 1024;
 const QString Format = QStringLiteral("brewlio-recipes");
 
 struct Field
@@ -23,8 +25,9 @@ const Field Fields[] = {{"category", &Recipe::category},
                         {"yield", &Recipe::yield},
                         {"ingredients", &Recipe::ingredients},
                         {"preparation", &Recipe::preparation}};
-// A JSON object's members have always been written in the order of their keys.
-const Field *const FieldsByKey[] = {&Fields[0], &Fields[3], &Fields[1], &Fields[4], &Fields[2]};
+// A JSON object's members have always been written in the order of their keys. Fields are in the
+// order of RecipeFields, so a place in one is the place in the other.
+const int FieldsByKey[] = {0, 3, 1, 4, 2};
 
 // The text as a JSON string, escaped as QJsonDocument escapes it: quotes, backslashes and control
 // characters only. Every byte of a multi-byte UTF-8 sequence is above them, so bytes will do; the
@@ -59,6 +62,16 @@ void appendJsonString(QByteArray &json, QByteArrayView utf8)
     json += '"';
 }
 
+// Bytes that are not UTF-8 are written as they always were, read into a text first: each
+// malformed sequence a replacement character, and a byte order mark at the start left out.
+void appendJsonText(QByteArray &json, QByteArrayView utf8)
+{
+    if (utf8.isValidUtf8() && !utf8.startsWith("\xef\xbb\xbf"))
+        appendJsonString(json, utf8);
+    else
+        appendJsonString(json, QString::fromUtf8(utf8).toUtf8());
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("RecipeFile", text);
@@ -86,25 +99,28 @@ Writer::Writer(QIODevice &out) : m_out(out)
     put("{\n    \"format\": \"" + Format.toUtf8() + "\",\n    \"recipes\": [\n");
 }
 
-void Writer::add(const Recipe &recipe)
+void Writer::add(const RecipeBytes &recipe)
 {
-    m_entry.clear();
-    m_entry += m_empty ? "        {\n" : ",\n        {\n";
-    for (const Field *field : FieldsByKey) {
-        m_entry += "            \"";
-        m_entry += field->key;
-        m_entry += "\": ";
-        appendJsonString(m_entry, (recipe.*field->member).toUtf8());
-        m_entry += field == FieldsByKey[std::size(FieldsByKey) - 1] ? "\n" : ",\n";
+    m_pending += m_empty ? "        {\n" : ",\n        {\n";
+    for (const int field : FieldsByKey) {
+        m_pending += "            \"";
+        m_pending += Fields[field].key;
+        m_pending += "\": ";
+        appendJsonText(m_pending, recipe.fields[field]);
+        m_pending += field == FieldsByKey[std::size(FieldsByKey) - 1] ? "\n" : ",\n";
     }
-    m_entry += "        }";
-    put(m_entry);
+    m_pending += "        }";
     m_empty = false;
+    if (m_pending.size() >= PendingBytes) {
+        put(m_pending);
+        m_pending.resize(0);
+    }
 }
 
 bool Writer::finish()
 {
-    return put((m_empty ? "" : "\n") + QByteArray("    ],\n    \"version\": ") + QByteArray::number(Version) + "\n}\n");
+    m_pending += m_empty ? "" : "\n";
+    return put(m_pending + "    ],\n    \"version\": " + QByteArray::number(Version) + "\n}\n");
 }
 
 bool Writer::put(const QByteArray &bytes)

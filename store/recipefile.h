@@ -18,7 +18,7 @@ class Writer
 {
 public:
     explicit Writer(QIODevice &out);
-    void add(const Recipe &recipe);
+    void add(const RecipeBytes &recipe);
     // Ends the file: whether out took every byte.
     bool finish();
 
@@ -28,7 +28,7 @@ private:
     QIODevice &m_out;
     bool m_empty = true;
     bool m_written = true;
-    QByteArray m_entry; // kept, so that its memory serves every recipe
+    QByteArray m_pending; // recipes not yet handed to out; kept, so that its memory serves them all
 };
 
 struct Reading
