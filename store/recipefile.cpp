@@ -6,12 +6,13 @@
 #include <QJsonObject>
 
 #include <iterator>
+#include <string>
 
 namespace {
 
 constexpr int Version = 1;
 // Recipes are handed to the device in writes of about this size rather than one at a time.
-constexpr qsizetype PendingBytes = 64 * 1024;
+constexpr size_t PendingBytes = 64 * 1024;
 const QString Format = QStringLiteral("brewlio-recipes");
 
 struct Field
@@ -32,7 +33,7 @@ const int FieldsByKey[] = {0, 3, 1, 4, 2};
 // The text as a JSON string, escaped as QJsonDocument escapes it: quotes, backslashes and control
 // characters only. Every byte of a multi-byte UTF-8 sequence is above them, so bytes will do; the
 // runs between escapes are copied whole.
-void appendJsonString(QByteArray &json, QByteArrayView utf8)
+void appendJsonString(std::string &json, QByteArrayView utf8)
 {
     static constexpr char Hex[] = "0123456789abcdef";
     json += '"';
@@ -64,7 +65,7 @@ void appendJsonString(QByteArray &json, QByteArrayView utf8)
 
 // Bytes that are not UTF-8 are written as they always were, read into a text first: each
 // malformed sequence a replacement character, and a byte order mark at the start left out.
-void appendJsonText(QByteArray &json, QByteArrayView utf8)
+void appendJsonText(std::string &json, QByteArrayView utf8)
 {
     if (utf8.isValidUtf8() && !utf8.startsWith("\xef\xbb\xbf"))
         appendJsonString(json, utf8);
@@ -96,7 +97,7 @@ namespace RecipeFile {
 
 Writer::Writer(QIODevice &out) : m_out(out)
 {
-    put("{\n    \"format\": \"" + Format.toUtf8() + "\",\n    \"recipes\": [\n");
+    put("{\n    \"format\": \"" + Format.toStdString() + "\",\n    \"recipes\": [\n");
 }
 
 void Writer::add(const RecipeBytes &recipe)
@@ -113,19 +114,20 @@ void Writer::add(const RecipeBytes &recipe)
     m_empty = false;
     if (m_pending.size() >= PendingBytes) {
         put(m_pending);
-        m_pending.resize(0);
+        m_pending.clear();
     }
 }
 
 bool Writer::finish()
 {
     m_pending += m_empty ? "" : "\n";
-    return put(m_pending + "    ],\n    \"version\": " + QByteArray::number(Version) + "\n}\n");
+    m_pending += "    ],\n    \"version\": " + std::to_string(Version) + "\n}\n";
+    return put(m_pending);
 }
 
-bool Writer::put(const QByteArray &bytes)
+bool Writer::put(std::string_view bytes)
 {
-    m_written = m_written && m_out.write(bytes) == bytes.size();
+    m_written = m_written && m_out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
     return m_written;
 }
 

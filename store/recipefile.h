@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 // The file that carries recipes from one Brewlio to another (docs/recipe-file.md):
 // {"format": "brewlio-recipes", "version": 1, "recipes": [{"category", "name", "yield",
 // "ingredients", "preparation"}, ...]}, every field a string.
@@ -23,12 +26,12 @@ public:
     bool finish();
 
 private:
-    bool put(const QByteArray &bytes);
+    bool put(std::string_view bytes);
 
     QIODevice &m_out;
     bool m_empty = true;
     bool m_written = true;
-    QByteArray m_pending; // recipes not yet handed to out; kept, so that its memory serves them all
+    std::string m_pending; // recipes not yet handed to out; kept, so that its memory serves them all
 };
 
 struct Reading
