@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int Recipes = 10000;
-
 // Answers every file dialog with one file, and keeps what it is told.
 class ScriptedDesktop : public Desktop
 {
@@ -134,7 +132,8 @@ BENCHMARK(BM_ExportAgainstRawExport)
 // Into an empty database, each recipe new.
 void BM_ImportAgainstRawInsert(benchmark::State &state)
 {
-    const QString source = BenchData::recipeDatabase(Recipes);
+    const int recipes = int(state.range(0));
+    const QString source = BenchData::recipeDatabase(recipes);
     const QString target = BenchData::temporaryFile(QStringLiteral("import.rsd"));
     const QString rawTarget = BenchData::temporaryFile(QStringLiteral("import-raw.rsd"));
     ScriptedDesktop desktop;
@@ -146,6 +145,9 @@ void BM_ImportAgainstRawInsert(benchmark::State &state)
         trigger(window, "FileExportRecipes");
     }
     sqlite3 *from = BenchData::openDatabase(source);
+    // What the import itself takes, the file's bytes and what is parsed from them included.
+    BenchData::resetPeakMemory();
+    const double before = BenchData::peakMemoryMB();
     PairedTiming timing;
     for (auto _ : state) {
         emptyItems(target);
@@ -160,11 +162,18 @@ void BM_ImportAgainstRawInsert(benchmark::State &state)
     }
     sqlite3_close(from);
     if (desktop.messages.value(desktop.messages.size() - 1)
-        != QStringLiteral("10000 recipes imported, 0 already present"))
+        != QStringLiteral("%1 recipes imported, 0 already present").arg(recipes))
         state.SkipWithError(qPrintable(QStringLiteral("the import said: ") + desktop.messages.join(QLatin1Char('\n'))));
-    state.counters["recipes"] = Recipes;
+    state.counters["recipes"] = recipes;
     timing.report(state, "raw_ms", "import_ms");
+    state.counters["peak_MB"] = BenchData::peakMemoryMB();
+    state.counters["peak_rise_MB"] = BenchData::peakMemoryMB() - before;
 }
-BENCHMARK(BM_ImportAgainstRawInsert)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAgainstRawInsert)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -53,7 +53,8 @@ void RecipeExchange::exportRecipes()
         return;
     }
     RecipeFile::Writer writer(out);
-    if (const Outcome<void> read = m_store.listAll([&writer](const Recipe &recipe) { writer.add(recipe); }); !read) {
+    if (const Outcome<void> read = m_store.listAllBytes([&writer](const RecipeBytes &recipe) { writer.add(recipe); });
+        !read) {
         m_reporter.tell(tr("The recipes could not be read: %1"), read.failure());
         return;
     }

@@ -471,7 +471,7 @@ std::unique_ptr<RecipeSearcher> PostgresRecipeStore::searcher() const
     return std::make_unique<PostgresRecipeSearcher>(m_db.address());
 }
 
-Outcome<void> PostgresRecipeStore::listAll(const RecipeRow &recipe)
+Outcome<void> PostgresRecipeStore::listAllBytes(const RecipeBytesRow &recipe)
 {
     if (const Outcome<void> ready = connected(); !ready)
         return ready;
@@ -482,10 +482,11 @@ Outcome<void> PostgresRecipeStore::listAll(const RecipeRow &recipe)
                    {RecipeCategories.at(0).toUtf8(), RecipeCategories.at(1).toUtf8()});
     if (!records)
         return serverFailed();
+    RecipeBytes read;
     for (int row = 0; row < records->rowCount(); ++row) {
-        Recipe read;
         read.id = records->integer(row, 0);
-        readFields(*records, row, 1, read);
+        for (int field = 0; field < RecipeFieldCount; ++field)
+            read.fields[field] = records->utf8(row, 1 + field);
         recipe(read);
     }
     return {};

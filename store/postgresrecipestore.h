@@ -37,7 +37,7 @@ public:
     Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
     Outcome<qint64> addStored(const StoredRecipe &stored) override;
     std::unique_ptr<RecipeSearcher> searcher() const override;
-    Outcome<void> listAll(const RecipeRow &recipe) override;
+    Outcome<void> listAllBytes(const RecipeBytesRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
     Outcome<void> history(qint64 id, const std::function<void(const RecipeVersion &)> &version) override;
     Outcome<StoredRow> storedVersion(qint64 version) override;

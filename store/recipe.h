@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <iterator>
 
 // One drink recipe as the user sees it. An id of 0 means not stored yet.
@@ -28,6 +30,14 @@ struct Recipe
 inline constexpr QString Recipe::*RecipeFields[]
     = {&Recipe::category, &Recipe::name, &Recipe::yield, &Recipe::ingredients, &Recipe::preparation};
 inline constexpr int RecipeFieldCount = int(std::size(RecipeFields));
+
+// A recipe's five fields in the order of RecipeFields, as the database hands them over: its UTF-8
+// bytes, which another program may have left invalid, valid only while they are handed over.
+struct RecipeBytes
+{
+    qint64 id = 0;
+    std::array<QByteArrayView, RecipeFieldCount> fields;
+};
 
 // An edit, from the recipe as the user opened it to the recipe as the user changed it, carried onto
 // the recipe as it is stored now: a field the user changed gets the user's text, a field the user

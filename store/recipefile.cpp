@@ -6,10 +6,13 @@
 #include <QJsonObject>
 
 #include <iterator>
+#include <string>
 
 namespace {
 
 constexpr int Version = 1;
+// Recipes are handed to the device in writes of about this size rather than one at a time.
+constexpr size_t PendingBytes = 64 * 1024;
 const QString Format = QStringLiteral("brewlio-recipes");
 
 struct Field
@@ -23,13 +26,14 @@ const Field Fields[] = {{"category", &Recipe::category},
                         {"yield", &Recipe::yield},
                         {"ingredients", &Recipe::ingredients},
                         {"preparation", &Recipe::preparation}};
-// A JSON object's members have always been written in the order of their keys.
-const Field *const FieldsByKey[] = {&Fields[0], &Fields[3], &Fields[1], &Fields[4], &Fields[2]};
+// A JSON object's members have always been written in the order of their keys. Fields are in the
+// order of RecipeFields, so a place in one is the place in the other.
+const int FieldsByKey[] = {0, 3, 1, 4, 2};
 
 // The text as a JSON string, escaped as QJsonDocument escapes it: quotes, backslashes and control
 // characters only. Every byte of a multi-byte UTF-8 sequence is above them, so bytes will do; the
 // runs between escapes are copied whole.
-void appendJsonString(QByteArray &json, QByteArrayView utf8)
+void appendJsonString(std::string &json, QByteArrayView utf8)
 {
     static constexpr char Hex[] = "0123456789abcdef";
     json += '"';
@@ -59,6 +63,16 @@ void appendJsonString(QByteArray &json, QByteArrayView utf8)
     json += '"';
 }
 
+// Bytes that are not UTF-8 are written as they always were, read into a text first: each
+// malformed sequence a replacement character, and a byte order mark at the start left out.
+void appendJsonText(std::string &json, QByteArrayView utf8)
+{
+    if (utf8.isValidUtf8() && !utf8.startsWith("\xef\xbb\xbf"))
+        appendJsonString(json, utf8);
+    else
+        appendJsonString(json, QString::fromUtf8(utf8).toUtf8());
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("RecipeFile", text);
@@ -83,33 +97,37 @@ namespace RecipeFile {
 
 Writer::Writer(QIODevice &out) : m_out(out)
 {
-    put("{\n    \"format\": \"" + Format.toUtf8() + "\",\n    \"recipes\": [\n");
+    put("{\n    \"format\": \"" + Format.toStdString() + "\",\n    \"recipes\": [\n");
 }
 
-void Writer::add(const Recipe &recipe)
+void Writer::add(const RecipeBytes &recipe)
 {
-    m_entry.clear();
-    m_entry += m_empty ? "        {\n" : ",\n        {\n";
-    for (const Field *field : FieldsByKey) {
-        m_entry += "            \"";
-        m_entry += field->key;
-        m_entry += "\": ";
-        appendJsonString(m_entry, (recipe.*field->member).toUtf8());
-        m_entry += field == FieldsByKey[std::size(FieldsByKey) - 1] ? "\n" : ",\n";
+    m_pending += m_empty ? "        {\n" : ",\n        {\n";
+    for (const int field : FieldsByKey) {
+        m_pending += "            \"";
+        m_pending += Fields[field].key;
+        m_pending += "\": ";
+        appendJsonText(m_pending, recipe.fields[field]);
+        m_pending += field == FieldsByKey[std::size(FieldsByKey) - 1] ? "\n" : ",\n";
     }
-    m_entry += "        }";
-    put(m_entry);
+    m_pending += "        }";
     m_empty = false;
+    if (m_pending.size() >= PendingBytes) {
+        put(m_pending);
+        m_pending.clear();
+    }
 }
 
 bool Writer::finish()
 {
-    return put((m_empty ? "" : "\n") + QByteArray("    ],\n    \"version\": ") + QByteArray::number(Version) + "\n}\n");
+    m_pending += m_empty ? "" : "\n";
+    m_pending += "    ],\n    \"version\": " + std::to_string(Version) + "\n}\n";
+    return put(m_pending);
 }
 
-bool Writer::put(const QByteArray &bytes)
+bool Writer::put(std::string_view bytes)
 {
-    m_written = m_written && m_out.write(bytes) == bytes.size();
+    m_written = m_written && m_out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
     return m_written;
 }
 

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 // The file that carries recipes from one Brewlio to another (docs/recipe-file.md):
 // {"format": "brewlio-recipes", "version": 1, "recipes": [{"category", "name", "yield",
 // "ingredients", "preparation"}, ...]}, every field a string.
@@ -18,17 +21,17 @@ class Writer
 {
 public:
     explicit Writer(QIODevice &out);
-    void add(const Recipe &recipe);
+    void add(const RecipeBytes &recipe);
     // Ends the file: whether out took every byte.
     bool finish();
 
 private:
-    bool put(const QByteArray &bytes);
+    bool put(std::string_view bytes);
 
     QIODevice &m_out;
     bool m_empty = true;
     bool m_written = true;
-    QByteArray m_entry; // kept, so that its memory serves every recipe
+    std::string m_pending; // recipes not yet handed to out; kept, so that its memory serves them all
 };
 
 struct Reading

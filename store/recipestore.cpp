@@ -27,6 +27,17 @@ Outcome<RecipeEdit> RecipeStore::update(const Recipe &original, const Recipe &ch
     return RecipeEdit{*stored, *written};
 }
 
+Outcome<void> RecipeStore::listAll(const RecipeRow &recipe)
+{
+    return listAllBytes([&recipe](const RecipeBytes &bytes) {
+        Recipe read;
+        read.id = bytes.id;
+        for (int field = 0; field < RecipeFieldCount; ++field)
+            read.*RecipeFields[field] = QString::fromUtf8(bytes.fields[field]);
+        recipe(read);
+    });
+}
+
 namespace {
 
 // "YYYY-MM-DD HH:MM:SS.SSS" read by hand: a long history reads thousands, and QDateTime's parser of

@@ -40,6 +40,7 @@ public:
     using ListRow = std::function<void(QByteArrayView nameUtf8, qint64 id)>;
     using FoundRow = std::function<void(QByteArrayView nameUtf8, QByteArrayView categoryUtf8, qint64 id)>;
     using RecipeRow = std::function<void(const Recipe &recipe)>;
+    using RecipeBytesRow = std::function<void(const RecipeBytes &recipe)>;
     using StoredRow = std::shared_ptr<const StoredRecipe>;
 
     struct ImportCount
@@ -83,7 +84,9 @@ public:
     // A search of this book on a connection of its own, made only when it first searches.
     virtual std::unique_ptr<RecipeSearcher> searcher() const = 0;
     // Every recipe: our categories first, in their order, then any other, each by name.
-    virtual Outcome<void> listAll(const RecipeRow &recipe) = 0;
+    virtual Outcome<void> listAllBytes(const RecipeBytesRow &recipe) = 0;
+    // The same recipes, their fields made texts.
+    Outcome<void> listAll(const RecipeRow &recipe);
     // Adds, all or none, the recipes not already stored; their ids are not used.
     virtual Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) = 0;
 

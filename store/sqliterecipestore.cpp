@@ -844,7 +844,7 @@ std::unique_ptr<RecipeSearcher> SqliteRecipeStore::searcher() const
     return std::make_unique<SqliteRecipeSearcher>(m_file, m_busyTimeoutMs);
 }
 
-Outcome<void> SqliteRecipeStore::listAll(const RecipeRow &recipe)
+Outcome<void> SqliteRecipeStore::listAllBytes(const RecipeBytesRow &recipe)
 {
     SqliteStatement records
         = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items ORDER BY "
@@ -853,9 +853,11 @@ Outcome<void> SqliteRecipeStore::listAll(const RecipeRow &recipe)
         return databaseFailed();
     records.bind(1, RecipeCategories.at(0));
     records.bind(2, RecipeCategories.at(1));
+    RecipeBytes read;
     int code = SQLITE_ROW;
     while ((code = records.step()) == SQLITE_ROW) {
-        Recipe read = recipeAt(records, 0);
+        for (int column = 0; column < RecipeFieldCount; ++column)
+            read.fields[column] = records.utf8(column);
         read.id = records.integer(5);
         recipe(read);
     }

@@ -42,7 +42,7 @@ public:
     Outcome<qint64> add(const Recipe &recipe) override;
     Outcome<void> remove(qint64 id) override;
     std::unique_ptr<RecipeSearcher> searcher() const override;
-    Outcome<void> listAll(const RecipeRow &recipe) override;
+    Outcome<void> listAllBytes(const RecipeBytesRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
     // PRAGMA data_version: counts only the commits of other connections.
     bool othersChangedRecipes() override;

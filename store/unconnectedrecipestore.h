@@ -25,7 +25,7 @@ public:
     Outcome<void> replace(const StoredRecipe *, const StoredRecipe *) override { return m_failure; }
     Outcome<qint64> addStored(const StoredRecipe &) override { return m_failure; }
     std::unique_ptr<RecipeSearcher> searcher() const override;
-    Outcome<void> listAll(const RecipeRow &) override { return m_failure; }
+    Outcome<void> listAllBytes(const RecipeBytesRow &) override { return m_failure; }
     Outcome<ImportCount> importRecipes(const QList<Recipe> &) override { return m_failure; }
     Outcome<void> history(qint64, const std::function<void(const RecipeVersion &)> &) override { return m_failure; }
     Outcome<StoredRow> storedVersion(qint64) override { return m_failure; }

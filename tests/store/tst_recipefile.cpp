@@ -24,6 +24,8 @@ private slots:
     void carriesEveryText();
     void writesTheFileAsEver_data();
     void writesTheFileAsEver();
+    void writesStoredValuesAsEver_data();
+    void writesStoredValuesAsEver();
     void importsOnlyWhatIsMissing();
     void importsAllOrNothing();
 
@@ -166,8 +168,13 @@ QByteArray written(const QList<Recipe> &recipes)
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     RecipeFile::Writer writer(out);
-    for (const Recipe &recipe : recipes)
-        writer.add(recipe);
+    for (const Recipe &recipe : recipes) {
+        QByteArray utf8[RecipeFieldCount];
+        RecipeBytes bytes;
+        for (int field = 0; field < RecipeFieldCount; ++field)
+            bytes.fields[field] = utf8[field] = (recipe.*RecipeFields[field]).toUtf8();
+        writer.add(bytes);
+    }
     return writer.finish() ? out.data() : QByteArray("not finished");
 }
 
@@ -191,6 +198,55 @@ void RecipeFileTest::writesTheFileAsEver()
 {
     QFETCH(QList<Recipe>, recipes);
     QCOMPARE(written(recipes), wholeDocument(recipes));
+}
+
+void RecipeFileTest::writesStoredValuesAsEver_data()
+{
+    // SQL of a value as another program may have stored it.
+    QTest::addColumn<QString>("value");
+    QTest::newRow("control characters") << "char(1,8,9,10,12,13,27,31,127)";
+    QTest::newRow("quotes, backslashes, slash") << R"('"\\/"\')";
+    QTest::newRow("line and paragraph separators") << "char(8232,8233)";
+    QTest::newRow("4-byte character") << "'🍹'";
+    QTest::newRow("noncharacters") << "char(64976,65534,65535,1114111)";
+    QTest::newRow("byte order mark first") << "CAST(x'efbbbf41' AS TEXT)";
+    QTest::newRow("byte order marks inside") << "CAST(x'41efbbbfefbbbf' AS TEXT)";
+    QTest::newRow("NUL inside text") << "CAST(x'410042' AS TEXT)";
+    QTest::newRow("lone high surrogate") << "char(55296)";
+    QTest::newRow("lone low surrogate") << "CAST(x'41edb080' AS TEXT)";
+    QTest::newRow("pair encoded as two surrogates") << "CAST(x'eda0bdedb8b9' AS TEXT)";
+    QTest::newRow("latin-1 byte") << "CAST(x'4d696c6be9' AS TEXT)";
+    QTest::newRow("sequence cut short") << "CAST(x'41e298' AS TEXT)";
+    QTest::newRow("continuation byte alone") << "CAST(x'80412222' AS TEXT)";
+    QTest::newRow("overlong forms") << "CAST(x'c0afe080af' AS TEXT)";
+    QTest::newRow("beyond U+10FFFF") << "CAST(x'f4908080f5ff' AS TEXT)";
+    QTest::newRow("blob") << "x'00ff22415c'";
+    QTest::newRow("blob of UTF-8") << "x'c3a9'";
+    QTest::newRow("NULL") << "NULL";
+    QTest::newRow("integer") << "-9223372036854775808";
+    QTest::newRow("real") << "-2.5e-300";
+    QTest::newRow("very long text") << R"(replace(hex(zeroblob(500000)), '00', 'ü"\'))";
+    QTest::newRow("every code point, surrogates too")
+        << "(WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<1114111)"
+           " SELECT group_concat(char(n),'') FROM c)";
+}
+
+// Exported as the stored values were always written: read into texts and given to the JSON writer.
+void RecipeFileTest::writesStoredValuesAsEver()
+{
+    QFETCH(QString, value);
+    QVERIFY(SqliteFixture::exec(m_dir->filePath(QStringLiteral("recipes.rsd")),
+                                QStringLiteral("INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES"
+                                               "('Alcoholic','Rum','1','Rum','Pour'),(%1,%1,%1,%1,%1)")
+                                    .arg(value)));
+    QList<Recipe> texts;
+    QVERIFY(m_store->listAll([&texts](const Recipe &recipe) { texts << recipe; }));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    RecipeFile::Writer writer(out);
+    QVERIFY(m_store->listAllBytes([&writer](const RecipeBytes &recipe) { writer.add(recipe); }));
+    QVERIFY(writer.finish());
+    QCOMPARE(out.data(), wholeDocument(texts));
 }
 
 void RecipeFileTest::carriesEveryText()
