@@ -445,7 +445,7 @@ bool SqliteRecipeStore::ensureHistory()
         return false;
     const QList<QByteArray> kept = keptColumns();
     for (const QByteArray &column : kept) {
-        if (!versionColumns.contains(column) && !m_db.execute("ALTER TABLE ItemVersions ADD COLUMN " + column))
+        if (!versionColumns.contains(column) && !addVersionColumn(column))
             return false;
     }
     if (created) {
@@ -463,6 +463,19 @@ bool SqliteRecipeStore::ensureHistory()
             return false;
     }
     return commit();
+}
+
+bool SqliteRecipeStore::addVersionColumn(const QByteArray &column)
+{
+    // The versions from before the column read its default, as Items' rows from then do; one that
+    // ALTER TABLE cannot give, as CURRENT_TIME, leaves them NULL.
+    SqliteStatement fallback = m_db.prepare(
+        "SELECT dflt_value FROM pragma_table_xinfo('Items') WHERE '\"'||replace(name,'\"','\"\"')||'\"'=? "
+        "AND dflt_value IS NOT NULL");
+    fallback.bind(1, QString::fromUtf8(column));
+    const QByteArray added = "ALTER TABLE ItemVersions ADD COLUMN " + column;
+    return (fallback.step() == SQLITE_ROW && m_db.execute(added + " DEFAULT " + fallback.utf8(0).toByteArray()))
+        || m_db.execute(added);
 }
 
 qint64 SqliteRecipeStore::historyMark()
@@ -939,16 +952,17 @@ Outcome<void> SqliteRecipeStore::history(qint64 id, const std::function<void(con
 
 Outcome<RecipeStore::StoredRow> SqliteRecipeStore::storedVersion(qint64 version)
 {
-    // The version's values in the places SELECT * FROM Items has now; a column the history lacks,
-    // or one the database computes, reads as NULL.
+    // The version's values in the places SELECT * FROM Items has now; a column the history lacks
+    // reads as its default, as Items' rows from before it do, and one the database computes as NULL.
     const QList<QByteArray> kept = storedColumns("ItemVersions");
-    SqliteStatement columns = m_db.prepare("SELECT name,hidden FROM pragma_table_xinfo('Items') WHERE hidden<>1");
+    SqliteStatement columns = m_db.prepare(
+        "SELECT name,hidden,coalesce(dflt_value,'NULL') FROM pragma_table_xinfo('Items') WHERE hidden<>1");
     QByteArray row;
     while (columns.isValid() && columns.step() == SQLITE_ROW) {
         const QByteArray name = quoted(columns.utf8(0));
-        const bool fromHistory
-            = columns.integer(1) == 0 && kept.contains(name) && !isVersionColumn(columns.utf8(0).toByteArray());
-        row += ',' + (fromHistory ? name : QByteArray("NULL"));
+        const bool stored = columns.integer(1) == 0;
+        const bool fromHistory = stored && kept.contains(name) && !isVersionColumn(columns.utf8(0).toByteArray());
+        row += ',' + (fromHistory ? name : stored ? '(' + columns.utf8(2).toByteArray() + ')' : QByteArray("NULL"));
     }
     SqliteStatement select = m_db.prepare("SELECT _item,category,name,yield,ingredients,preparation" + row
                                           + " FROM ItemVersions WHERE _version=?");

@@ -35,6 +35,8 @@ private slots:
     void deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater();
     void deletedRecipeComesBackWholeUnderNewId_data();
     void deletedRecipeComesBackWholeUnderNewId();
+    void deletedRecipeTakesDefaultOfColumnAddedSince_data();
+    void deletedRecipeTakesDefaultOfColumnAddedSince();
     void foreignHistoryTableLeavesChangesAlone_data();
     void foreignHistoryTableLeavesChangesAlone();
     void changeRefusedBesideForeignHistoryIsRefusedWhole_data();
@@ -280,6 +282,49 @@ void RecipeHistoryTest::deletedRecipeComesBackWholeUnderNewId()
     QCOMPARE(versions.size(), 1);
     QCOMPARE(versions[0].change, RecipeVersion::Added);
     QCOMPARE(versions[0].who, ownName());
+}
+
+void RecipeHistoryTest::deletedRecipeTakesDefaultOfColumnAddedSince_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("restarted"); // the history has followed Items' new column since
+    QTest::addColumn<bool>("ownId"); // brought back where it was, rather than under a new id
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (const bool restarted : {false, true}) {
+            for (const bool ownId : {false, true}) {
+                QTest::newRow(qPrintable(kind + (restarted ? QStringLiteral(", restarted") : QString())
+                                         + (ownId ? QStringLiteral(", own id") : QStringLiteral(", new id"))))
+                    << kind << restarted << ownId;
+            }
+        }
+    }
+}
+
+void RecipeHistoryTest::deletedRecipeTakesDefaultOfColumnAddedSince()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, restarted);
+    QFETCH(bool, ownId);
+    m_backend.reset();
+    QVERIFY(openStore());
+    const Outcome<qint64> gone = m_store->add(recipe(QStringLiteral("Gone")));
+    QVERIFY(succeeded(gone));
+    QVERIFY(succeeded(m_store->remove(*gone)));
+    // Every row from before the column reads its default, the deleted one too.
+    QVERIFY(m_backend->exec(QStringLiteral("ALTER TABLE Items ADD COLUMN strength integer NOT NULL DEFAULT 3")));
+    if (restarted)
+        QVERIFY(openStore());
+    const Outcome<QList<DeletedRecipe>> deleted = m_store->deletedRecipes();
+    QVERIFY(succeeded(deleted));
+    QCOMPARE(deleted->size(), 1);
+    const RecipeStore::StoredRow row = rowOf(m_store->storedVersion(deleted->at(0).deletion.version));
+    QVERIFY(row);
+    const Outcome<qint64> id = ownId ? Outcome<qint64>(*gone) : m_store->addStored(*row);
+    QVERIFY(succeeded(id));
+    if (ownId)
+        QVERIFY(succeeded(m_store->replace(nullptr, row.get())));
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT name,strength FROM Items WHERE id=%1").arg(*id)),
+             (QList<QStringList>{{QStringLiteral("Gone"), QStringLiteral("3")}}));
 }
 
 void RecipeHistoryTest::deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater_data()
