@@ -184,6 +184,10 @@ constexpr char CreateVersionsTable[]
 constexpr char Now[] = "strftime('%Y-%m-%d %H:%M:%f','now')";
 constexpr char VersionsTriggers[][24] = {"brewlio_version_added", "brewlio_version_edited", "brewlio_version_deleted"};
 constexpr char VersionsListIndex[] = "ItemVersions_list";
+// As the file keeps it, so that an index of that name another program changed, or left on a table
+// renamed from ours, is told apart.
+constexpr char CreateVersionsListIndex[]
+    = "CREATE INDEX ItemVersions_list ON ItemVersions(_item,_version,_changed,_who,_change,_fields)";
 
 bool isVersionColumn(const QByteArray &name)
 {
@@ -328,8 +332,13 @@ Outcome<void> SqliteRecipeStore::beginWrite()
 
 Outcome<void> SqliteRecipeStore::ensureItemsTable()
 {
-    SqliteStatement columns = m_db.prepare("PRAGMA table_info(Items)");
-    if ((!columns.isValid() || columns.step() != SQLITE_ROW) && !m_db.execute(CreateItemsTable))
+    // Finished before the history is brought up to date: a statement under way keeps an index from
+    // being dropped.
+    const bool missing = [this] {
+        SqliteStatement columns = m_db.prepare("PRAGMA table_info(Items)");
+        return !columns.isValid() || columns.step() != SQLITE_ROW;
+    }();
+    if (missing && !m_db.execute(CreateItemsTable))
         return databaseFailed();
     ensureCategoryIndex();
     keepHistory();
@@ -361,9 +370,9 @@ bool SqliteRecipeStore::hasVersionTriggers()
 
 bool SqliteRecipeStore::hasVersionsListIndex()
 {
-    SqliteStatement index = m_db.prepare("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?");
+    SqliteStatement index = m_db.prepare("SELECT sql FROM sqlite_master WHERE type='index' AND name=?");
     index.bind(1, QString::fromLatin1(VersionsListIndex));
-    return index.isValid() && index.step() == SQLITE_ROW;
+    return index.isValid() && index.step() == SQLITE_ROW && index.utf8(0) == CreateVersionsListIndex;
 }
 
 QByteArray SqliteRecipeStore::triggerSql(const char *name)
@@ -439,9 +448,9 @@ bool SqliteRecipeStore::ensureHistory()
     }
     // The History window lists a recipe's versions from this index alone, without reading a
     // single copy of the recipe.
-    if (!m_db.execute("CREATE INDEX IF NOT EXISTS " + QByteArray(VersionsListIndex)
-                      + " ON "
-                        "ItemVersions(_item,_version,_changed,_who,_change,_fields)"))
+    if (!hasVersionsListIndex()
+        && (!m_db.execute("DROP INDEX IF EXISTS " + QByteArray(VersionsListIndex))
+            || !m_db.execute(CreateVersionsListIndex)))
         return false;
     const QList<QByteArray> kept = keptColumns();
     for (const QByteArray &column : kept) {

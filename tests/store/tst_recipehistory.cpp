@@ -41,6 +41,8 @@ private slots:
     void foreignHistoryTableLeavesChangesAlone();
     void changeRefusedBesideForeignHistoryIsRefusedWhole_data();
     void changeRefusedBesideForeignHistoryIsRefusedWhole();
+    void historyChangedByAnotherProgramIsMadeAgain_data();
+    void historyChangedByAnotherProgramIsMadeAgain();
     void fullDiskFailsChangeAndVersionTogether();
     void restoredBackupWithoutHistoryGainsIt();
     void startedWhereItMayNotWriteKeepsItsHistory_data();
@@ -460,6 +462,48 @@ void RecipeHistoryTest::changeRefusedBesideForeignHistoryIsRefusedWhole()
     QCOMPARE(m_backend->rows(QStringLiteral("SELECT count(*) FROM Items")), QList<QStringList>{{QStringLiteral("0")}});
     QVERIFY(succeeded(m_store->add(recipe(QStringLiteral("Latte")))));
     m_backend.reset();
+}
+
+void RecipeHistoryTest::historyChangedByAnotherProgramIsMadeAgain_data()
+{
+    QTest::addColumn<QString>("theirs"); // done between two starts
+    QTest::newRow("history renamed") << QStringLiteral("ALTER TABLE ItemVersions RENAME TO Theirs");
+    QTest::newRow("list index dropped") << QStringLiteral("DROP INDEX ItemVersions_list");
+    QTest::newRow("list index of other columns")
+        << QStringLiteral("DROP INDEX ItemVersions_list; CREATE INDEX ItemVersions_list ON ItemVersions(_item)");
+    QTest::newRow("trigger changed") << QStringLiteral(
+        "DROP TRIGGER brewlio_version_edited; CREATE TRIGGER brewlio_version_edited AFTER UPDATE ON Items BEGIN "
+        "SELECT 1; END");
+}
+
+void RecipeHistoryTest::historyChangedByAnotherProgramIsMadeAgain()
+{
+    QFETCH(QString, theirs);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("coffee.rsd"));
+    const QString ours = QStringLiteral("SELECT type,name,tbl_name,sql FROM sqlite_master WHERE tbl_name IN "
+                                        "('Items','ItemVersions') ORDER BY name");
+    QList<QVariantList> made;
+    {
+        SqliteRecipeStore store;
+        QVERIFY(store.open(file) && store.ensureItemsTable());
+        made = SqliteFixture::rows(file, ours);
+    }
+    QVERIFY(SqliteFixture::exec(file, theirs));
+    SqliteRecipeStore store;
+    QVERIFY(store.open(file) && store.ensureItemsTable());
+    QCOMPARE(SqliteFixture::rows(file, ours), made);
+    const Outcome<qint64> id = store.add(recipe(QStringLiteral("Latte")));
+    QVERIFY(succeeded(id));
+    Recipe changed = *store.find(*id);
+    const Recipe original = changed;
+    changed.name = QStringLiteral("Flat White");
+    QVERIFY(succeeded(store.update(original, changed)));
+    QList<RecipeVersion> versions;
+    QVERIFY(succeeded(store.history(*id, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 2);
+    QCOMPARE(versions[0].change, RecipeVersion::Edited);
+    QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
 }
 
 void RecipeHistoryTest::fullDiskFailsChangeAndVersionTogether()
