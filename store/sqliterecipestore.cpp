@@ -524,6 +524,10 @@ Outcome<void> SqliteRecipeStore::writeSigned(const std::function<Outcome<void>()
     }
     if (!written) {
         m_db.rollback();
+        // Read without the triggers, the columns were read at a schema version the rollback hands
+        // out again, to whatever another program makes of the layout next.
+        if (withoutHistory)
+            m_rowInsert.reset();
         return written;
     }
     if (!commit())

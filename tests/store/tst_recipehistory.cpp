@@ -43,6 +43,7 @@ private slots:
     void changeRefusedBesideForeignHistoryIsRefusedWhole();
     void historyChangedByAnotherProgramIsMadeAgain_data();
     void historyChangedByAnotherProgramIsMadeAgain();
+    void refusedRestoreLeavesNoColumnsOfItsOwnBehind();
     void fullDiskFailsChangeAndVersionTogether();
     void restoredBackupWithoutHistoryGainsIt();
     void startedWhereItMayNotWriteKeepsItsHistory_data();
@@ -504,6 +505,33 @@ void RecipeHistoryTest::historyChangedByAnotherProgramIsMadeAgain()
     QCOMPARE(versions.size(), 2);
     QCOMPARE(versions[0].change, RecipeVersion::Edited);
     QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
+}
+
+void RecipeHistoryTest::refusedRestoreLeavesNoColumnsOfItsOwnBehind()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("coffee.rsd"));
+    SqliteRecipeStore store;
+    QVERIFY(store.open(file) && store.ensureItemsTable());
+    const Outcome<qint64> latte = store.add(recipe(QStringLiteral("Latte")));
+    QVERIFY(succeeded(latte));
+    QVERIFY(SqliteFixture::exec(file,
+                                QStringLiteral("CREATE TRIGGER theirs BEFORE INSERT ON Items BEGIN "
+                                               "SELECT RAISE(ABORT,'refused by their rule'); END")));
+    const RecipeStore::StoredRow row = rowOf(store.snapshot(*latte));
+    QVERIFY(row);
+    QVERIFY(!store.addStored(*row));
+    // As many changes to the file's layout as the refused attempt made and took back.
+    QVERIFY(SqliteFixture::exec(file,
+                                QStringLiteral("DROP TRIGGER theirs; ALTER TABLE Items ADD COLUMN strength; "
+                                               "ALTER TABLE Items ADD COLUMN origin")));
+    QVERIFY(SqliteFixture::exec(file, QStringLiteral("UPDATE Items SET strength=3,origin='Kenya'")));
+    const RecipeStore::StoredRow wider = rowOf(store.snapshot(*latte));
+    QVERIFY(wider);
+    const Outcome<qint64> copy = store.addStored(*wider);
+    QVERIFY(succeeded(copy));
+    QCOMPARE(SqliteFixture::rows(file, QStringLiteral("SELECT name,strength,origin FROM Items WHERE id=%1").arg(*copy)),
+             (QList<QVariantList>{{QStringLiteral("Latte"), 3, QStringLiteral("Kenya")}}));
 }
 
 void RecipeHistoryTest::fullDiskFailsChangeAndVersionTogether()
