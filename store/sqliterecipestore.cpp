@@ -477,14 +477,16 @@ bool SqliteRecipeStore::ensureHistory()
 bool SqliteRecipeStore::addVersionColumn(const QByteArray &column)
 {
     // The versions from before the column read its default, as Items' rows from then do; one that
-    // ALTER TABLE cannot give, as CURRENT_TIME, leaves them NULL.
-    SqliteStatement fallback = m_db.prepare(
-        "SELECT dflt_value FROM pragma_table_xinfo('Items') WHERE '\"'||replace(name,'\"','\"\"')||'\"'=? "
-        "AND dflt_value IS NOT NULL");
-    fallback.bind(1, QString::fromUtf8(column));
+    // ALTER TABLE cannot give, as CURRENT_TIME, leaves them NULL. Read to its end first, so that no
+    // statement is under way while the table changes.
+    const QByteArray fallback = [&] {
+        SqliteStatement dflt = m_db.prepare(
+            "SELECT dflt_value FROM pragma_table_xinfo('Items') WHERE '\"'||replace(name,'\"','\"\"')||'\"'=?");
+        dflt.bind(1, QString::fromUtf8(column));
+        return dflt.step() == SQLITE_ROW ? dflt.utf8(0).toByteArray() : QByteArray();
+    }();
     const QByteArray added = "ALTER TABLE ItemVersions ADD COLUMN " + column;
-    return (fallback.step() == SQLITE_ROW && m_db.execute(added + " DEFAULT " + fallback.utf8(0).toByteArray()))
-        || m_db.execute(added);
+    return (!fallback.isEmpty() && m_db.execute(added + " DEFAULT " + fallback)) || m_db.execute(added);
 }
 
 qint64 SqliteRecipeStore::historyMark()
