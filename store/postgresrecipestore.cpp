@@ -392,12 +392,12 @@ std::optional<PgResult> PostgresRecipeStore::writeRow(const QByteArray &row, Row
     // Read in replace()'s transaction, which locked the row, so no change to the table slips in
     // before the write; one that slips in before a new row fails it with the server's reason. The columns the server
     // computes refuse a value; an id it always generates takes the row's own only when told to, and an update leaves it
-    // alone.
+    // alone. A column added since the row was read is left as it is, a new row's to its default.
     const std::optional<PgResult> columns
         = m_db.run("SELECT string_agg(quote_ident(attname), ',' ORDER BY attnum) FROM pg_attribute "
                    "WHERE attrelid='items'::regclass AND attnum>0 AND NOT attisdropped AND attgenerated='' AND NOT ($1 "
-                   "AND attname='id')",
-                   {place == RowPlace::OwnId ? "false" : "true"});
+                   "AND attname='id') AND $2::jsonb ? attname::text",
+                   {place == RowPlace::OwnId ? "false" : "true", row});
     if (!columns)
         return std::nullopt;
     const QByteArray names = columns->utf8(0, 0).toByteArray();

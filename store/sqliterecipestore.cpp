@@ -184,6 +184,10 @@ constexpr char CreateVersionsTable[]
 constexpr char Now[] = "strftime('%Y-%m-%d %H:%M:%f','now')";
 constexpr char VersionsTriggers[][24] = {"brewlio_version_added", "brewlio_version_edited", "brewlio_version_deleted"};
 constexpr char VersionsListIndex[] = "ItemVersions_list";
+// As the file keeps it, so that an index of that name another program changed, or left on a table
+// renamed from ours, is told apart.
+constexpr char CreateVersionsListIndex[]
+    = "CREATE INDEX ItemVersions_list ON ItemVersions(_item,_version,_changed,_who,_change,_fields)";
 
 bool isVersionColumn(const QByteArray &name)
 {
@@ -328,8 +332,13 @@ Outcome<void> SqliteRecipeStore::beginWrite()
 
 Outcome<void> SqliteRecipeStore::ensureItemsTable()
 {
-    SqliteStatement columns = m_db.prepare("PRAGMA table_info(Items)");
-    if ((!columns.isValid() || columns.step() != SQLITE_ROW) && !m_db.execute(CreateItemsTable))
+    // Finished before the history is brought up to date: a statement under way keeps an index from
+    // being dropped.
+    const bool missing = [this] {
+        SqliteStatement columns = m_db.prepare("PRAGMA table_info(Items)");
+        return !columns.isValid() || columns.step() != SQLITE_ROW;
+    }();
+    if (missing && !m_db.execute(CreateItemsTable))
         return databaseFailed();
     ensureCategoryIndex();
     keepHistory();
@@ -361,9 +370,9 @@ bool SqliteRecipeStore::hasVersionTriggers()
 
 bool SqliteRecipeStore::hasVersionsListIndex()
 {
-    SqliteStatement index = m_db.prepare("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?");
+    SqliteStatement index = m_db.prepare("SELECT sql FROM sqlite_master WHERE type='index' AND name=?");
     index.bind(1, QString::fromLatin1(VersionsListIndex));
-    return index.isValid() && index.step() == SQLITE_ROW;
+    return index.isValid() && index.step() == SQLITE_ROW && index.utf8(0) == CreateVersionsListIndex;
 }
 
 QByteArray SqliteRecipeStore::triggerSql(const char *name)
@@ -439,13 +448,13 @@ bool SqliteRecipeStore::ensureHistory()
     }
     // The History window lists a recipe's versions from this index alone, without reading a
     // single copy of the recipe.
-    if (!m_db.execute("CREATE INDEX IF NOT EXISTS " + QByteArray(VersionsListIndex)
-                      + " ON "
-                        "ItemVersions(_item,_version,_changed,_who,_change,_fields)"))
+    if (!hasVersionsListIndex()
+        && (!m_db.execute("DROP INDEX IF EXISTS " + QByteArray(VersionsListIndex))
+            || !m_db.execute(CreateVersionsListIndex)))
         return false;
     const QList<QByteArray> kept = keptColumns();
     for (const QByteArray &column : kept) {
-        if (!versionColumns.contains(column) && !m_db.execute("ALTER TABLE ItemVersions ADD COLUMN " + column))
+        if (!versionColumns.contains(column) && !addVersionColumn(column))
             return false;
     }
     if (created) {
@@ -463,6 +472,21 @@ bool SqliteRecipeStore::ensureHistory()
             return false;
     }
     return commit();
+}
+
+bool SqliteRecipeStore::addVersionColumn(const QByteArray &column)
+{
+    // The versions from before the column read its default, as Items' rows from then do; one that
+    // ALTER TABLE cannot give, as CURRENT_TIME, leaves them NULL. Read to its end first, so that no
+    // statement is under way while the table changes.
+    const QByteArray fallback = [&] {
+        SqliteStatement dflt = m_db.prepare(
+            "SELECT dflt_value FROM pragma_table_xinfo('Items') WHERE '\"'||replace(name,'\"','\"\"')||'\"'=?");
+        dflt.bind(1, QString::fromUtf8(column));
+        return dflt.step() == SQLITE_ROW ? dflt.utf8(0).toByteArray() : QByteArray();
+    }();
+    const QByteArray added = "ALTER TABLE ItemVersions ADD COLUMN " + column;
+    return (!fallback.isEmpty() && m_db.execute(added + " DEFAULT " + fallback)) || m_db.execute(added);
 }
 
 qint64 SqliteRecipeStore::historyMark()
@@ -502,6 +526,10 @@ Outcome<void> SqliteRecipeStore::writeSigned(const std::function<Outcome<void>()
     }
     if (!written) {
         m_db.rollback();
+        // Read without the triggers, the columns were read at a schema version the rollback hands
+        // out again, to whatever another program makes of the layout next.
+        if (withoutHistory)
+            m_rowInsert.reset();
         return written;
     }
     if (!commit())
@@ -941,16 +969,17 @@ Outcome<void> SqliteRecipeStore::history(qint64 id, const std::function<void(con
 
 Outcome<RecipeStore::StoredRow> SqliteRecipeStore::storedVersion(qint64 version)
 {
-    // The version's values in the places SELECT * FROM Items has now; a column the history lacks,
-    // or one the database computes, reads as NULL.
+    // The version's values in the places SELECT * FROM Items has now; a column the history lacks
+    // reads as its default, as Items' rows from before it do, and one the database computes as NULL.
     const QList<QByteArray> kept = storedColumns("ItemVersions");
-    SqliteStatement columns = m_db.prepare("SELECT name,hidden FROM pragma_table_xinfo('Items') WHERE hidden<>1");
+    SqliteStatement columns = m_db.prepare(
+        "SELECT name,hidden,coalesce(dflt_value,'NULL') FROM pragma_table_xinfo('Items') WHERE hidden<>1");
     QByteArray row;
     while (columns.isValid() && columns.step() == SQLITE_ROW) {
         const QByteArray name = quoted(columns.utf8(0));
-        const bool fromHistory
-            = columns.integer(1) == 0 && kept.contains(name) && !isVersionColumn(columns.utf8(0).toByteArray());
-        row += ',' + (fromHistory ? name : QByteArray("NULL"));
+        const bool stored = columns.integer(1) == 0;
+        const bool fromHistory = stored && kept.contains(name) && !isVersionColumn(columns.utf8(0).toByteArray());
+        row += ',' + (fromHistory ? name : stored ? '(' + columns.utf8(2).toByteArray() + ')' : QByteArray("NULL"));
     }
     SqliteStatement select = m_db.prepare("SELECT _item,category,name,yield,ingredients,preparation" + row
                                           + " FROM ItemVersions WHERE _version=?");

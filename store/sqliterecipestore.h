@@ -134,6 +134,7 @@ private:
     QList<QByteArray> storedColumns(const char *table);
     // Those of Items that the history keeps.
     QList<QByteArray> keptColumns();
+    bool addVersionColumn(const QByteArray &column);
 
     SqliteDatabase m_db;
     QString m_file;

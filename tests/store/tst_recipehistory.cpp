@@ -35,10 +35,15 @@ private slots:
     void deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater();
     void deletedRecipeComesBackWholeUnderNewId_data();
     void deletedRecipeComesBackWholeUnderNewId();
+    void deletedRecipeTakesDefaultOfColumnAddedSince_data();
+    void deletedRecipeTakesDefaultOfColumnAddedSince();
     void foreignHistoryTableLeavesChangesAlone_data();
     void foreignHistoryTableLeavesChangesAlone();
     void changeRefusedBesideForeignHistoryIsRefusedWhole_data();
     void changeRefusedBesideForeignHistoryIsRefusedWhole();
+    void historyChangedByAnotherProgramIsMadeAgain_data();
+    void historyChangedByAnotherProgramIsMadeAgain();
+    void refusedRestoreLeavesNoColumnsOfItsOwnBehind();
     void fullDiskFailsChangeAndVersionTogether();
     void restoredBackupWithoutHistoryGainsIt();
     void startedWhereItMayNotWriteKeepsItsHistory_data();
@@ -282,6 +287,49 @@ void RecipeHistoryTest::deletedRecipeComesBackWholeUnderNewId()
     QCOMPARE(versions[0].who, ownName());
 }
 
+void RecipeHistoryTest::deletedRecipeTakesDefaultOfColumnAddedSince_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("restarted"); // the history has followed Items' new column since
+    QTest::addColumn<bool>("ownId"); // brought back where it was, rather than under a new id
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (const bool restarted : {false, true}) {
+            for (const bool ownId : {false, true}) {
+                QTest::newRow(qPrintable(kind + (restarted ? QStringLiteral(", restarted") : QString())
+                                         + (ownId ? QStringLiteral(", own id") : QStringLiteral(", new id"))))
+                    << kind << restarted << ownId;
+            }
+        }
+    }
+}
+
+void RecipeHistoryTest::deletedRecipeTakesDefaultOfColumnAddedSince()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, restarted);
+    QFETCH(bool, ownId);
+    m_backend.reset();
+    QVERIFY(openStore());
+    const Outcome<qint64> gone = m_store->add(recipe(QStringLiteral("Gone")));
+    QVERIFY(succeeded(gone));
+    QVERIFY(succeeded(m_store->remove(*gone)));
+    // Every row from before the column reads its default, the deleted one too.
+    QVERIFY(m_backend->exec(QStringLiteral("ALTER TABLE Items ADD COLUMN strength integer NOT NULL DEFAULT 3")));
+    if (restarted)
+        QVERIFY(openStore());
+    const Outcome<QList<DeletedRecipe>> deleted = m_store->deletedRecipes();
+    QVERIFY(succeeded(deleted));
+    QCOMPARE(deleted->size(), 1);
+    const RecipeStore::StoredRow row = rowOf(m_store->storedVersion(deleted->at(0).deletion.version));
+    QVERIFY(row);
+    const Outcome<qint64> id = ownId ? Outcome<qint64>(*gone) : m_store->addStored(*row);
+    QVERIFY(succeeded(id));
+    if (ownId)
+        QVERIFY(succeeded(m_store->replace(nullptr, row.get())));
+    QCOMPARE(m_backend->rows(QStringLiteral("SELECT name,strength FROM Items WHERE id=%1").arg(*id)),
+             (QList<QStringList>{{QStringLiteral("Gone"), QStringLiteral("3")}}));
+}
+
 void RecipeHistoryTest::deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater_data()
 {
     QTest::addColumn<QString>("kind");
@@ -415,6 +463,75 @@ void RecipeHistoryTest::changeRefusedBesideForeignHistoryIsRefusedWhole()
     QCOMPARE(m_backend->rows(QStringLiteral("SELECT count(*) FROM Items")), QList<QStringList>{{QStringLiteral("0")}});
     QVERIFY(succeeded(m_store->add(recipe(QStringLiteral("Latte")))));
     m_backend.reset();
+}
+
+void RecipeHistoryTest::historyChangedByAnotherProgramIsMadeAgain_data()
+{
+    QTest::addColumn<QString>("theirs"); // done between two starts
+    QTest::newRow("history renamed") << QStringLiteral("ALTER TABLE ItemVersions RENAME TO Theirs");
+    QTest::newRow("list index dropped") << QStringLiteral("DROP INDEX ItemVersions_list");
+    QTest::newRow("list index of other columns")
+        << QStringLiteral("DROP INDEX ItemVersions_list; CREATE INDEX ItemVersions_list ON ItemVersions(_item)");
+    QTest::newRow("trigger changed") << QStringLiteral(
+        "DROP TRIGGER brewlio_version_edited; CREATE TRIGGER brewlio_version_edited AFTER UPDATE ON Items BEGIN "
+        "SELECT 1; END");
+}
+
+void RecipeHistoryTest::historyChangedByAnotherProgramIsMadeAgain()
+{
+    QFETCH(QString, theirs);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("coffee.rsd"));
+    const QString ours = QStringLiteral("SELECT type,name,tbl_name,sql FROM sqlite_master WHERE tbl_name IN "
+                                        "('Items','ItemVersions') ORDER BY name");
+    QList<QVariantList> made;
+    {
+        SqliteRecipeStore store;
+        QVERIFY(store.open(file) && store.ensureItemsTable());
+        made = SqliteFixture::rows(file, ours);
+    }
+    QVERIFY(SqliteFixture::exec(file, theirs));
+    SqliteRecipeStore store;
+    QVERIFY(store.open(file) && store.ensureItemsTable());
+    QCOMPARE(SqliteFixture::rows(file, ours), made);
+    const Outcome<qint64> id = store.add(recipe(QStringLiteral("Latte")));
+    QVERIFY(succeeded(id));
+    Recipe changed = *store.find(*id);
+    const Recipe original = changed;
+    changed.name = QStringLiteral("Flat White");
+    QVERIFY(succeeded(store.update(original, changed)));
+    QList<RecipeVersion> versions;
+    QVERIFY(succeeded(store.history(*id, [&versions](const RecipeVersion &version) { versions << version; })));
+    QCOMPARE(versions.size(), 2);
+    QCOMPARE(versions[0].change, RecipeVersion::Edited);
+    QCOMPARE(versions[0].who, SqliteRecipeStore::loginName());
+}
+
+void RecipeHistoryTest::refusedRestoreLeavesNoColumnsOfItsOwnBehind()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("coffee.rsd"));
+    SqliteRecipeStore store;
+    QVERIFY(store.open(file) && store.ensureItemsTable());
+    const Outcome<qint64> latte = store.add(recipe(QStringLiteral("Latte")));
+    QVERIFY(succeeded(latte));
+    QVERIFY(SqliteFixture::exec(file,
+                                QStringLiteral("CREATE TRIGGER theirs BEFORE INSERT ON Items BEGIN "
+                                               "SELECT RAISE(ABORT,'refused by their rule'); END")));
+    const RecipeStore::StoredRow row = rowOf(store.snapshot(*latte));
+    QVERIFY(row);
+    QVERIFY(!store.addStored(*row));
+    // As many changes to the file's layout as the refused attempt made and took back.
+    QVERIFY(SqliteFixture::exec(file,
+                                QStringLiteral("DROP TRIGGER theirs; ALTER TABLE Items ADD COLUMN strength; "
+                                               "ALTER TABLE Items ADD COLUMN origin")));
+    QVERIFY(SqliteFixture::exec(file, QStringLiteral("UPDATE Items SET strength=3,origin='Kenya'")));
+    const RecipeStore::StoredRow wider = rowOf(store.snapshot(*latte));
+    QVERIFY(wider);
+    const Outcome<qint64> copy = store.addStored(*wider);
+    QVERIFY(succeeded(copy));
+    QCOMPARE(SqliteFixture::rows(file, QStringLiteral("SELECT name,strength,origin FROM Items WHERE id=%1").arg(*copy)),
+             (QList<QVariantList>{{QStringLiteral("Latte"), 3, QStringLiteral("Kenya")}}));
 }
 
 void RecipeHistoryTest::fullDiskFailsChangeAndVersionTogether()
