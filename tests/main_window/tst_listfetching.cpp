@@ -344,15 +344,20 @@ void ListFetchingTest::lockedReadIsTriedAgainWhenAsked_data()
 {
     QTest::addColumn<bool>("firstPage"); // the lock refuses the list's first page, else its second
     QTest::addColumn<Ask>("ask");
+    QTest::addColumn<QString>("theirs"); // what the lock's holder commits as it lets go; else it writes nothing
     const std::pair<const char *, Ask> asks[]{
         {"End", Ask::End},
         {"service mode's next recipe", Ask::ServiceModeNext},
         {"a recipe found far down", Ask::FoundRecipe},
         {"a recipe of ours added", Ask::OurAdd},
     };
-    for (const bool firstPage : {true, false})
-        for (const auto &[name, ask] : asks)
-            QTest::addRow("%s page locked, %s", firstPage ? "first" : "second", name) << firstPage << ask;
+    for (const auto &[name, ask] : asks) {
+        for (const bool firstPage : {true, false})
+            QTest::addRow("%s page locked, %s", firstPage ? "first" : "second", name) << firstPage << ask << QString();
+        // The count of commits could not be read under the lock; the change must still be noticed.
+        QTest::addRow("second page locked, a fetched row deleted meanwhile, %s", name)
+            << false << ask << QStringLiteral("DELETE FROM Items WHERE id=70; COMMIT");
+    }
 }
 
 void ListFetchingTest::lockedReadIsTriedAgainWhenAsked()
@@ -361,6 +366,7 @@ void ListFetchingTest::lockedReadIsTriedAgainWhenAsked()
     // change, must not leave the list short of its end for good, nor the user waiting for ever.
     QFETCH(bool, firstPage);
     QFETCH(Ask, ask);
+    QFETCH(QString, theirs);
     QVERIFY(start(StoreBackend::kinds().first()));
     const QString file
         = m_backend->rows(QStringLiteral("SELECT file FROM pragma_database_list WHERE name='main'")).value(0).value(0);
@@ -398,10 +404,12 @@ void ListFetchingTest::lockedReadIsTriedAgainWhenAsked()
             QCOMPARE(failures.count(), 2);
             QCOMPARE(m_model->rowCount(), fetched);
         }
+        if (!theirs.isEmpty())
+            QVERIFY(lock.exec(theirs));
     }
     askForMore();
     switch (ask) {
-    case Ask::End: QCOMPARE(m_model->rowCount(), Listed); break;
+    case Ask::End: QCOMPARE(modelRows(), fullRead()); break;
     case Ask::ServiceModeNext: QVERIFY(m_model->rowCount() > 300); break;
     case Ask::FoundRecipe: QVERIFY(m_model->row(far) >= 0); break;
     case Ask::OurAdd:
