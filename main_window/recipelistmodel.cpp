@@ -234,8 +234,12 @@ bool RecipeListModel::followRecipe(qint64 id)
         return false;
     // A read that failed before may have left the list without its first rows: they are read
     // with the change, as those another program changed are.
-    if (m_store->othersChangedRecipes() || m_readFailed)
+    if (m_store->othersChangedRecipes() || m_readFailed) {
         readAgain();
+        // Told of the failure, the window may have emptied the list and let go of the store.
+        if (m_readFailed)
+            return false;
+    }
     // The list's page that starts at the recipe: its first row is the recipe, if it is listed.
     Rows listed;
     const auto before = id == std::numeric_limits<qint64>::min() ? std::nullopt : std::optional(id - 1);
