@@ -202,7 +202,8 @@ void RecipeListModel::fetchThrough(qint64 id)
 void RecipeListModel::fetchThroughRow(int row)
 {
     // Asked for, as in fetchUntil(): a read that failed is tried again, and only once.
-    m_readFailed = false;
+    if (row >= rowCount())
+        m_readFailed = false;
     while (row >= rowCount() && !m_atEnd && !m_readFailed)
         fetchPage();
 }
