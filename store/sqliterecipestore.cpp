@@ -403,10 +403,17 @@ void SqliteRecipeStore::ensureCategoryIndex()
                        "FROM pragma_index_xinfo(list.name) WHERE key)='category BINARY 0'");
     if (!existing.isValid() || existing.step() != SQLITE_DONE)
         return;
+    // Another program's index, of another shape, may have our index's name.
+    bool nameTaken = false;
+    {
+        SqliteStatement taken = m_db.prepare("SELECT 1 FROM sqlite_master WHERE name='items_category' COLLATE NOCASE");
+        nameTaken = !taken.isValid() || taken.step() != SQLITE_DONE;
+    }
     // Without the index the list is only slower: a file we may not write, or another program's
     // lock, is no reason to wait or to tell the user.
     sqlite3_busy_timeout(m_db.handle(), 0);
-    m_db.execute("CREATE INDEX IF NOT EXISTS items_category ON Items(category)");
+    m_db.execute(nameTaken ? "CREATE INDEX IF NOT EXISTS brewlio_items_category ON Items(category)"
+                           : "CREATE INDEX IF NOT EXISTS items_category ON Items(category)");
     sqlite3_busy_timeout(m_db.handle(), m_busyTimeoutMs);
 }
 
