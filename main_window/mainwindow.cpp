@@ -88,6 +88,14 @@ void MainWindow::createControls(QWidget *content)
 {
     m_recipeListModel = new RecipeListModel(this);
     m_recipeList = place<QTreeView>(content, "coffeelistbox", {229, 58, 551, 372}, tr("Recipes"));
+    // Connected before the view is: the view would make a neighbour current, and selected, in the
+    // place of a row that goes away, and Delete would then take a recipe the user never chose.
+    connect(m_recipeListModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                const int current = m_recipeList->currentIndex().row();
+                if (current >= first && current <= last)
+                    m_recipeList->selectionModel()->clear();
+            });
     m_recipeList->setModel(m_recipeListModel);
     connect(m_recipeListModel, &RecipeListModel::readFailed, this, &MainWindow::listFailed);
     m_recipeList->installEventFilter(this);
@@ -294,13 +302,9 @@ void MainWindow::reloadRecipeList()
 
 void MainWindow::followStoreChanges()
 {
-    const qint64 selected = selectedRecipeId();
     // Called after each new connection, which is when the book says again what it allows.
     followBookAccess();
     m_recipeListModel->readAgain();
-    // The view would select a neighbour in the place of a row that went away.
-    if (m_recipeListModel->row(selected) < 0)
-        m_recipeList->selectionModel()->clear();
     updateSelectionCommands();
     showChangesInFindWindow();
 }
@@ -342,8 +346,17 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // End and Ctrl+End go to the list's last recipe, not to the last one read so far.
     if (watched == m_recipeList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_End)
+        const int current = m_recipeList->currentIndex().row();
+        if (key == Qt::Key_End) {
             m_recipeListModel->fetchAll();
+            // Without a current row the view would go to the first one.
+            if (current < 0 && m_recipeListModel->rowCount() > 0)
+                m_recipeList->setCurrentIndex(m_recipeListModel->index(m_recipeListModel->rowCount() - 1));
+        } else if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && current >= 0
+                   && current == m_recipeListModel->rowCount() - 1) {
+            // The view has no row to move to; a read it would not try again is tried, being asked for.
+            m_recipeListModel->fetchThroughRow(current + 1);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -135,10 +135,12 @@ void RecipeListModel::listCategory(RecipeStore &store, const QString &category)
     static_cast<void>(store.othersChangedRecipes());
     const Outcome<void> listed = m_store->list(m_category, std::nullopt, FetchedRows,
                                                [this](QByteArrayView name, qint64 id) { m_rows.append(name, id); });
-    m_atEnd = !listed || m_rows.size() < size_t(FetchedRows);
-    // The rows before a failure would pass for all of them.
+    m_atEnd = listed && m_rows.size() < size_t(FetchedRows);
+    // The rows before a failure would pass for all of them. The list is not taken for ended: the
+    // first page is asked for again as any other page would be.
     if (!listed)
         m_rows.clear();
+    m_readFailed = !listed;
     endResetModel();
     if (!listed)
         emit readFailed(listed.failure());
@@ -194,7 +196,10 @@ void RecipeListModel::fetchThrough(qint64 id)
 
 void RecipeListModel::fetchThroughRow(int row)
 {
-    while (row >= rowCount() && !m_atEnd)
+    // Asked for, as in fetchUntil(): a read that failed is tried again, and only once.
+    if (row >= rowCount())
+        m_readFailed = false;
+    while (row >= rowCount() && !m_atEnd && !m_readFailed)
         fetchPage();
 }
 
@@ -223,8 +228,14 @@ bool RecipeListModel::followRecipe(qint64 id)
 {
     if (!m_store)
         return false;
-    if (m_store->othersChangedRecipes())
+    // A read that failed before may have left the list without its first rows: they are read
+    // with the change, as those another program changed are.
+    if (m_store->othersChangedRecipes() || m_readFailed) {
         readAgain();
+        // Told of the failure, the window may have emptied the list and let go of the store.
+        if (m_readFailed)
+            return false;
+    }
     // The list's page that starts at the recipe: its first row is the recipe, if it is listed.
     Rows listed;
     const auto before = id == std::numeric_limits<qint64>::min() ? std::nullopt : std::optional(id - 1);

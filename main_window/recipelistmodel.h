@@ -78,7 +78,8 @@ public:
 
 signals:
     // A read of the store failed; the rows stay as they were, and the view fetches no more on its
-    // own: fetching to the end or to a recipe, or reading the rows again, tries once more.
+    // own: fetching to the end, to a row or to a recipe, following a recipe, or reading the rows
+    // again, tries once more. A listing that failed is not taken for the list's end.
     void readFailed(const Failure &failure);
 
 private:

@@ -105,12 +105,18 @@ bool PostgresRecipeStore::ensureCategoryIndex()
         return false;
     if (existing->rowCount() > 0)
         return true;
+    // Another program's index, of another shape, or its table may have our index's name.
+    const std::optional<PgResult> nameTaken = m_db.run("SELECT 1 WHERE to_regclass('items_category') IS NOT NULL");
+    if (!nameTaken)
+        return false;
     // Without the index the list is only slower: a user who may only read, or another bar's
     // long write, is no reason to wait or to fail.
     if (!m_db.execute("SAVEPOINT brewlio_index"))
         return false;
     if (m_db.execute("SET LOCAL lock_timeout='1s'")
-        && m_db.execute("CREATE INDEX IF NOT EXISTS items_category ON Items(category)"))
+        && m_db.execute(nameTaken->rowCount() > 0
+                            ? "CREATE INDEX IF NOT EXISTS brewlio_items_category ON Items(category)"
+                            : "CREATE INDEX IF NOT EXISTS items_category ON Items(category)"))
         return m_db.execute("RELEASE SAVEPOINT brewlio_index");
     return m_db.execute("ROLLBACK TO SAVEPOINT brewlio_index");
 }

@@ -549,17 +549,24 @@ Outcome<void> SqliteRecipeStore::runWrite(SqliteStatement &statement)
 void SqliteRecipeStore::ensureCategoryIndex()
 {
     // Any index on category alone, whole, ascending and comparing bytes, serves the list as ours
-    // would, and keeps its rows in id order.
-    SqliteStatement existing = m_db.prepare(
-        "SELECT 1 FROM pragma_index_list('Items') AS list WHERE NOT list.partial "
-        "AND (SELECT group_concat(lower(name) || ' ' || coll || ' ' || desc, ',') FROM pragma_index_xinfo(list.name) "
-        "WHERE key)='category BINARY 0'");
+    // would, and keeps its rows in id order. An expression has no name, and is a key all the same.
+    SqliteStatement existing
+        = m_db.prepare("SELECT 1 FROM pragma_index_list('Items') AS list WHERE NOT list.partial "
+                       "AND (SELECT group_concat(coalesce(lower(name),'') || ' ' || coll || ' ' || desc, ',') "
+                       "FROM pragma_index_xinfo(list.name) WHERE key)='category BINARY 0'");
     if (!existing.isValid() || existing.step() != SQLITE_DONE)
         return;
+    // Another program's index, of another shape, may have our index's name.
+    bool nameTaken = false;
+    {
+        SqliteStatement taken = m_db.prepare("SELECT 1 FROM sqlite_master WHERE name='items_category' COLLATE NOCASE");
+        nameTaken = !taken.isValid() || taken.step() != SQLITE_DONE;
+    }
     // Without the index the list is only slower: a file we may not write, or another program's
     // lock, is no reason to wait or to tell the user.
     sqlite3_busy_timeout(m_db.handle(), 0);
-    m_db.execute("CREATE INDEX IF NOT EXISTS items_category ON Items(category)");
+    m_db.execute(nameTaken ? "CREATE INDEX IF NOT EXISTS brewlio_items_category ON Items(category)"
+                           : "CREATE INDEX IF NOT EXISTS items_category ON Items(category)");
     sqlite3_busy_timeout(m_db.handle(), m_busyTimeoutMs);
 }
 
@@ -603,11 +610,14 @@ Outcome<void> SqliteRecipeStore::list(const QString &category, std::optional<qin
 bool SqliteRecipeStore::othersChangedRecipes()
 {
     SqliteStatement version = m_db.prepare("PRAGMA data_version");
-    // Unreadable, it is taken for a change: reading the list again tells what is wrong.
+    // Unreadable, it is taken for a change: reading the list again tells what is wrong. The count
+    // read last stays to compare with, so that what another program commits meanwhile, as it lets
+    // go of its lock, is still told once the count can be read.
     const std::optional<qint64> now
         = version.isValid() && version.step() == SQLITE_ROW ? std::optional(version.integer(0)) : std::nullopt;
     const bool changed = m_dataVersion && now != m_dataVersion;
-    m_dataVersion = now;
+    if (now)
+        m_dataVersion = now;
     return changed;
 }
 
@@ -857,7 +867,9 @@ Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
         return Failure{Failure::Database, m_db.errorMessage()};
     m_rowInsert.reset();
     m_damage.clear();
-    // A backup taken before the book kept its history, or of another book, starts its own.
+    // A backup taken before the book kept its history and had the list's index, or of another
+    // book, gains them as the book did at its start.
+    ensureCategoryIndex();
     keepHistory();
     return keptAs;
 }

@@ -28,6 +28,7 @@ private slots:
     void categoryChangesHalfWay();
     void noticesAnotherProgramBetweenFetches();
     void failedReadStopsFetching();
+    void lockedReadIsTriedAgainWhenAsked_data();
     void lockedReadIsTriedAgainWhenAsked();
 
 private:
@@ -62,6 +63,8 @@ enum class Change {
     RemoveAll
 };
 enum class Fetched { FirstPage, All };
+// What the user does that needs rows the list has not read yet.
+enum class Ask { End, ServiceModeNext, FoundRecipe, OurAdd };
 
 // The id of the recipe the change concerned; 0 when it was more than one.
 qint64 change(Change change, bool theirs, RecipeStore &store, StoreBackend &backend, RecipeListModel &model)
@@ -337,23 +340,84 @@ void ListFetchingTest::failedReadStopsFetching()
     QVERIFY(!m_model->canFetchMore({}));
 }
 
+void ListFetchingTest::lockedReadIsTriedAgainWhenAsked_data()
+{
+    QTest::addColumn<bool>("firstPage"); // the lock refuses the list's first page, else its second
+    QTest::addColumn<Ask>("ask");
+    QTest::addColumn<QString>("theirs"); // what the lock's holder commits as it lets go; else it writes nothing
+    const std::pair<const char *, Ask> asks[]{
+        {"End", Ask::End},
+        {"service mode's next recipe", Ask::ServiceModeNext},
+        {"a recipe found far down", Ask::FoundRecipe},
+        {"a recipe of ours added", Ask::OurAdd},
+    };
+    for (const auto &[name, ask] : asks) {
+        for (const bool firstPage : {true, false})
+            QTest::addRow("%s page locked, %s", firstPage ? "first" : "second", name) << firstPage << ask << QString();
+        // The count of commits could not be read under the lock; the change must still be noticed.
+        QTest::addRow("second page locked, a fetched row deleted meanwhile, %s", name)
+            << false << ask << QStringLiteral("DELETE FROM Items WHERE id=70; COMMIT");
+    }
+}
+
 void ListFetchingTest::lockedReadIsTriedAgainWhenAsked()
 {
-    // A lock that another program holds while the list is scrolled, and then lets go of without a
-    // change, must not leave the list short of its end for good.
+    // A lock that another program holds while the list is read, and then lets go of without a
+    // change, must not leave the list short of its end for good, nor the user waiting for ever.
+    QFETCH(bool, firstPage);
+    QFETCH(Ask, ask);
+    QFETCH(QString, theirs);
     QVERIFY(start(StoreBackend::kinds().first()));
     const QString file
         = m_backend->rows(QStringLiteral("SELECT file FROM pragma_database_list WHERE name='main'")).value(0).value(0);
+    const qint64 far = 10 * (2 * (Listed - 5) + 1);
+    qint64 added = 0;
+    const auto askForMore = [&] {
+        switch (ask) {
+        case Ask::End: m_model->fetchAll(); break;
+        case Ask::ServiceModeNext: m_model->fetchThroughRow(300); break;
+        case Ask::FoundRecipe: m_model->fetchThrough(far); break;
+        case Ask::OurAdd:
+            if (const Outcome<qint64> id = m_store->add(Recipe{0, Shown, QStringLiteral("Ours"), {}, {}, {}});
+                succeeded(id))
+                added = *id;
+            m_model->followRecipe(added);
+            break;
+        }
+    };
     QSignalSpy failures(m_model.get(), &RecipeListModel::readFailed);
     {
         SqliteFixture::OpenTransaction lock(file, "BEGIN EXCLUSIVE");
         QVERIFY(lock.held());
-        m_model->fetchMore({});
+        if (firstPage)
+            m_model->listCategory(*m_store, Shown);
+        else
+            m_model->fetchMore({});
         QCOMPARE(failures.count(), 1);
-        QCOMPARE(m_model->rowCount(), RecipeListModel::FetchedRows);
+        const int fetched = firstPage ? 0 : RecipeListModel::FetchedRows;
+        QCOMPARE(m_model->rowCount(), fetched);
         // The view does not try again on its own, each try waiting for the lock anew.
         QVERIFY(!m_model->canFetchMore({}));
+        if (ask != Ask::OurAdd) {
+            // Asked for while the lock holds: tried once more, and given up.
+            askForMore();
+            QCOMPARE(failures.count(), 2);
+            QCOMPARE(m_model->rowCount(), fetched);
+        }
+        if (!theirs.isEmpty())
+            QVERIFY(lock.exec(theirs));
     }
+    askForMore();
+    switch (ask) {
+    case Ask::End: QCOMPARE(modelRows(), fullRead()); break;
+    case Ask::ServiceModeNext: QVERIFY(m_model->rowCount() > 300); break;
+    case Ask::FoundRecipe: QVERIFY(m_model->row(far) >= 0); break;
+    case Ask::OurAdd:
+        QVERIFY(added > 0);
+        QVERIFY(m_model->rowCount() > 0);
+        break;
+    }
+    QCOMPARE(modelRows(), fullRead(m_model->id(m_model->rowCount() - 1)));
     m_model->fetchAll();
     QCOMPARE(modelRows(), fullRead());
     QVERIFY(!m_model->canFetchMore({}));

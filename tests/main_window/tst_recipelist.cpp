@@ -27,6 +27,10 @@ private slots:
     void scrollingReachesTheLastRecipe();
     void ownChangesChangeOneRow_data();
     void ownChangesChangeOneRow();
+    void anotherProgramWhileHalfFetched_data();
+    void anotherProgramWhileHalfFetched();
+    void keysReadOnAtTheLastRowRead_data();
+    void keysReadOnAtTheLastRowRead();
 };
 
 namespace {
@@ -325,6 +329,102 @@ void RecipeListTest::ownChangesChangeOneRow()
     QCOMPARE(fixture.desktop.messages, QStringList());
     QCOMPARE(resets.count(), name.isEmpty() && change == QLatin1String("edit") ? 1 : 0); // Redo shows its category
     QCOMPARE(fixture.listed(), fullRead(fixture).mid(0, fixture.model()->rowCount()));
+}
+
+void RecipeListTest::anotherProgramWhileHalfFetched_data()
+{
+    QTest::addColumn<QString>("theirs"); // %1: the selected recipe's id
+    QTest::addColumn<QString>("move");
+    const std::pair<const char *, const char *> changes[]{
+        {"deletes the selected", "DELETE FROM Items WHERE id=%1"},
+        {"deletes every row before the selected", "DELETE FROM Items WHERE id<%1"},
+        {"renumbers every recipe", "UPDATE Items SET id=id+100000"},
+        {"adds before the selected", "INSERT INTO Items(id,category,name) VALUES(%1-5,'Non-Alcoholic','Theirs')"},
+        {"moves the selected away", "UPDATE Items SET category='Alcoholic' WHERE id=%1"},
+    };
+    for (const auto &[name, sql] : changes)
+        for (const char *move :
+             {"Page Down", "Down", "End", "scroll bar to the bottom", "scroll bar let go at the bottom"})
+            QTest::addRow("%s, %s", name, move) << QString::fromLatin1(sql) << QString::fromLatin1(move);
+}
+
+void RecipeListTest::anotherProgramWhileHalfFetched()
+{
+    QFETCH(QString, theirs);
+    QFETCH(QString, move);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(manyRecipes(2000)));
+    QTreeView *list = fixture.list();
+    QVERIFY(fixture.clickRow(0));
+    while (fixture.selectedRow() < 300)
+        QTest::keyClick(list, Qt::Key_PageDown);
+    const qint64 selected = fixture.window->selectedRecipeId();
+    QVERIFY(
+        SqliteFixture::exec(fixture.file(), QString(theirs).replace(QLatin1String("%1"), QString::number(selected))));
+    QScrollBar *bar = list->verticalScrollBar();
+    if (move == QLatin1String("Page Down")) {
+        for (int page = 0; page < 40; ++page)
+            QTest::keyClick(list, Qt::Key_PageDown);
+    } else if (move == QLatin1String("Down")) {
+        for (int row = fixture.selectedRow(); row < fixture.model()->rowCount() + 5; ++row)
+            QTest::keyClick(list, Qt::Key_Down);
+    } else if (move == QLatin1String("End")) {
+        QTest::keyClick(list, Qt::Key_End);
+    } else {
+        const bool letGo = move.endsWith(QLatin1String("let go at the bottom"));
+        bar->setSliderDown(letGo);
+        bar->setValue(bar->maximum());
+        bar->setSliderDown(false);
+        // The selection stays with its recipe while it is listed; no other recipe takes its place.
+        const qint64 now = fixture.window->selectedRecipeId();
+        QCOMPARE(now, fixture.model()->row(selected) < 0 ? 0 : selected);
+        QCOMPARE(fixture.button("Deletebtn")->isEnabled(), now != 0);
+    }
+    QCOMPARE(fixture.listed(), fullRead(fixture).mid(0, fixture.model()->rowCount()));
+    QVERIFY(fixture.model()->rowCount() > 0);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(fixture.listed(), fullRead(fixture));
+    QCOMPARE(fixture.selectedRow(), fixture.model()->rowCount() - 1);
+    QVERIFY(lastRowIsShown(fixture));
+    QCOMPARE(fixture.desktop.messages, QStringList());
+}
+
+void RecipeListTest::keysReadOnAtTheLastRowRead_data()
+{
+    QTest::addColumn<bool>("locked"); // another program's lock refused the next page as the user paged down to it
+    QTest::addColumn<QList<int>>("keys");
+    QTest::newRow("refused, then Down") << true << QList<int>{Qt::Key_Down};
+    QTest::newRow("refused, then Page Down") << true << QList<int>{Qt::Key_PageDown};
+    QTest::newRow("refused, then End") << true << QList<int>{Qt::Key_End};
+    // Delete leaves no row current, from which the view's End would go to the first row.
+    QTest::newRow("Delete, then End") << false << QList<int>{Qt::Key_Delete, Qt::Key_End};
+}
+
+void RecipeListTest::keysReadOnAtTheLastRowRead()
+{
+    QFETCH(bool, locked);
+    QFETCH(QList<int>, keys);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(manyRecipes(2000)));
+    QTreeView *list = fixture.list();
+    QVERIFY(fixture.clickRow(0));
+    {
+        std::optional<SqliteFixture::OpenTransaction> lock;
+        if (locked)
+            QVERIFY(lock.emplace(fixture.file(), "BEGIN EXCLUSIVE").held());
+        // Down to the last row read, which is the first page's last row while nothing refuses.
+        while (fixture.selectedRow() < fixture.model()->rowCount() - 1
+               && (locked || fixture.selectedRow() < RecipeListModel::FetchedRows - 1))
+            QTest::keyClick(list, Qt::Key_Down);
+    }
+    const int row = fixture.selectedRow();
+    QVERIFY(row >= RecipeListModel::FetchedRows - 1);
+    for (const int key : keys)
+        QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QVERIFY(fixture.selectedRow() > row - (keys.contains(Qt::Key_Delete) ? 1 : 0));
+    QCOMPARE(fixture.listed(), fullRead(fixture).mid(0, fixture.model()->rowCount()));
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
 }
 
 QTEST_MAIN(RecipeListTest)

@@ -28,9 +28,11 @@ private slots:
     void restoreChosenBackup_data();
     void restoreChosenBackup();
     void openHistoryWindowsShowTheRestoredBook();
+    void restoreWhileTheListIsHalfRead();
     void damagedDatabaseOffersTheNewestBackup_data();
     void damagedDatabaseOffersTheNewestBackup();
     void damageFoundShowingAnUndoneChange();
+    void damageFoundFollowingAChange();
     void damageFoundByFindOrAnExport_data();
     void damageFoundByFindOrAnExport();
     void backupProblemsAreTold_data();
@@ -177,6 +179,53 @@ void RestoreBackupTest::restoreChosenBackup()
     QCOMPARE(fixture.backups->list().size(), 3);
 }
 
+void RestoreBackupTest::restoreWhileTheListIsHalfRead()
+{
+    BackupsFixture fixture;
+    QVERIFY(fixture.makeDatabase(MainWindowFixture::createItemsTable()
+                                 + QStringLiteral("; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                                                  "WHERE i<5000) INSERT INTO Items(id, category, name) SELECT 10*i, "
+                                                  "'Non-Alcoholic', 'Recipe ' || i FROM n")));
+    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    // The book since: some recipes gone, others under new ids.
+    QVERIFY(SqliteFixture::exec(fixture.file(),
+                                QStringLiteral("DELETE FROM Items WHERE id % 30 = 0; UPDATE Items "
+                                               "SET id=id+7, name='Now ' || name WHERE id % 70 = 0")));
+    QVERIFY(fixture.openWithBackups());
+    const auto fullRead = [&fixture] {
+        QStringList rows;
+        for (const QVariantList &row : SqliteFixture::rows(
+                 fixture.file(),
+                 QStringLiteral("SELECT name, id FROM Items WHERE category='Non-Alcoholic' ORDER BY id")))
+            rows << row[0].toString() + QLatin1Char('|') + row[1].toString();
+        return rows;
+    };
+    QTreeView *list = fixture.list();
+    QVERIFY(fixture.clickRow(0));
+    while (fixture.selectedRow() < 300)
+        QTest::keyClick(list, Qt::Key_PageDown);
+    ModalDriver<BackupsDialog> driver([](BackupsDialog &dialog) {
+        child<QTreeWidget>(dialog, "BackupList")
+            ->setCurrentItem(child<QTreeWidget>(dialog, "BackupList")->topLevelItem(0));
+        child<QPushButton>(dialog, "RestoreButton")->click();
+    });
+    fixture.desktop.questionAnswers = {true};
+    fixture.window->restoreFromBackup();
+    QCOMPARE(fixture.desktop.messages.size(), 1);
+    QCOMPARE(fixture.listed(), fullRead().mid(0, fixture.model()->rowCount()));
+    QCOMPARE(fixture.selectedRow(), -1);
+    QVERIFY(!fixture.button("Deletebtn")->isEnabled());
+    // Another program's change after the restore is read with the next rows.
+    QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=20")));
+    QVERIFY(fixture.clickRow(0));
+    for (int page = 0; page < 30; ++page)
+        QTest::keyClick(list, Qt::Key_PageDown);
+    QCOMPARE(fixture.listed(), fullRead().mid(0, fixture.model()->rowCount()));
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(fixture.listed(), fullRead());
+    QCOMPARE(fixture.model()->rowCount(), 4999);
+}
+
 void RestoreBackupTest::openHistoryWindowsShowTheRestoredBook()
 {
     BackupsFixture fixture;
@@ -306,6 +355,30 @@ void RestoreBackupTest::damageFoundShowingAnUndoneChange()
     QCOMPARE(fixture.desktop.messages, QStringList{BackupsFixture::restoredMessage(fixture.keptCopies().value(0))});
     QCOMPARE(fixture.listed().size(), 40);
     QVERIFY(!fixture.action("EditUndo")->isEnabled());
+}
+
+// The damage is in rows the list read before, which it reads again because the damage, as another
+// program's write, moved the file's count of commits on; the change itself reaches no damaged page.
+void RestoreBackupTest::damageFoundFollowingAChange()
+{
+    MainWindowFixture fixture;
+    fixture.home.makeDatabaseFolder();
+    QVERIFY(makeFortyRecipeDatabase(fixture.file()));
+    QVERIFY(fixture.open());
+    fixture.categories()->setCurrentText(QStringLiteral("Alcoholic"));
+    QCOMPARE(fixture.listed().size(), 40);
+    // The page after the table's first: its first recipes.
+    QVERIFY(damagePage(fixture.file(), 3));
+    fixture.list()->setCurrentIndex(fixture.model()->index(39));
+
+    fixture.window->deleteRecipe();
+
+    QCOMPARE(fixture.desktop.messages,
+             QStringList{QStringLiteral("The recipe database is damaged: database disk image is malformed\n\nThere is "
+                                        "no verified backup to restore.")});
+    // The rows before the damage would pass for all of them.
+    QCOMPARE(fixture.listed(), QStringList());
+    QVERIFY(!fixture.button("Deletebtn")->isEnabled());
 }
 
 void RestoreBackupTest::damageFoundByFindOrAnExport_data()

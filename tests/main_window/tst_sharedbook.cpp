@@ -47,6 +47,8 @@ private slots:
     void cleanup();
     void listFollowsOtherBars_data();
     void listFollowsOtherBars();
+    void halfReadListFollowsOtherBars_data();
+    void halfReadListFollowsOtherBars();
     void twoWindowsOnOneBook();
     void editChangedElsewhere_data();
     void editChangedElsewhere();
@@ -166,6 +168,56 @@ void SharedBookTest::listFollowsOtherBars()
     QTRY_COMPARE_WITH_TIMEOUT(this->listed(), listed, 1000);
     QCOMPARE(m_window->selectedRecipeId(), selected);
     QCOMPARE(child<QPushButton>(m_window.get(), "Deletebtn")->isEnabled(), selected != 0);
+    QCOMPARE(m_desktop.messages, QStringList());
+}
+
+void SharedBookTest::halfReadListFollowsOtherBars_data()
+{
+    QTest::addColumn<QString>("elsewhere"); // %1: the id of the recipe selected here
+    QTest::newRow("deletes the selected one") << QStringLiteral("DELETE FROM Items WHERE id=%1");
+    QTest::newRow("deletes every one before it") << QStringLiteral("DELETE FROM Items WHERE id<%1");
+    QTest::newRow("adds one before it") << QStringLiteral(
+        "INSERT INTO Items(id,category,name) VALUES(%1-1,'Non-Alcoholic','Chai')");
+    QTest::newRow("renumbers every one") << QStringLiteral("UPDATE Items SET id=id+100000 WHERE id<>-%1");
+}
+
+void SharedBookTest::halfReadListFollowsOtherBars()
+{
+    QFETCH(QString, elsewhere);
+    QVERIFY(m_server->exec(m_database,
+                           QStringLiteral("INSERT INTO Items(id,category,name) SELECT 10*i, 'Non-Alcoholic', "
+                                          "'Recipe ' || i FROM generate_series(1, 3000) AS i")));
+    QTreeView *list = child<QTreeView>(m_window.get(), "coffeelistbox");
+    const auto *model = qobject_cast<RecipeListModel *>(list->model());
+    const auto rows = [model] {
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->name(row) + QLatin1Char('|') + QString::number(model->id(row));
+        return shown;
+    };
+    const auto fullRead = [this] {
+        QStringList all;
+        for (const QStringList &row : m_server->rows(
+                 m_database, QStringLiteral("SELECT name, id FROM Items WHERE category='Non-Alcoholic' ORDER BY id")))
+            all << row[0] + QLatin1Char('|') + row[1];
+        return all;
+    };
+    m_window->reloadRecipeList();
+    selectRow(0);
+    list->setFocus();
+    while (list->currentIndex().row() < 300)
+        QTest::keyClick(list, Qt::Key_PageDown);
+    const qint64 selected = m_window->selectedRecipeId();
+    QVERIFY(selected > 0);
+    const QStringList before = rows();
+
+    QVERIFY(m_server->exec(m_database, QString(elsewhere).replace(QLatin1String("%1"), QString::number(selected))));
+    QTRY_VERIFY_WITH_TIMEOUT(rows() != before, 2000);
+    QCOMPARE(rows(), fullRead().mid(0, model->rowCount()));
+    QCOMPARE(m_window->selectedRecipeId(), model->row(selected) < 0 ? 0 : selected);
+    QCOMPARE(child<QPushButton>(m_window.get(), "Deletebtn")->isEnabled(), model->row(selected) >= 0);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(rows(), fullRead());
     QCOMPARE(m_desktop.messages, QStringList());
 }
 

@@ -45,7 +45,7 @@ private slots:
     void historyChangedByAnotherProgramIsMadeAgain();
     void refusedRestoreLeavesNoColumnsOfItsOwnBehind();
     void fullDiskFailsChangeAndVersionTogether();
-    void restoredBackupWithoutHistoryGainsIt();
+    void restoredOldBackupGainsHistoryAndIndex();
     void startedWhereItMayNotWriteKeepsItsHistory_data();
     void startedWhereItMayNotWriteKeepsItsHistory();
     void serverUserWithoutHistoryRightsIsTold();
@@ -563,7 +563,7 @@ void RecipeHistoryTest::fullDiskFailsChangeAndVersionTogether()
     QCOMPARE(versions(), 2);
 }
 
-void RecipeHistoryTest::restoredBackupWithoutHistoryGainsIt()
+void RecipeHistoryTest::restoredOldBackupGainsHistoryAndIndex()
 {
     QTemporaryDir folder;
     const QString old = folder.filePath(QStringLiteral("old.rsd"));
@@ -573,6 +573,10 @@ void RecipeHistoryTest::restoredBackupWithoutHistoryGainsIt()
     SqliteRecipeStore store;
     QVERIFY(store.open(folder.filePath(QStringLiteral("coffee.rsd"))) && store.ensureItemsTable());
     QVERIFY(succeeded(store.replaceWith(old)));
+    // The list's index too, or every page of a long category would be sorted anew.
+    QCOMPARE(SqliteFixture::rows(folder.filePath(QStringLiteral("coffee.rsd")),
+                                 QStringLiteral("SELECT name FROM pragma_index_list('Items')")),
+             QList<QVariantList>{{QStringLiteral("items_category")}});
     QList<RecipeVersion> versions;
     QVERIFY(succeeded(store.history(3, [&versions](const RecipeVersion &version) { versions << version; })));
     QCOMPARE(versions.size(), 1);

@@ -149,6 +149,12 @@ void RecipeStoresTest::categoryIndexIsMadeUnlessOneFits_data()
         newKindRow(kind, "two columns") << QStringLiteral("CREATE INDEX theirs ON Items(category,name)") << both;
         newKindRow(kind, "partial") << QStringLiteral("CREATE INDEX theirs ON Items(category) WHERE name<>''") << both;
         newKindRow(kind, "expression") << QStringLiteral("CREATE INDEX theirs ON Items(lower(category))") << both;
+        // Its rows of one category come in the expression's order.
+        newKindRow(kind, "category and an expression")
+            << QStringLiteral("CREATE INDEX theirs ON Items(category,lower(name))") << both;
+        newKindRow(kind, "another shape under our name")
+            << QStringLiteral("CREATE INDEX items_category ON Items(name)")
+            << QStringList{QStringLiteral("brewlio_items_category"), QStringLiteral("items_category")};
     }
     // Its rows of one category might not come in id order.
     newKindRow(QStringLiteral("sqlite"), "descending")

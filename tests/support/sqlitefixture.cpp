@@ -106,6 +106,12 @@ OpenTransaction::OpenTransaction(const QString &file, const char *begin) : m_db(
                   QStringLiteral("cannot begin a transaction"));
 }
 
+bool OpenTransaction::exec(const QString &sql)
+{
+    return verify(sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK, m_db,
+                  QStringLiteral("the transaction's statements failed: ") + sql);
+}
+
 OpenTransaction::~OpenTransaction()
 {
     sqlite3_close(m_db); // ends the transaction, and its lock with it

@@ -32,6 +32,8 @@ public:
     OpenTransaction &operator=(const OpenTransaction &) = delete;
 
     bool held() const { return m_held; }
+    // Runs more statements in the transaction: a COMMIT among them ends it, as the program would.
+    bool exec(const QString &sql);
 
 private:
     sqlite3 *m_db = nullptr;
