@@ -647,14 +647,21 @@ Failure SqliteRecipeStore::failRead(int code)
 
 Outcome<qint64> SqliteRecipeStore::add(const Recipe &recipe)
 {
+    return insertSigned([&] {
+        // Prepared in the transaction: compiling it compiles the history's triggers as they are now.
+        SqliteStatement insert = m_db.prepare(InsertRecipe);
+        bindFields(insert, recipe);
+        return runWrite(insert);
+    });
+}
+
+Outcome<qint64> SqliteRecipeStore::insertSigned(const std::function<Outcome<void>()> &insert)
+{
     if (const Outcome<void> begun = beginWrite(); !begun)
         return begun.failure();
     qint64 id = 0;
     const Outcome<void> added = writeSigned([&]() -> Outcome<void> {
-        // Prepared in the transaction: compiling it compiles the history's triggers as they are now.
-        SqliteStatement insert = m_db.prepare(InsertRecipe);
-        bindFields(insert, recipe);
-        if (const Outcome<void> inserted = runWrite(insert); !inserted)
+        if (const Outcome<void> inserted = insert(); !inserted)
             return inserted;
         // Read before the history's own rows are signed.
         id = m_db.lastInsertId();
@@ -779,20 +786,7 @@ Outcome<void> SqliteRecipeStore::replace(const StoredRecipe *current, const Stor
 
 Outcome<qint64> SqliteRecipeStore::addStored(const StoredRecipe &stored)
 {
-    if (const Outcome<void> begun = beginWrite(); !begun)
-        return begun.failure();
-    qint64 id = 0;
-    const Outcome<void> added = writeSigned([&]() -> Outcome<void> {
-        if (const Outcome<void> inserted
-            = writeRow(static_cast<const SqliteStoredRecipe &>(stored).row, RowPlace::NewId);
-            !inserted)
-            return inserted;
-        id = m_db.lastInsertId();
-        return {};
-    });
-    if (!added)
-        return added.failure();
-    return id;
+    return insertSigned([&] { return writeRow(static_cast<const SqliteStoredRecipe &>(stored).row, RowPlace::NewId); });
 }
 
 Outcome<void> SqliteRecipeStore::writeRow(const SqliteRow &row, RowPlace place, qint64 updatedId)

@@ -128,6 +128,7 @@ private:
     // its place does, is no longer kept: the write is made again without it, so that the change
     // succeeds or fails as it would in a book without history. write leaves rolling back to this.
     Outcome<void> writeSigned(const std::function<Outcome<void>()> &write);
+    Outcome<qint64> insertSigned(const std::function<Outcome<void>()> &insert);
     // Runs a statement of a write; its failure leaves rolling back to the caller.
     Outcome<void> runWrite(SqliteStatement &statement);
     // The quoted names of the table's columns that hold values of their own.
