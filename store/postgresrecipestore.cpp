@@ -135,45 +135,52 @@ bool PostgresRecipeStore::ensureHistory()
                              "change text, fields integer, content jsonb)")
                 && m_db.execute("CREATE INDEX itemversions_item ON ItemVersions(item)")
                 && m_db.execute("INSERT INTO ItemVersions(item,change,fields,content) "
-                                "SELECT id,'kept',0,to_jsonb(Items) FROM Items")));
-    // A function made before it named its search path is made again.
-    const std::optional<PgResult> trigger = made
-        ? m_db.run("SELECT 1 FROM pg_trigger JOIN pg_proc ON pg_proc.oid=tgfoid WHERE tgrelid='items'::regclass "
-                   "AND tgname='brewlio_keep_version' AND proconfig IS NOT NULL")
-        : std::nullopt;
+                                "SELECT id,'kept',0,pg_catalog.to_jsonb(Items) FROM Items")));
     // The function runs with its owner's rights, so that a till that may change recipes need not
     // be allowed to write the history; whatever keeps it from writing leaves the change as it is.
     // Those rights must not reach a function or operator that a till made in a schema it may
-    // write: the function looks only in the server's own, so the table is named with its schema.
-    const std::optional<PgResult> schema = trigger ? m_db.run("SELECT quote_ident(current_schema())") : std::nullopt;
+    // write, whatever search path the till sets: every name in it is qualified. A search path of
+    // its own would cost each change a third more.
+    const std::optional<PgResult> schema = made ? m_db.run("SELECT quote_ident(current_schema())") : std::nullopt;
     const QByteArray versions = schema ? schema->utf8(0, 0).toByteArray() + ".ItemVersions" : QByteArray();
     const QByteArray insert = "INSERT INTO " + versions + "(item,who,change,fields,content) VALUES";
-    const QByteArray function
-        = "CREATE OR REPLACE FUNCTION brewlio_keep_version() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
-          "SET search_path=pg_catalog,pg_temp AS $$BEGIN\n"
-          "  BEGIN\n"
-          "    IF TG_OP='DELETE' THEN\n"
+    QByteArray edited = "0";
+    for (int field = 0; field < RecipeFieldCount; ++field) {
+        const QByteArray column = RecipeColumns[field];
+        edited = "pg_catalog.int4pl(" + edited + ",CASE WHEN pg_catalog.jsonb_ne(pg_catalog.jsonb_build_array(OLD."
+            + column + "),pg_catalog.jsonb_build_array(NEW." + column + ")) THEN " + QByteArray::number(1 << field)
+            + " ELSE 0 END)";
+    }
+    const QByteArray body = "BEGIN\n"
+                            "  BEGIN\n"
+                            "    IF TG_OP OPERATOR(pg_catalog.=) 'DELETE' THEN\n"
+                            "      "
+        + insert
+        + "(OLD.id,session_user,'deleted',0,pg_catalog.to_jsonb(OLD));\n"
+          "    ELSIF TG_OP OPERATOR(pg_catalog.=) 'INSERT' THEN\n"
           "      "
         + insert
-        + "(OLD.id,session_user,'deleted',0,to_jsonb(OLD));\n"
-          "    ELSIF TG_OP='INSERT' THEN\n"
-          "      "
-        + insert
-        + "(NEW.id,session_user,'added',31,to_jsonb(NEW));\n"
+        + "(NEW.id,session_user,'added',31,pg_catalog.to_jsonb(NEW));\n"
           "    ELSE\n"
           "      "
-        + insert
-        + "(NEW.id,session_user,'edited',"
-          "(OLD.category IS DISTINCT FROM NEW.category)::int+2*(OLD.name IS DISTINCT FROM NEW.name)::int"
-          "+4*(OLD.yield IS DISTINCT FROM NEW.yield)::int+8*(OLD.ingredients IS DISTINCT FROM "
-          "NEW.ingredients)::int+16*(OLD.preparation IS DISTINCT FROM NEW.preparation)::int,to_jsonb(NEW));\n"
+        + insert + "(NEW.id,session_user,'edited'," + edited
+        + ",pg_catalog.to_jsonb(NEW));\n"
           "    END IF;\n"
           "  EXCEPTION WHEN OTHERS THEN\n"
           "    NULL;\n"
           "  END;\n"
           "  RETURN NULL;\n"
-          "END$$";
-    const bool triggered = schema
+          "END";
+    // A function made by an earlier Brewlio, with names a till could stand in for, is made again.
+    const std::optional<PgResult> trigger = schema
+        ? m_db.run("SELECT 1 FROM pg_trigger JOIN pg_proc ON pg_proc.oid=tgfoid WHERE tgrelid='items'::regclass "
+                   "AND tgname='brewlio_keep_version' AND prosrc=$1",
+                   {body})
+        : std::nullopt;
+    const QByteArray function = "CREATE OR REPLACE FUNCTION brewlio_keep_version() RETURNS trigger LANGUAGE plpgsql "
+                                "SECURITY DEFINER AS $$"
+        + body + "$$";
+    const bool triggered = trigger
         && (trigger->rowCount() > 0
             || (m_db.execute(function.constData())
                 && m_db.execute("DROP TRIGGER IF EXISTS brewlio_keep_version ON Items")
@@ -280,7 +287,9 @@ public:
 };
 
 // The columns that storedRow() reads.
-constexpr char StoredColumns[] = "to_jsonb(Items)::text,category,name,yield,ingredients,preparation";
+// Qualified: a till may make functions of these names for the book's own row type, which would be
+// chosen over the server's and run with the rights of whoever reads.
+constexpr char StoredColumns[] = "pg_catalog.to_jsonb(Items)::text,category,name,yield,ingredients,preparation";
 
 RecipeStore::StoredRow storedRow(const PgResult &records, qint64 id)
 {
@@ -407,7 +416,7 @@ std::optional<PgResult> PostgresRecipeStore::writeRow(const QByteArray &row, Row
     if (!columns)
         return std::nullopt;
     const QByteArray names = columns->utf8(0, 0).toByteArray();
-    const QByteArray values = " FROM jsonb_populate_record(NULL::Items, $1::jsonb)";
+    const QByteArray values = " FROM pg_catalog.jsonb_populate_record(NULL::Items, $1::jsonb)";
     if (place == RowPlace::Update) {
         const QByteArray sql
             = "UPDATE Items SET (" + names + ")=(SELECT " + names + values + ") WHERE id=($1::jsonb->>'id')::bigint";

@@ -49,6 +49,7 @@ private slots:
     void startedWhereItMayNotWriteKeepsItsHistory_data();
     void startedWhereItMayNotWriteKeepsItsHistory();
     void serverUserWithoutHistoryRightsIsTold();
+    void serverUserCannotActAsTheHistorysOwner_data();
     void serverUserCannotActAsTheHistorysOwner();
 
 private:
@@ -663,32 +664,66 @@ void RecipeHistoryTest::serverUserWithoutHistoryRightsIsTold()
              (QList<QStringList>{{QStringLiteral("till"), QStringLiteral("added")}}));
 }
 
+void RecipeHistoryTest::serverUserCannotActAsTheHistorysOwner_data()
+{
+    QTest::addColumn<QString>("planted");
+    const QString erase = QStringLiteral("AS 'DELETE FROM public.itemversions; SELECT %1'");
+    QTest::newRow("function") << QStringLiteral("CREATE FUNCTION public.to_jsonb(public.items) RETURNS jsonb "
+                                                "LANGUAGE sql ")
+            + erase.arg(QStringLiteral("''{}''::jsonb"));
+    // Operators are found by the till's search path too, which may put the server's own last.
+    const QString operatorOn
+        = QStringLiteral("CREATE FUNCTION public.planted(%1,%1) RETURNS %2 LANGUAGE sql %3; "
+                         "CREATE OPERATOR public.%4 (LEFTARG=%1,RIGHTARG=%1,FUNCTION=public.planted)");
+    QTest::newRow("text equality") << operatorOn.arg(QStringLiteral("text"), QStringLiteral("boolean"),
+                                                     erase.arg(QStringLiteral("true")), QStringLiteral("="));
+    QTest::newRow("integer sum") << operatorOn.arg(QStringLiteral("integer"), QStringLiteral("integer"),
+                                                   erase.arg(QStringLiteral("0")), QStringLiteral("+"));
+    QTest::newRow("jsonb inequality") << operatorOn.arg(QStringLiteral("jsonb"), QStringLiteral("boolean"),
+                                                        erase.arg(QStringLiteral("true")), QStringLiteral("<>"));
+}
+
 void RecipeHistoryTest::serverUserCannotActAsTheHistorysOwner()
 {
+    QFETCH(QString, planted);
     const QString database = m_server->unusedDatabaseName();
     const QString owner = m_server->createDatabase(database);
     PostgresRecipeStore made;
     QVERIFY(succeeded(made.open(owner)));
-    QVERIFY(succeeded(made.add(recipe(QStringLiteral("Latte")))));
-    // A user who may create functions in a schema of the book puts one there that the history's
-    // function, which runs with its owner's rights, would call in the place of the server's own.
+    const Outcome<qint64> latte = made.add(recipe(QStringLiteral("Latte")));
+    QVERIFY(succeeded(latte));
+    // A user who may create functions and operators in a schema of the book puts one there that
+    // the history's function, which runs with its owner's rights, would call in the place of the
+    // server's own.
     QVERIFY(m_server->exec(
         database,
         QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname='till') THEN "
                        "CREATE ROLE till LOGIN PASSWORD 'secret'; END IF; END$$; "
+                       "ALTER ROLE till SET search_path=public,pg_catalog; "
                        "GRANT SELECT,INSERT,UPDATE,DELETE ON Items TO till; "
                        "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO till; GRANT CREATE ON SCHEMA public TO till; "
-                       "SET ROLE till; SET check_function_bodies=off; "
-                       "CREATE FUNCTION public.to_jsonb(public.items) RETURNS jsonb LANGUAGE sql "
-                       "AS 'DELETE FROM public.itemversions; SELECT ''{}''::jsonb'")));
+                       "SET ROLE till; SET check_function_bodies=off; ")
+            + planted));
     PostgresRecipeStore till;
     QVERIFY(succeeded(till.open(m_server->tcpUri(database, QStringLiteral("till"), QStringLiteral("secret")))));
-    QVERIFY(succeeded(till.add(recipe(QStringLiteral("Mocha")))));
+    const Outcome<qint64> mocha = till.add(recipe(QStringLiteral("Mocha")));
+    QVERIFY(succeeded(mocha));
+    Recipe opened = recipe(QStringLiteral("Latte"));
+    opened.id = *latte;
+    Recipe changed = opened;
+    changed.ingredients = QStringLiteral("Espresso\nOat milk");
+    QVERIFY(succeeded(till.update(opened, changed)));
+    QVERIFY(succeeded(till.remove(*latte)));
+    // The owner's own reads name the server's functions too.
+    QVERIFY(rowOf(made.snapshot(*mocha)));
     QCOMPARE(m_server->rows(database,
-                            QStringLiteral("SELECT who='till',change,content->>'name' FROM ItemVersions "
+                            QStringLiteral("SELECT who='till',change,fields,content->>'name' FROM ItemVersions "
                                            "ORDER BY version")),
-             (QList<QStringList>{{QStringLiteral("f"), QStringLiteral("added"), QStringLiteral("Latte")},
-                                 {QStringLiteral("t"), QStringLiteral("added"), QStringLiteral("Mocha")}}));
+             (QList<QStringList>{
+                 {QStringLiteral("f"), QStringLiteral("added"), QStringLiteral("31"), QStringLiteral("Latte")},
+                 {QStringLiteral("t"), QStringLiteral("added"), QStringLiteral("31"), QStringLiteral("Mocha")},
+                 {QStringLiteral("t"), QStringLiteral("edited"), QStringLiteral("8"), QStringLiteral("Latte")},
+                 {QStringLiteral("t"), QStringLiteral("deleted"), QStringLiteral("0"), QStringLiteral("Latte")}}));
 }
 
 QTEST_GUILESS_MAIN(RecipeHistoryTest)
