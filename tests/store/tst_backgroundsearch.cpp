@@ -318,7 +318,7 @@ void BackgroundSearchTest::blocksNeverMoveWhatTheyKeep()
     block.append(QByteArrayView(), QByteArrayView(), 8);
     QVERIFY(!block.fits(QByteArrayView(), QByteArrayView()));
     QCOMPARE(block.size(), 2);
-    QCOMPARE(block.name(0).data(), kept);
+    QVERIFY(block.name(0).data() == kept);
     QCOMPARE(block.name(0), QByteArrayView("Latte"));
     QCOMPARE(block.category(0), QByteArrayView("Non-Alcoholic"));
     QCOMPARE(block.id(0), qint64(7));
