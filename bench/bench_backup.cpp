@@ -1,7 +1,7 @@
 // What a backup costs against the floor of any verified copy.
 //
 // BM_Backup backs up a database of 10,000 and of 1,000,000 recipes the way the program does
-// (RecipeBackups::write: the copy synced, then checked with quick_check, before it is given its name),
+// (RecipeBackups::write: the copy checked with quick_check and synced before it is given its name),
 // into a backups folder that holds what thinning keeps of a month of use. In the same round it
 // times the floor of a verified copy as two separate steps: a plain file copy of the same file,
 // synced, then PRAGMA quick_check of that copy by a fresh connection. "ratio" is the backup's time

@@ -25,6 +25,16 @@ constexpr int PagesPerStep = 4096;
 constexpr int BusyPauseMs = 20;
 constexpr int BusyPauses = 250;
 
+// Sets the disk writing the file's pages without waiting for it.
+void startWriteback(const QString &file)
+{
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(descriptor);
+}
+
 } // namespace
 
 SqliteValue::SqliteValue(const sqlite3_value *value) : m_value(sqlite3_value_dup(value))
@@ -317,12 +327,14 @@ bool SqliteDatabase::copyAndCheck(const QString &file, const std::function<bool(
     SqliteDatabase copy;
     if (!(amend ? copy.openAmended(file, amend) : copy.openReadOnly(file)))
         return takeFailure(copy);
-    // Synced first: the check reads pages the disk already holds three times as fast as pages still
-    // waiting to be written, and a sync after the check would wait again for the time it read.
+    // The disk takes the copy in while the check reads it from memory; the sync then waits only for
+    // what is left. On one thread, as a sync on a thread of its own competes with the check.
+    startWriteback(file);
+    if (!copy.quickCheck())
+        return takeFailure(copy);
+    copy.close();
     const int error = syncFile(file);
-    if (error != 0)
-        return failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
-    return copy.quickCheck() || takeFailure(copy);
+    return error == 0 || failWith(SQLITE_IOERR_FSYNC, qt_error_string(error));
 }
 
 bool SqliteDatabase::openAmended(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend)
