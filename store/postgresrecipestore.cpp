@@ -139,8 +139,8 @@ bool PostgresRecipeStore::ensureHistory()
     // The function runs with its owner's rights, so that a till that may change recipes need not
     // be allowed to write the history; whatever keeps it from writing leaves the change as it is.
     // Those rights must not reach a function or operator that a till made in a schema it may
-    // write, whatever search path the till sets: every name in it is qualified. A search path of
-    // its own would cost each change a third more.
+    // write, whatever search path the till sets: every name in it is qualified, rather than a
+    // search path of its own switched in and out at every change.
     const std::optional<PgResult> schema = made ? m_db.run("SELECT quote_ident(current_schema())") : std::nullopt;
     const QByteArray versions = schema ? schema->utf8(0, 0).toByteArray() + ".ItemVersions" : QByteArray();
     const QByteArray insert = "INSERT INTO " + versions + "(item,who,change,fields,content) VALUES";
