@@ -1,6 +1,6 @@
 // The shared book on a PostgreSQL server started for this run: what listing a category through the
-// store costs next to the least any listing must do over libpq, and how soon a commit made by
-// another bar shows in this window's list.
+// store costs next to the least any listing must do over libpq, how soon a commit made by another
+// bar shows in this window's list, and what an export of the book takes.
 
 #include "benchdata.h"
 #include "main_window/mainwindow.h"
@@ -9,11 +9,14 @@
 #include "platform/desktop/qtdesktop.h"
 #include "runbenchmarks.h"
 #include "store/postgresrecipestore.h"
+#include "store/recipefile.h"
 #include "support/pgserver.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFile>
+#include <QSaveFile>
 #include <QTimer>
 #include <QTreeView>
 
@@ -39,25 +42,35 @@ PgServer &server()
     return *runningServer;
 }
 
+// How long a recipe's texts are: short, or as long as a bar's cards (21, 149 and 411 characters).
+enum class Texts { Short, Full };
+
 // A database of that many recipes, every other one in each category, made once per run.
-QString recipeBook(int recipes)
+QString recipeBook(int recipes, Texts texts = Texts::Short)
 {
-    static std::map<int, QString> made;
-    if (const auto found = made.find(recipes); found != made.end())
+    static std::map<std::pair<int, Texts>, QString> made;
+    if (const auto found = made.find({recipes, texts}); found != made.end())
         return found->second;
-    const QString name = QStringLiteral("book%1").arg(recipes);
+    const QString name = QStringLiteral("book%1%2").arg(recipes).arg(texts == Texts::Full ? "full" : "");
     const QString uri = server().createDatabase(name);
     PostgresRecipeStore creator;
     BenchData::openStore(creator, uri);
-    server().exec(name,
-                  QStringLiteral("INSERT INTO Items(category,name,yield,ingredients,preparation) "
-                                 "SELECT CASE WHEN n%2=1 THEN 'Alcoholic' ELSE 'Non-Alcoholic' END, "
-                                 "'Recipe number '||n||CASE WHEN n%3=0 THEN ' Café crème' ELSE ' au lait' END, "
-                                 "'2', E'2 shots espresso\\n150 ml milk\\n1 tsp sugar', "
-                                 "E'Pull the shots. Steam the milk to 65 degrees.\\nPour and serve at once.' "
-                                 "FROM generate_series(0,%1-1) AS n; ANALYZE Items")
-                      .arg(recipes));
-    made.emplace(recipes, uri);
+    const QString recipeName
+        = QStringLiteral("'Recipe number '||n||CASE WHEN mod(n,3)=0 THEN ' Café crème' ELSE ' au lait' END");
+    const QString ingredients = QStringLiteral("E'2 shots espresso\\n150 ml milk\\n1 tsp sugar'");
+    const QString preparation
+        = QStringLiteral("E'Pull the shots. Steam the milk to 65 degrees.\\nPour and serve at once.'");
+    const auto sized = [texts](const QString &text, int length) {
+        return texts == Texts::Full ? QStringLiteral("rpad(%1,%2,' and more')").arg(text, QString::number(length))
+                                    : text;
+    };
+    server().exec(
+        name,
+        QStringLiteral("INSERT INTO Items(category,name,yield,ingredients,preparation) "
+                       "SELECT CASE WHEN mod(n,2)=1 THEN 'Alcoholic' ELSE 'Non-Alcoholic' END, %2, '2', %3, %4 "
+                       "FROM generate_series(0,%1-1) AS n; ANALYZE Items")
+            .arg(QString::number(recipes), sized(recipeName, 21), sized(ingredients, 149), sized(preparation, 411)));
+    made.emplace(std::make_pair(recipes, texts), uri);
     return uri;
 }
 
@@ -176,6 +189,72 @@ void BM_CommitToOtherWindowRefilled(benchmark::State &state)
     state.counters["rows"] = listed->rowCount();
 }
 BENCHMARK(BM_CommitToOtherWindowRefilled)->Arg(2000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same rows as the export, each made a JSON object by the server and written as it came: a
+// raw dump with no care for memory, the whole answer held at once.
+void rawExport(PGconn *connection, const QString &file)
+{
+    const char *categories[] = {"Non-Alcoholic", "Alcoholic"};
+    PGresult *result = PQexecParams(
+        connection,
+        "SELECT json_build_object('category',category,'name',name,'yield',yield,'ingredients',ingredients,"
+        "'preparation',preparation)::text FROM Items ORDER BY CASE category WHEN $1 THEN 0 WHEN $2 THEN 1 ELSE 2 "
+        "END, category COLLATE \"C\", lower(name) COLLATE \"C\", name COLLATE \"C\", id",
+        2, nullptr, categories, nullptr, nullptr, 0);
+    FILE *out = std::fopen(QFile::encodeName(file).constData(), "wb");
+    std::fputs("[", out);
+    for (int row = 0; row < PQntuples(result); ++row) {
+        std::fputs(row == 0 ? "\n" : ",\n", out);
+        std::fwrite(PQgetvalue(result, row, 0), 1, size_t(PQgetlength(result, row, 0)), out);
+    }
+    std::fputs("\n]\n", out);
+    std::fclose(out);
+    PQclear(result);
+}
+
+bool exportBook(RecipeStore &store, const QString &file)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    RecipeFile::Writer writer(out);
+    return store.listAllBytes([&writer](const RecipeBytes &recipe) { writer.add(recipe); }) && writer.finish()
+        && out.commit();
+}
+
+// What an export of the shared book takes in memory beyond the window, which must not grow with the
+// book, and in time against a raw dump of the same rows.
+void BM_ServerExportAgainstRawExport(benchmark::State &state)
+{
+    const int recipes = int(state.range(0));
+    const QString uri = recipeBook(recipes, Texts::Full);
+    PostgresRecipeStore store;
+    BenchData::openStore(store, uri);
+    const QString file = BenchData::temporaryFile(QStringLiteral("server-export.json"));
+    BenchData::resetPeakMemory();
+    const double before = BenchData::peakMemoryMB();
+    if (!exportBook(store, file))
+        state.SkipWithError("the export failed");
+    state.counters["peak_rise_MB"] = BenchData::peakMemoryMB() - before;
+    PGconn *raw = PQconnectdb(uri.toUtf8().constData());
+    const QString rawFile = BenchData::temporaryFile(QStringLiteral("server-export.raw"));
+    PairedTiming timing;
+    bool exported = true;
+    for (auto _ : state)
+        timing.time(
+            state, [&] { rawExport(raw, rawFile); }, [&] { exported = exportBook(store, file) && exported; });
+    PQfinish(raw);
+    if (!exported)
+        state.SkipWithError("the export failed");
+    state.counters["recipes"] = recipes;
+    timing.report(state, "raw_ms", "export_ms");
+}
+BENCHMARK(BM_ServerExportAgainstRawExport)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -444,13 +444,13 @@ public:
         if (const Outcome<void> ready = connected(); !ready)
             return ready;
         // The server cannot fold accents as the program does, so the texts are searched here.
-        const bool read
-            = m_db->stream("SELECT name,category,id,ingredients,preparation FROM Items", [&](const PgResult &records) {
-                  if (searched.foundIn(records.utf8(0, 0)) || searched.foundIn(records.utf8(0, 3))
-                      || searched.foundIn(records.utf8(0, 4)))
-                      row(records.utf8(0, 0), records.utf8(0, 1), records.integer(0, 2));
-                  return !stop.load(std::memory_order_relaxed);
-              });
+        const bool read = m_db->stream(
+            "SELECT name,category,id,ingredients,preparation FROM Items", {}, [&](const PgResult &records) {
+                if (searched.foundIn(records.utf8(0, 0)) || searched.foundIn(records.utf8(0, 3))
+                    || searched.foundIn(records.utf8(0, 4)))
+                    row(records.utf8(0, 0), records.utf8(0, 1), records.integer(0, 2));
+                return !stop.load(std::memory_order_relaxed);
+            });
         if (!read)
             return failure();
         return {};
@@ -490,20 +490,22 @@ Outcome<void> PostgresRecipeStore::listAllBytes(const RecipeBytesRow &recipe)
 {
     if (const Outcome<void> ready = connected(); !ready)
         return ready;
-    const std::optional<PgResult> records
-        = m_db.run("SELECT id,category,name,yield,ingredients,preparation FROM Items ORDER BY "
-                   "CASE category WHEN $1 THEN 0 WHEN $2 THEN 1 ELSE 2 END, category COLLATE \"C\" NULLS FIRST, "
-                   "lower(name) COLLATE \"C\" NULLS FIRST, name COLLATE \"C\" NULLS FIRST, id",
-                   {RecipeCategories.at(0).toUtf8(), RecipeCategories.at(1).toUtf8()});
-    if (!records)
-        return serverFailed();
+    // Row by row as the server sends them, so that the memory an export takes does not grow with
+    // the book.
     RecipeBytes read;
-    for (int row = 0; row < records->rowCount(); ++row) {
-        read.id = records->integer(row, 0);
-        for (int field = 0; field < RecipeFieldCount; ++field)
-            read.fields[field] = records->utf8(row, 1 + field);
-        recipe(read);
-    }
+    const bool listed
+        = m_db.stream("SELECT id,category,name,yield,ingredients,preparation FROM Items ORDER BY "
+                      "CASE category WHEN $1 THEN 0 WHEN $2 THEN 1 ELSE 2 END, category COLLATE \"C\" NULLS FIRST, "
+                      "lower(name) COLLATE \"C\" NULLS FIRST, name COLLATE \"C\" NULLS FIRST, id",
+                      {RecipeCategories.at(0).toUtf8(), RecipeCategories.at(1).toUtf8()}, [&](const PgResult &records) {
+                          read.id = records.integer(0, 0);
+                          for (int field = 0; field < RecipeFieldCount; ++field)
+                              read.fields[field] = records.utf8(0, 1 + field);
+                          recipe(read);
+                          return true;
+                      });
+    if (!listed)
+        return serverFailed();
     return {};
 }
 

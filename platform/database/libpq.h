@@ -40,7 +40,7 @@ struct LibPq
     decltype(&::PQresetStart) resetStart = nullptr;
     decltype(&::PQresultErrorField) resultErrorField = nullptr;
     decltype(&::PQresultStatus) resultStatus = nullptr;
-    decltype(&::PQsendQuery) sendQuery = nullptr;
+    decltype(&::PQsendQueryParams) sendQueryParams = nullptr;
     decltype(&::PQsetNoticeProcessor) setNoticeProcessor = nullptr;
     decltype(&::PQsetSingleRowMode) setSingleRowMode = nullptr;
     decltype(&::PQsocket) socket = nullptr;

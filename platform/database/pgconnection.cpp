@@ -269,23 +269,39 @@ bool PgConnection::connectionFailed()
     return false;
 }
 
-std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList &values, const QList<bool> &nulls)
+namespace {
+
+// Values as libpq takes them, pointing into the list they were made from.
+struct BoundValues
 {
+    BoundValues(const QByteArrayList &values, const QList<bool> &nulls)
+    {
+        for (const QByteArray &value : values) {
+            texts.push_back(nulls.value(qsizetype(texts.size())) ? nullptr : value.constData());
+            lengths.push_back(int(value.size()));
+            // The text format ends a value at its first NUL and would store the rest cut off unseen;
+            // a text's binary format is the same bytes with their length, which the server refuses
+            // whole.
+            formats.push_back(value.contains('\0') ? 1 : 0);
+        }
+    }
+    int count() const { return int(texts.size()); }
+
     std::vector<const char *> texts;
     std::vector<int> lengths;
     std::vector<int> formats;
-    for (const QByteArray &value : values) {
-        texts.push_back(nulls.value(qsizetype(texts.size())) ? nullptr : value.constData());
-        lengths.push_back(int(value.size()));
-        // The text format ends a value at its first NUL and would store the rest cut off unseen;
-        // a text's binary format is the same bytes with their length, which the server refuses whole.
-        formats.push_back(value.contains('\0') ? 1 : 0);
-    }
+};
+
+} // namespace
+
+std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList &values, const QList<bool> &nulls)
+{
+    const BoundValues bound(values, nulls);
     if (!opened())
         return std::nullopt;
     PgResult result(m_pq,
-                    m_pq->execParams(m_connection, sql, int(values.size()), nullptr, texts.data(), lengths.data(),
-                                     formats.data(), 0));
+                    m_pq->execParams(m_connection, sql, bound.count(), nullptr, bound.texts.data(),
+                                     bound.lengths.data(), bound.formats.data(), 0));
     // Notifications that came in with the answer are no longer announced by the socket.
     if (takeForeignNotifications())
         deliverSoon();
@@ -298,11 +314,15 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
     return std::nullopt;
 }
 
-bool PgConnection::stream(const char *sql, const std::function<bool(const PgResult &row)> &row)
+bool PgConnection::stream(const char *sql, const QByteArrayList &values,
+                          const std::function<bool(const PgResult &row)> &row)
 {
+    const BoundValues bound(values, {});
     if (!opened())
         return false;
-    if (!m_pq->sendQuery(m_connection, sql) || !m_pq->setSingleRowMode(m_connection))
+    if (!m_pq->sendQueryParams(m_connection, sql, bound.count(), nullptr, bound.texts.data(), bound.lengths.data(),
+                               bound.formats.data(), 0)
+        || !m_pq->setSingleRowMode(m_connection))
         return failed(PgResult());
     bool wanted = true;
     bool succeeded = true;
@@ -318,6 +338,10 @@ bool PgConnection::stream(const char *sql, const std::function<bool(const PgResu
             succeeded = failed(result);
         }
     }
+    if (takeForeignNotifications())
+        deliverSoon();
+    if (succeeded)
+        m_connectionLost = false;
     return succeeded;
 }
 

@@ -95,10 +95,10 @@ public:
     {
         return run(sql, values, nulls).has_value();
     }
-    // Runs one query and hands its rows over one at a time, each a result of one row, as the server
-    // sends them; once row() answers false the server is asked to stop, and the rest is thrown away.
-    // False after a failure, not after being stopped.
-    bool stream(const char *sql, const std::function<bool(const PgResult &row)> &row);
+    // Runs one query, its values bound as run() binds them, and hands its rows over one at a time,
+    // each a result of one row, as the server sends them; once row() answers false the server is
+    // asked to stop, and the rest is thrown away. False after a failure, not after being stopped.
+    bool stream(const char *sql, const QByteArrayList &values, const std::function<bool(const PgResult &row)> &row);
     // Ends an open transaction without its changes; keeps the message of the failure that led here.
     void rollback();
 

@@ -35,6 +35,7 @@ private slots:
     void readOnlyUser();
     void importAddsAllOrNothing();
     void lostConnectionComesBack();
+    void exportCutShortIsAFailure();
     void watchedConnectionComesBackByItself();
     void changesElsewhereAreAnnounced();
     void readingWaitsForNoOtherWriter();
@@ -324,6 +325,32 @@ void PostgresStoreTest::lostConnectionComesBack()
     QTRY_COMPARE(changes, 2);
 }
 
+// Export reads the book row by row as the server sends it: a connection lost halfway must not end
+// the file as if every recipe were in it.
+void PostgresStoreTest::exportCutShortIsAFailure()
+{
+    PostgresRecipeStore store;
+    QVERIFY(store.open(m_uri));
+    const int recipes = 20000; // far more than the connection's buffers hold
+    QVERIFY(m_server->exec(m_database,
+                           QStringLiteral("INSERT INTO Items(category,name,yield,ingredients,preparation) "
+                                          "SELECT 'Alcoholic','Recipe '||n,'1',repeat('x',200),repeat('y',400) "
+                                          "FROM generate_series(1,%1) AS n")
+                               .arg(recipes)));
+    int listed = 0;
+    const Outcome<void> exported = store.listAllBytes([&](const RecipeBytes &) {
+        if (++listed == 1)
+            m_server->exec(m_database,
+                           QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                          "WHERE datname=current_database() AND pid<>pg_backend_pid()"));
+    });
+    QVERIFY(exported.failedWith(Failure::Unreachable));
+    QVERIFY(!exported.failure().reason.isEmpty());
+    QVERIFY2(listed < recipes, qPrintable(QString::number(listed)));
+    // The next command finds the server again.
+    QVERIFY(store.add(IrishCoffee));
+}
+
 void PostgresStoreTest::watchedConnectionComesBackByItself()
 {
     PostgresRecipeStore store;
@@ -496,7 +523,7 @@ void PostgresStoreTest::neverConnected()
     QVERIFY(!never.needsPassword());
     QVERIFY(!never.run("SELECT 1"));
     int rows = 0;
-    QVERIFY(!never.stream("SELECT 1", [&rows](const PgResult &) { return ++rows > 0; }));
+    QVERIFY(!never.stream("SELECT 1", {}, [&rows](const PgResult &) { return ++rows > 0; }));
     QCOMPARE(rows, 0);
     QVERIFY(never.connectionLost());
     // Nothing to answer; they must only not reach for libpq.
