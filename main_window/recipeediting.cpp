@@ -353,10 +353,13 @@ void RecipeEditing::followHistory(int index)
         m_history->redo();
     else
         m_history->undo();
-    if (step->refusal().kind == Failure::Conflict)
+    if (step->refusal().kind == Failure::Conflict) {
+        // The list still shows the recipe as it was before the other program's change.
+        emit recipesChanged(step->recipe().id);
         m_desktop.message(tr("\"%1\" was changed or deleted by another program meanwhile. Nothing was changed.")
                               .arg(step->recipe().name));
-    else
+    } else {
         m_reporter.tell(back ? tr("The change could not be undone: %1") : tr("The change could not be redone: %1"),
                         step->refusal());
+    }
 }

@@ -42,8 +42,8 @@ public:
     void clear();
 
 signals:
-    // A change to the recipe was stored: it is no longer as listed. 0 when the change could not
-    // tell which recipe it made.
+    // A change to the recipe was stored, ours or, when it refused a step, another program's: it is
+    // no longer as listed. 0 when the change could not tell which recipe it made.
     void recipesChanged(qint64 id);
     // A step was taken back or made again: the recipe as it is now, or as it was when the step removed it.
     void changeApplied(const Recipe &recipe);

@@ -69,6 +69,18 @@ void make(MainWindowFixture &fixture, Change change, const QString &newName)
     QCOMPARE(fixture.desktop.messages, QStringList());
 }
 
+// "name|id" of each recipe a full read lists under the category shown, as the list shows them.
+QStringList fullRead(const MainWindowFixture &fixture)
+{
+    QStringList rows;
+    for (const QVariantList &row : SqliteFixture::rows(fixture.file(),
+                                                       QStringLiteral("SELECT CAST(name AS TEXT), id FROM Items WHERE "
+                                                                      "category='%1' ORDER BY id")
+                                                           .arg(fixture.categories()->currentText())))
+        rows << row[0].toString() + QLatin1Char('|') + row[1].toString();
+    return rows;
+}
+
 QString selectedName(const MainWindowFixture &fixture)
 {
     const int row = fixture.selectedRow();
@@ -239,6 +251,8 @@ void UndoRedoTest::undoAfterAnotherProgram()
     QCOMPARE(fixture.action("EditUndo")->text(), caption);
     QVERIFY(fixture.action("EditUndo")->isEnabled());
     QVERIFY(!fixture.action("EditRedo")->isEnabled());
+    // What the other program did to the recipe is what the list shows now.
+    QCOMPARE(fixture.listed(), fullRead(fixture));
 }
 
 void UndoRedoTest::refusedChangeLeavesTheHistory_data()
