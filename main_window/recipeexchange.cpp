@@ -8,6 +8,7 @@
 #include "store/recipestore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -45,11 +46,12 @@ void RecipeExchange::exportRecipes()
     const std::optional<QString> file = m_desktop.saveFileName(recipeFileFilter(), QStringLiteral("recipes.json"));
     if (!file)
         return;
-    // Written as read, beside the file, and put in its place only once whole.
+    // Written as read, beside the file, and put in its place only once whole. Never in place, in
+    // a folder that takes no new file: a disk that fills up or a server that goes away halfway
+    // would leave neither the earlier file nor this one.
     QSaveFile out(*file);
-    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly)) {
-        tellRecipesNotWritten(*file);
+        tellRecipesNotWritten(*file, out.errorString());
         return;
     }
     RecipeFile::Writer writer(out);
@@ -59,12 +61,12 @@ void RecipeExchange::exportRecipes()
         return;
     }
     if (!writer.finish() || !commitWhole(out))
-        tellRecipesNotWritten(*file);
+        tellRecipesNotWritten(*file, out.errorString());
 }
 
-void RecipeExchange::tellRecipesNotWritten(const QString &file)
+void RecipeExchange::tellRecipesNotWritten(const QString &file, const QString &reason)
 {
-    m_desktop.message(tr("The recipes could not be written to %1").arg(file));
+    m_desktop.message(tr("The recipes could not be written to %1: %2").arg(file, reason));
 }
 
 void RecipeExchange::importRecipes()
@@ -74,6 +76,12 @@ void RecipeExchange::importRecipes()
     const std::optional<QString> file = m_desktop.openFileName(recipeFileFilter());
     if (!file)
         return;
+    // A pipe would keep the window waiting for a writer, and a device may never end.
+    if (QFileInfo(*file).exists() && !QFileInfo(*file).isFile()) {
+        m_desktop.message(tr("The file could not be read: %1")
+                              .arg(tr("it is not a file of its own but a folder, a device or a pipe.")));
+        return;
+    }
     QFile in(*file);
     if (!in.open(QIODevice::ReadOnly)) {
         m_desktop.message(tr("The file could not be read: %1").arg(in.errorString()));

@@ -38,7 +38,7 @@ signals:
 private:
     // Every recipe, category by category and by name; nothing, after telling the user, on failure.
     std::optional<QList<Recipe>> readAllRecipes();
-    void tellRecipesNotWritten(const QString &file);
+    void tellRecipesNotWritten(const QString &file, const QString &reason);
     void tellBookNotWritten(const QString &file, const QString &reason);
 
     RecipeStore &m_store;

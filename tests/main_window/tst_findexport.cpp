@@ -6,6 +6,7 @@
 #include "support/filebytes.h"
 #include "support/filesizelimit.h"
 #include "support/keyboardaccess.h"
+#include "support/lockedfolder.h"
 #include "support/modaldriver.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <optional>
 
 // The commands of the menus that reach beyond one recipe: find, duplicate, export and import,
 // the recipe book.
@@ -44,6 +47,10 @@ private slots:
     void exportsTheRecipeBook();
     void bookOnAFullDiskKeepsTheEarlierFile_data();
     void bookOnAFullDiskKeepsTheEarlierFile();
+    void recipesThatCannotBeWrittenKeepTheEarlierFile_data();
+    void recipesThatCannotBeWrittenKeepTheEarlierFile();
+    void importOfWhatIsNoFileSaysSo_data();
+    void importOfWhatIsNoFileSaysSo();
 
 private:
     FindWindow *openFindWindow();
@@ -336,7 +343,8 @@ void FindExportTest::exportAndImportTheRecipes()
     const QString nowhere = f->home.path() + QStringLiteral("/missing/recipes.json");
     f->desktop.saveAnswers << nowhere;
     f->action("FileExportRecipes")->trigger();
-    QCOMPARE(f->desktop.messages, QStringList{"The recipes could not be written to " + nowhere});
+    QCOMPARE(f->desktop.messages,
+             QStringList{"The recipes could not be written to " + nowhere + ": No such file or directory"});
     f->desktop.messages.clear();
 
     const QList<QVariantList> before = f->items();
@@ -433,6 +441,66 @@ void FindExportTest::bookOnAFullDiskKeepsTheEarlierFile()
     QCOMPARE(f->desktop.messages, QStringList{"The recipe book could not be written to " + pdf + ": File too large"});
     QCOMPARE(fileBytes(pdf), earlier);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"book.pdf"});
+}
+
+void FindExportTest::recipesThatCannotBeWrittenKeepTheEarlierFile_data()
+{
+    QTest::addColumn<bool>("folderLocked"); // nobody may create a file beside the earlier one
+    QTest::addColumn<rlim_t>("diskRoom");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << false << rlim_t(10) << "File too large";
+    QTest::newRow("folder nobody may write in") << true << RLIM_INFINITY << "Permission denied";
+    QTest::newRow("folder nobody may write in, disk full") << true << rlim_t(10) << "Permission denied";
+}
+
+void FindExportTest::recipesThatCannotBeWrittenKeepTheEarlierFile()
+{
+    QFETCH(bool, folderLocked);
+    QFETCH(rlim_t, diskRoom);
+    QFETCH(QString, reason);
+    const QString folder = f->home.path() + QStringLiteral("/exports");
+    const QString file = folder + QStringLiteral("/recipes.json");
+    const QByteArray earlier("{\"format\": \"brewlio-recipes\", \"version\": 1, \"recipes\": []}\n");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFileBytes(file, earlier));
+    f->desktop.saveAnswers << file;
+    {
+        std::optional<LockedFolder> locked;
+        if (folderLocked) {
+            locked.emplace(folder);
+            QVERIFY(locked->locked());
+        }
+        const FileSizeLimit fullDisk(diskRoom);
+        f->action("FileExportRecipes")->trigger();
+    }
+    QCOMPARE(f->desktop.messages, QStringList{"The recipes could not be written to " + file + ": " + reason});
+    QCOMPARE(fileBytes(file), earlier);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"recipes.json"});
+}
+
+void FindExportTest::importOfWhatIsNoFileSaysSo_data()
+{
+    QTest::addColumn<QString>("made"); // how the thing to import is made
+    QTest::newRow("folder") << "mkdir";
+    QTest::newRow("named pipe nobody writes to") << "mkfifo";
+    QTest::newRow("device without end") << "/dev/zero";
+}
+
+void FindExportTest::importOfWhatIsNoFileSaysSo()
+{
+    QFETCH(QString, made);
+    QString chosen = f->home.path() + QStringLiteral("/recipes.json");
+    if (made.startsWith(QLatin1Char('/')))
+        chosen = made;
+    else
+        QCOMPARE(QProcess::execute(made, {chosen}), 0);
+    const QList<QVariantList> before = f->items();
+    f->desktop.openAnswers << chosen;
+    f->action("FileImportRecipes")->trigger();
+    QCOMPARE(f->desktop.messages,
+             QStringList{"The file could not be read: it is not a file of its own but a folder, a device or a pipe."});
+    QCOMPARE(f->items(), before);
 }
 
 QTEST_MAIN(FindExportTest)
