@@ -60,7 +60,7 @@ MainWindow::MainWindow(RecipeStore &store, Desktop &desktop, RecipeBackups *back
     content->setFixedSize(800, 500);
     setCentralWidget(content);
     m_exchange = new RecipeExchange(m_store, m_desktop, *m_reporter, std::move(localBook), this);
-    connect(m_exchange, &RecipeExchange::recipesAdded, this, &MainWindow::reloadRecipeList);
+    connect(m_exchange, &RecipeExchange::recipesAdded, this, &MainWindow::followStoreChanges);
     connect(m_reporter, &FailureReporter::restoreChosen, this, &MainWindow::restoreBackup);
     connect(m_editing, &RecipeEditing::recipesChanged, this, &MainWindow::followChange);
     connect(m_editing, &RecipeEditing::changeApplied, this, &MainWindow::showRecipe);

@@ -34,8 +34,9 @@ public:
     ~MainWindow() override;
 
     void reloadRecipeList();
-    // After another program changed the recipes: the list as it is now, with the selected recipe
-    // still selected and the list where it was scrolled to, while that recipe exists.
+    // After another program changed the recipes, or an import added many: the list as it is now,
+    // with the selected recipe still selected and the list where it was scrolled to, while that
+    // recipe exists.
     void followStoreChanges();
     // After a change of ours to the recipe: its row as it is now; 0 for a recipe not known.
     void followChange(qint64 id);

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <optional>
@@ -44,6 +46,7 @@ private slots:
     void recipeMenuCommandsNeedASelection();
     void exportAndImportTheRecipes();
     void importOfABadFileChangesNothing();
+    void importKeepsTheListWhereItWas();
     void exportsTheRecipeBook();
     void bookOnAFullDiskKeepsTheEarlierFile_data();
     void bookOnAFullDiskKeepsTheEarlierFile();
@@ -385,6 +388,34 @@ void FindExportTest::importOfABadFileChangesNothing()
     f->action("FileImportRecipes")->trigger(); // cancelled
     QCOMPARE(f->desktop.messages.size(), 1);
     QCOMPARE(f->items(), before);
+}
+
+// The recipes an import adds come into the list as any change of ours does: the list stays where it
+// was scrolled to, with its selection, and reads no more than it had.
+void FindExportTest::importKeepsTheListWhereItWas()
+{
+    QVERIFY(SqliteFixture::exec(f->file(),
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n"
+                                               " WHERE i < 2000) INSERT INTO Items(id,category,name) SELECT i,"
+                                               "'Non-Alcoholic','Recipe '||i FROM n")));
+    f->window->reloadRecipeList();
+    QVERIFY(writeFileBytes(exportFile(), R"({"format": "brewlio-recipes", "version": 1, "recipes": [
+        {"category": "Non-Alcoholic", "name": "Imported", "yield": "1", "ingredients": "", "preparation": ""}]})"));
+    QTreeView *list = f->list();
+    list->scrollTo(f->model()->index(100), QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY(list->verticalScrollBar()->value() > 0);
+    const int scrolled = list->verticalScrollBar()->value();
+    const int rows = f->model()->rowCount();
+    QVERIFY(f->clickRow(list->indexAt(QPoint(5, 5)).row() + 1));
+    const qint64 selected = f->window->selectedRecipeId();
+    QSignalSpy resets(f->model(), &QAbstractItemModel::modelReset);
+    f->desktop.openAnswers << exportFile();
+    f->action("FileImportRecipes")->trigger();
+    QCOMPARE(f->desktop.messages, QStringList{"1 recipes imported, 0 already present"});
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(f->model()->rowCount(), rows);
+    QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(f->window->selectedRecipeId(), selected);
 }
 
 void FindExportTest::exportsTheRecipeBook()
