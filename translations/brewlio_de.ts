@@ -724,10 +724,6 @@ https://brewlio.example.org</translation>
         <translation>Die Rezepte konnten nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <source>The recipes could not be written to %1</source>
-        <translation>Die Rezepte konnten nicht in %1 gespeichert werden</translation>
-    </message>
-    <message>
         <source>The file could not be read: %1</source>
         <translation>Die Datei konnte nicht gelesen werden: %1</translation>
     </message>
@@ -750,6 +746,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>Brewlio recipes (*.json)</source>
         <translation>Brewlio-Rezepte (*.json)</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1: %2</source>
+        <translation>Die Rezepte konnten nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>it is not a file of its own but a folder, a device or a pipe.</source>
+        <translation>es ist keine eigene Datei, sondern ein Ordner, ein Gerät oder eine Pipe.</translation>
     </message>
 </context>
 <context>

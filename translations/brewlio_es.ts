@@ -724,10 +724,6 @@ https://brewlio.example.org</translation>
         <translation>No se pudieron leer las recetas: %1</translation>
     </message>
     <message>
-        <source>The recipes could not be written to %1</source>
-        <translation>No se pudieron escribir las recetas en %1</translation>
-    </message>
-    <message>
         <source>The file could not be read: %1</source>
         <translation>No se pudo leer el archivo: %1</translation>
     </message>
@@ -750,6 +746,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>Brewlio recipes (*.json)</source>
         <translation>Recetas de Brewlio (*.json)</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1: %2</source>
+        <translation>No se pudieron escribir las recetas en %1: %2</translation>
+    </message>
+    <message>
+        <source>it is not a file of its own but a folder, a device or a pipe.</source>
+        <translation>no es un archivo propiamente dicho, sino una carpeta, un dispositivo o una tubería.</translation>
     </message>
 </context>
 <context>

@@ -724,10 +724,6 @@ https://brewlio.example.org</translation>
         <translation>Impossible de lire les recettes&#xa0;: %1</translation>
     </message>
     <message>
-        <source>The recipes could not be written to %1</source>
-        <translation>Impossible d’écrire les recettes dans %1</translation>
-    </message>
-    <message>
         <source>The file could not be read: %1</source>
         <translation>Impossible de lire le fichier&#xa0;: %1</translation>
     </message>
@@ -750,6 +746,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>Brewlio recipes (*.json)</source>
         <translation>Recettes Brewlio (*.json)</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1: %2</source>
+        <translation>Impossible d’écrire les recettes dans %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>it is not a file of its own but a folder, a device or a pipe.</source>
+        <translation>ce n’est pas un fichier à part entière, mais un dossier, un périphérique ou un tube.</translation>
     </message>
 </context>
 <context>

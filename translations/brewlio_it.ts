@@ -724,10 +724,6 @@ https://brewlio.example.org</translation>
         <translation>Impossibile leggere le ricette: %1</translation>
     </message>
     <message>
-        <source>The recipes could not be written to %1</source>
-        <translation>Impossibile scrivere le ricette in %1</translation>
-    </message>
-    <message>
         <source>The file could not be read: %1</source>
         <translation>Impossibile leggere il file: %1</translation>
     </message>
@@ -750,6 +746,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>Brewlio recipes (*.json)</source>
         <translation>Ricette di Brewlio (*.json)</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1: %2</source>
+        <translation>Impossibile scrivere le ricette in %1: %2</translation>
+    </message>
+    <message>
+        <source>it is not a file of its own but a folder, a device or a pipe.</source>
+        <translation>non è un file vero e proprio, ma una cartella, un dispositivo o una pipe.</translation>
     </message>
 </context>
 <context>

@@ -724,10 +724,6 @@ https://brewlio.example.org</translation>
         <translation>Não foi possível ler as receitas: %1</translation>
     </message>
     <message>
-        <source>The recipes could not be written to %1</source>
-        <translation>Não foi possível gravar as receitas em %1</translation>
-    </message>
-    <message>
         <source>The file could not be read: %1</source>
         <translation>Não foi possível ler o arquivo: %1</translation>
     </message>
@@ -750,6 +746,14 @@ https://brewlio.example.org</translation>
     <message>
         <source>Brewlio recipes (*.json)</source>
         <translation>Receitas do Brewlio (*.json)</translation>
+    </message>
+    <message>
+        <source>The recipes could not be written to %1: %2</source>
+        <translation>Não foi possível gravar as receitas em %1: %2</translation>
+    </message>
+    <message>
+        <source>it is not a file of its own but a folder, a device or a pipe.</source>
+        <translation>não é um arquivo propriamente dito, mas uma pasta, um dispositivo ou um pipe.</translation>
     </message>
 </context>
 <context>
