@@ -83,6 +83,14 @@ RecipeFile::Reading failed(const QString &error)
     return {{}, error};
 }
 
+// JSON's first two characters are ASCII: in UTF-16 or UTF-32 one of the first two bytes is NUL, but
+// after a byte order mark.
+bool isUtf16Or32(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")
+        || (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'));
+}
+
 RecipeFile::Reading notJson(const QByteArray &bytes, const QJsonParseError &error)
 {
     // A file cut short fails where its bytes end.
@@ -133,6 +141,8 @@ bool Writer::put(std::string_view bytes)
 
 Reading read(QByteArray bytes)
 {
+    if (isUtf16Or32(bytes))
+        return failed(tr("The file is in UTF-16 or UTF-32; recipe files are in UTF-8."));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)

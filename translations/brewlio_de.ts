@@ -798,6 +798,10 @@ https://brewlio.example.org</translation>
         <source>Recipe %1: the field &quot;%2&quot; holds half of a surrogate pair (a lone \u escape), which is no character.</source>
         <translation>Rezept %1: Das Feld &quot;%2&quot; enthält die Hälfte eines Surrogatpaars (ein einzelnes \u-Escape), also kein Zeichen.</translation>
     </message>
+    <message>
+        <source>The file is in UTF-16 or UTF-32; recipe files are in UTF-8.</source>
+        <translation>Die Datei ist in UTF-16 oder UTF-32 gespeichert; Rezeptdateien sind in UTF-8.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeListModel</name>

@@ -798,6 +798,10 @@ https://brewlio.example.org</translation>
         <source>Recipe %1: the field &quot;%2&quot; holds half of a surrogate pair (a lone \u escape), which is no character.</source>
         <translation>Receta %1: el campo &quot;%2&quot; contiene la mitad de un par sustituto (un escape \u suelto), que no es ningún carácter.</translation>
     </message>
+    <message>
+        <source>The file is in UTF-16 or UTF-32; recipe files are in UTF-8.</source>
+        <translation>El archivo está en UTF-16 o UTF-32; los archivos de recetas están en UTF-8.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeListModel</name>

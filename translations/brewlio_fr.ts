@@ -798,6 +798,10 @@ https://brewlio.example.org</translation>
         <source>Recipe %1: the field &quot;%2&quot; holds half of a surrogate pair (a lone \u escape), which is no character.</source>
         <translation>Recette %1&#xa0;: le champ &quot;%2&quot; contient la moitié d’une paire de substitution (un échappement \u isolé), qui n’est pas un caractère.</translation>
     </message>
+    <message>
+        <source>The file is in UTF-16 or UTF-32; recipe files are in UTF-8.</source>
+        <translation>Le fichier est en UTF-16 ou UTF-32&#xa0;; les fichiers de recettes sont en UTF-8.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeListModel</name>

@@ -798,6 +798,10 @@ https://brewlio.example.org</translation>
         <source>Recipe %1: the field &quot;%2&quot; holds half of a surrogate pair (a lone \u escape), which is no character.</source>
         <translation>Ricetta %1: il campo &quot;%2&quot; contiene metà di una coppia surrogata (un escape \u isolato), che non è un carattere.</translation>
     </message>
+    <message>
+        <source>The file is in UTF-16 or UTF-32; recipe files are in UTF-8.</source>
+        <translation>Il file è in UTF-16 o UTF-32; i file di ricette sono in UTF-8.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeListModel</name>

@@ -798,6 +798,10 @@ https://brewlio.example.org</translation>
         <source>Recipe %1: the field &quot;%2&quot; holds half of a surrogate pair (a lone \u escape), which is no character.</source>
         <translation>Receita %1: o campo &quot;%2&quot; contém metade de um par substituto (um escape \u isolado), que não é um caractere.</translation>
     </message>
+    <message>
+        <source>The file is in UTF-16 or UTF-32; recipe files are in UTF-8.</source>
+        <translation>O arquivo está em UTF-16 ou UTF-32; os arquivos de receitas estão em UTF-8.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeListModel</name>

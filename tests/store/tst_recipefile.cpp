@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +96,15 @@ void RecipeFileTest::refusesBadFiles_data()
     QTest::newRow("cut before the end") << good.chopped(2) << "truncated";
     QTest::newRow("cut after spaces") << good.chopped(1) + "\n\n"
                                       << "truncated";
+    // Saved as "Unicode" by an editor: JSON still, in an encoding recipe files are not written in.
+    const auto encoded = [&good](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Stateless);
+        return QByteArray(encoder.encode(QString::fromUtf8(good)));
+    };
+    const QString notUtf8 = QStringLiteral("The file is in UTF-16 or UTF-32; recipe files are in UTF-8.");
+    QTest::newRow("UTF-16 with its mark") << encoded(QStringConverter::Utf16LE, true) << notUtf8;
+    QTest::newRow("UTF-16 big-endian without a mark") << encoded(QStringConverter::Utf16BE, false) << notUtf8;
+    QTest::newRow("UTF-32 without a mark") << encoded(QStringConverter::Utf32LE, false) << notUtf8;
     QTest::newRow("a list") << QByteArray("[]") << "\"format\" is not \"brewlio-recipes\"";
     QTest::newRow("no format") << fileWith(Espresso, R"("version": 1)") << "\"format\" is not \"brewlio-recipes\"";
     QTest::newRow("other format") << fileWith(Espresso, R"("format": "recipes", "version": 1)")
