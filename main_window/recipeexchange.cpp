@@ -77,7 +77,7 @@ void RecipeExchange::importRecipes()
     if (!file)
         return;
     // A pipe would keep the window waiting for a writer, and a device may never end.
-    if (QFileInfo(*file).exists() && !QFileInfo(*file).isFile()) {
+    if (const QFileInfo chosen(*file); chosen.exists() && !chosen.isFile()) {
         m_desktop.message(tr("The file could not be read: %1")
                               .arg(tr("it is not a file of its own but a folder, a device or a pipe.")));
         return;
