@@ -20,6 +20,13 @@ QString recipeFileFilter()
     return RecipeExchange::tr("Brewlio recipes (*.json)");
 }
 
+// Why an export does not take the place of the book's own file: the store would go on writing
+// every later change into a file that is no longer there.
+QString bookItself()
+{
+    return RecipeExchange::tr("it is the file of the recipe book itself.");
+}
+
 } // namespace
 
 RecipeExchange::RecipeExchange(RecipeStore &store, Desktop &desktop, FailureReporter &reporter, LocalBook localBook,
@@ -46,6 +53,10 @@ void RecipeExchange::exportRecipes()
     const std::optional<QString> file = m_desktop.saveFileName(recipeFileFilter(), QStringLiteral("recipes.json"));
     if (!file)
         return;
+    if (m_store.isKeptIn(*file)) {
+        tellRecipesNotWritten(*file, bookItself());
+        return;
+    }
     // Written as read, beside the file, and put in its place only once whole. Never in place, in
     // a folder that takes no new file: a disk that fills up or a server that goes away halfway
     // would leave neither the earlier file nor this one.
@@ -108,6 +119,10 @@ void RecipeExchange::exportRecipeBook()
     const std::optional<QString> file = m_desktop.saveFileName(tr("PDF (*.pdf)"), QStringLiteral("recipe-book.pdf"));
     if (!file)
         return;
+    if (m_store.isKeptIn(*file)) {
+        tellBookNotWritten(*file, bookItself());
+        return;
+    }
     const std::optional<QList<Recipe>> recipes = readAllRecipes();
     if (!recipes)
         return;

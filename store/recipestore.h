@@ -99,6 +99,9 @@ public:
 
     // A book on a server that other programs share, rather than this computer's file.
     virtual bool isShared() const { return false; }
+    // Whether the book is kept in that file, named by any path that leads to it; a shared book is
+    // kept in none.
+    virtual bool isKeptIn(const QString &) const { return false; }
     // The book's user may read the recipes but neither add, change nor delete any, as the book
     // told when last connected; each change it is asked for is still refused with its reason.
     virtual bool isReadOnly() const { return false; }

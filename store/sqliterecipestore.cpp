@@ -607,6 +607,12 @@ Outcome<void> SqliteRecipeStore::list(const QString &category, std::optional<qin
     return {};
 }
 
+bool SqliteRecipeStore::isKeptIn(const QString &file) const
+{
+    const QString kept = QFileInfo(m_file).canonicalFilePath();
+    return !kept.isEmpty() && QFileInfo(file).canonicalFilePath() == kept;
+}
+
 bool SqliteRecipeStore::othersChangedRecipes()
 {
     SqliteStatement version = m_db.prepare("PRAGMA data_version");

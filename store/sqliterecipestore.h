@@ -45,6 +45,7 @@ public:
     Outcome<void> listAllBytes(const RecipeBytesRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
     // PRAGMA data_version: counts only the commits of other connections.
+    bool isKeptIn(const QString &file) const override;
     bool othersChangedRecipes() override;
     Outcome<StoredRow> snapshot(qint64 id) override;
     Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;

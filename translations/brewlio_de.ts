@@ -755,6 +755,10 @@ https://brewlio.example.org</translation>
         <source>it is not a file of its own but a folder, a device or a pipe.</source>
         <translation>es ist keine eigene Datei, sondern ein Ordner, ein Gerät oder eine Pipe.</translation>
     </message>
+    <message>
+        <source>it is the file of the recipe book itself.</source>
+        <translation>es ist die Datei des Rezeptbuchs selbst.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeFile</name>

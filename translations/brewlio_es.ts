@@ -755,6 +755,10 @@ https://brewlio.example.org</translation>
         <source>it is not a file of its own but a folder, a device or a pipe.</source>
         <translation>no es un archivo propiamente dicho, sino una carpeta, un dispositivo o una tubería.</translation>
     </message>
+    <message>
+        <source>it is the file of the recipe book itself.</source>
+        <translation>es el archivo del propio libro de recetas.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeFile</name>

@@ -755,6 +755,10 @@ https://brewlio.example.org</translation>
         <source>it is not a file of its own but a folder, a device or a pipe.</source>
         <translation>ce n’est pas un fichier à part entière, mais un dossier, un périphérique ou un tube.</translation>
     </message>
+    <message>
+        <source>it is the file of the recipe book itself.</source>
+        <translation>c’est le fichier du livre de recettes lui-même.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeFile</name>

@@ -755,6 +755,10 @@ https://brewlio.example.org</translation>
         <source>it is not a file of its own but a folder, a device or a pipe.</source>
         <translation>non è un file vero e proprio, ma una cartella, un dispositivo o una pipe.</translation>
     </message>
+    <message>
+        <source>it is the file of the recipe book itself.</source>
+        <translation>è il file del libro delle ricette stesso.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeFile</name>

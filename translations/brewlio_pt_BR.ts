@@ -755,6 +755,10 @@ https://brewlio.example.org</translation>
         <source>it is not a file of its own but a folder, a device or a pipe.</source>
         <translation>não é um arquivo propriamente dito, mas uma pasta, um dispositivo ou um pipe.</translation>
     </message>
+    <message>
+        <source>it is the file of the recipe book itself.</source>
+        <translation>é o próprio arquivo do livro de receitas.</translation>
+    </message>
 </context>
 <context>
     <name>RecipeFile</name>

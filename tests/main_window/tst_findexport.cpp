@@ -52,6 +52,8 @@ private slots:
     void bookOnAFullDiskKeepsTheEarlierFile();
     void recipesThatCannotBeWrittenKeepTheEarlierFile_data();
     void recipesThatCannotBeWrittenKeepTheEarlierFile();
+    void exportOverTheBookItselfIsRefused_data();
+    void exportOverTheBookItselfIsRefused();
     void importOfWhatIsNoFileSaysSo_data();
     void importOfWhatIsNoFileSaysSo();
 
@@ -508,6 +510,40 @@ void FindExportTest::recipesThatCannotBeWrittenKeepTheEarlierFile()
     QCOMPARE(fileBytes(file), earlier);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"recipes.json"});
+}
+
+void FindExportTest::exportOverTheBookItselfIsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("throughLink"); // the file is chosen by a link to it
+    QTest::newRow("recipes") << "FileExportRecipes"
+                             << "The recipes could not be written to %1: %2" << false;
+    QTest::newRow("recipes, by a link") << "FileExportRecipes"
+                                        << "The recipes could not be written to %1: %2" << true;
+    QTest::newRow("recipe book") << "FileExportBook"
+                                 << "The recipe book could not be written to %1: %2" << false;
+}
+
+// Put in the place of the book's file, the export would leave the store writing every later change
+// into a file that is no longer there.
+void FindExportTest::exportOverTheBookItselfIsRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QFETCH(bool, throughLink);
+    QString chosen = f->file();
+    if (throughLink) {
+        chosen = f->home.path() + QStringLiteral("/recipes.json");
+        QVERIFY(QFile::link(f->file(), chosen));
+    }
+    const QByteArray book = fileBytes(f->file());
+    f->desktop.saveAnswers << chosen;
+    f->action(command.toLatin1().constData())->trigger();
+    QCOMPARE(f->desktop.messages, QStringList{message.arg(chosen, "it is the file of the recipe book itself.")});
+    QCOMPARE(fileBytes(f->file()), book);
+    QVERIFY(f->store->add(Recipe{0, QStringLiteral("Alcoholic"), QStringLiteral("Later"), {}, {}, {}}));
+    QCOMPARE(SqliteFixture::rows(f->file(), QStringLiteral("SELECT count(*) FROM Items")).value(0).value(0), 4);
 }
 
 void FindExportTest::importOfWhatIsNoFileSaysSo_data()
