@@ -20,8 +20,7 @@ QString recipeFileFilter()
     return RecipeExchange::tr("Brewlio recipes (*.json)");
 }
 
-// Why an export does not take the place of the book's own file: the store would go on writing
-// every later change into a file that is no longer there.
+// Why an export does not take the place of the book's own file: every recipe would go with it.
 QString bookItself()
 {
     return RecipeExchange::tr("it is the file of the recipe book itself.");

@@ -525,8 +525,8 @@ void FindExportTest::exportOverTheBookItselfIsRefused_data()
                                  << "The recipe book could not be written to %1: %2" << false;
 }
 
-// Put in the place of the book's file, the export would leave the store writing every later change
-// into a file that is no longer there.
+// Put in the place of the book's file, the export would take every recipe with it, and the store
+// could store no later change.
 void FindExportTest::exportOverTheBookItselfIsRefused()
 {
     QFETCH(QString, command);
