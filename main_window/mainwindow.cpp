@@ -446,7 +446,8 @@ void MainWindow::viewRecipe()
         m_reporter->tell(tr("The recipe could not be edited: %1"), recipe.failure());
         return;
     }
-    RecipeViewDialog window(*recipe, m_desktop, this);
+    RecipeViewDialog window(
+        *recipe, m_desktop, [this](const QString &file) { return m_store.isKeptIn(file); }, this);
     window.exec();
 }
 

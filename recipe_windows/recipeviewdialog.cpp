@@ -18,8 +18,8 @@ using Controls::label;
 using Controls::lineField;
 using Controls::place;
 
-RecipeViewDialog::RecipeViewDialog(const Recipe &recipe, Desktop &desktop, QWidget *parent)
-    : RecipeDialog(parent), m_desktop(desktop), m_recipe(recipe)
+RecipeViewDialog::RecipeViewDialog(const Recipe &recipe, Desktop &desktop, BookFile isBookFile, QWidget *parent)
+    : RecipeDialog(parent), m_desktop(desktop), m_isBookFile(std::move(isBookFile)), m_recipe(recipe)
 {
     setObjectName(QStringLiteral("viewWindow"));
     setWindowTitle(tr("Mokkaroo - View Recipe"));
@@ -89,7 +89,7 @@ void RecipeViewDialog::saveAsText()
 {
     const QString text = shownText();
     const std::optional<QString> file = m_desktop.saveFileName(tr("Text (*.txt)"), QStringLiteral("Untitled.txt"));
-    if (file && !saveRecipeText(*file, text))
+    if (file && ((m_isBookFile && m_isBookFile(*file)) || !saveRecipeText(*file, text)))
         m_desktop.message(tr("Save failed"));
 }
 

@@ -2,6 +2,8 @@
 
 #include "recipe_windows/recipedialog.h"
 
+#include <functional>
+
 class Desktop;
 class QPushButton;
 
@@ -10,7 +12,10 @@ class RecipeViewDialog : public RecipeDialog
 {
     Q_OBJECT
 public:
-    RecipeViewDialog(const Recipe &recipe, Desktop &desktop, QWidget *parent = nullptr);
+    // isBookFile tells the recipe book's own file, which a saved text must never take the place of.
+    using BookFile = std::function<bool(const QString &file)>;
+
+    RecipeViewDialog(const Recipe &recipe, Desktop &desktop, BookFile isBookFile = {}, QWidget *parent = nullptr);
 
     void saveAsText();
     void print();
@@ -24,6 +29,7 @@ private:
     QString shownText() const;
 
     Desktop &m_desktop;
+    BookFile m_isBookFile;
     Recipe m_recipe;
     QPushButton *m_closeButton = nullptr;
     QPushButton *m_saveAsTextButton = nullptr;

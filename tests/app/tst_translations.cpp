@@ -251,7 +251,7 @@ void TranslationsTest::windowsFit()
     Recipe recipe;
     recipe.category = RecipeCategories.at(1);
     RecipeEditDialog edit(recipe, fixture.window.get());
-    RecipeViewDialog view(recipe, fixture.desktop, fixture.window.get());
+    RecipeViewDialog view(recipe, fixture.desktop, {}, fixture.window.get());
     fixture.action("EditFind")->trigger();
     QWidget *find = child<QWidget>(fixture.window.get(), "findWindow");
     RecipeBookDialog book(QString(), fixture.desktop, fixture.window.get());

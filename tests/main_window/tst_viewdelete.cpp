@@ -22,6 +22,7 @@ private slots:
     void viewShowsTheStoredRecipe_data();
     void viewShowsTheStoredRecipe();
     void viewingTwiceStartsEmpty();
+    void savedTextNeverTakesTheBooksPlace();
     void otherProgramsCanWriteWhileViewing();
     void recipeThatCannotBeFound_data();
     void recipeThatCannotBeFound();
@@ -146,6 +147,21 @@ void ViewDeleteTest::viewingTwiceStartsEmpty()
     QStringList second;
     QCOMPARE(view(fixture, "|2", readAndClose(second)), 1);
     QCOMPARE(second, QStringList({"", "", "", ""}));
+}
+
+// A text in the place of the book's file would take every recipe with it.
+void ViewDeleteTest::savedTextNeverTakesTheBooksPlace()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.makeDatabase());
+    QVERIFY(addRecipe(fixture.file(), 1, {"Latte", "2", "Milk", "Steam"}));
+    QVERIFY(fixture.open());
+    const QByteArray book = fileBytes(fixture.file());
+    fixture.desktop.saveAnswers << fixture.file();
+    QStringList shown;
+    QCOMPARE(view(fixture, "Latte|1", readAndClose(shown, [](RecipeViewDialog &view) { view.saveAsText(); })), 1);
+    QCOMPARE(fixture.desktop.messages, QStringList{"Save failed"});
+    QCOMPARE(fileBytes(fixture.file()), book);
 }
 
 void ViewDeleteTest::otherProgramsCanWriteWhileViewing()

@@ -77,7 +77,7 @@ void RecipeViewDialogTest::window()
     QWidget parent;
     parent.setGeometry(300, 270, 300, 300); // centring the view over it would keep it on the screen
     parent.show();
-    RecipeViewDialog view(Latte, desktop, &parent);
+    RecipeViewDialog view(Latte, desktop, {}, &parent);
     QCOMPARE(view.windowTitle(), QStringLiteral("Mokkaroo - View Recipe"));
     QVERIFY(!view.isVisible());
     QVERIFY(view.isModal());
