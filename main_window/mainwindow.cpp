@@ -583,8 +583,9 @@ void MainWindow::showHistoryWindow(Window *window)
         delete window;
         return;
     }
-    // Every change, and every step back and forth, is a new version.
+    // Every change, an import's too, and every step back and forth, is a new version.
     connect(m_editing, &RecipeEditing::recipesChanged, window, &Window::reload);
+    connect(m_exchange, &RecipeExchange::recipesAdded, window, &Window::reload);
     connect(m_editing, &RecipeEditing::changeApplied, window, &Window::reload);
     connect(this, &MainWindow::bookReplaced, window, &Window::reload);
     window->move(frameGeometry().center() - window->rect().center());

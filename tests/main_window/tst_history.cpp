@@ -2,6 +2,7 @@
 
 #include "main_window/deletedrecipeswindow.h"
 #include "main_window/historywindow.h"
+#include "support/filebytes.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@ private slots:
     void deletedRecipeComesBack_data();
     void deletedRecipeComesBack();
     void recipeBroughtBackElsewhereIsNotDoubled();
+    void recipeBroughtBackByAnImportIsNotDoubled();
     void readOnlyBookOffersNoRestore();
     void escapeClosesTheWindows_data();
     void escapeClosesTheWindows();
@@ -242,6 +244,28 @@ void HistoryTest::recipeBroughtBackElsewhereIsNotDoubled()
     const QList<QVariantList> back = exactItems(fixture);
     QTest::mouseClick(child<QPushButton>(window, "RestoreButton"), Qt::LeftButton);
     QCOMPARE(exactItems(fixture), back);
+    QCOMPARE(list->topLevelItemCount(), 0);
+}
+
+// An import is a change like any other: the recipes it brings back are no longer offered to restore.
+void HistoryTest::recipeBroughtBackByAnImportIsNotDoubled()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    fixture.categories()->setCurrentText(QStringLiteral("Non-Alcoholic"));
+    QVERIFY(fixture.clickRow(fixture.model()->row(2)));
+    fixture.window->deleteRecipe();
+    fixture.action("FileDeletedRecipes")->trigger();
+    auto *window = fixture.window->findChild<DeletedRecipesWindow *>(QStringLiteral("DeletedRecipesWindow"));
+    QVERIFY(window);
+    auto *list = child<QTreeWidget>(window, "DeletedList");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    const QString file = fixture.home.path() + QStringLiteral("/recipes.json");
+    QVERIFY(writeFileBytes(file, R"({"format": "brewlio-recipes", "version": 1, "recipes": [{"category":
+        "Non-Alcoholic", "name": "Latte", "yield": "1", "ingredients": "Milk", "preparation": "Steam."}]})"));
+    fixture.desktop.openAnswers << file;
+    fixture.action("FileImportRecipes")->trigger();
+    QCOMPARE(fixture.desktop.messages, QStringList{"1 recipes imported, 0 already present"});
     QCOMPARE(list->topLevelItemCount(), 0);
 }
 
