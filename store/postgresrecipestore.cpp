@@ -84,9 +84,11 @@ bool PostgresRecipeStore::ensureItemsTable()
 bool PostgresRecipeStore::readPrivileges()
 {
     // The right to change some of the columns is a right to change recipes: what it does not
-    // cover, the server refuses with its reason.
-    const std::optional<PgResult> granted
-        = m_db.run("SELECT has_any_column_privilege('items','INSERT,UPDATE') OR has_table_privilege('items','DELETE')");
+    // cover, the server refuses with its reason. A server that only follows another one, or a user
+    // whose transactions are all read-only, refuses every change whatever the rights say.
+    const std::optional<PgResult> granted = m_db.run(
+        "SELECT (has_any_column_privilege('items','INSERT,UPDATE') OR has_table_privilege('items','DELETE')) "
+        "AND pg_catalog.current_setting('transaction_read_only')='off'");
     if (!granted)
         return false;
     m_readOnly = granted->utf8(0, 0) != "t";
