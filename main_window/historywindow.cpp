@@ -138,15 +138,15 @@ bool HistoryWindow::reload()
     QList<RecipeVersion> versions;
     const Outcome<void> read
         = m_store.history(m_recipeId, [&versions](const RecipeVersion &version) { versions << version; });
-    if (!read) {
-        m_reporter.tell(tr("The history cannot be read: %1"), read.failure());
-        return false;
-    }
-    m_model->setVersions(std::move(versions));
+    // Versions read before the history became unreadable, or from a book replaced since, are
+    // no longer this book's: their numbers would name others.
+    m_model->setVersions(read ? std::move(versions) : QList<RecipeVersion>());
     // The newest, which is the recipe as it is now.
     m_versionList->setCurrentIndex(m_model->index(0, 0));
     showChosenVersion();
-    return true;
+    if (!read)
+        m_reporter.tell(tr("The history cannot be read: %1"), read.failure());
+    return bool(read);
 }
 
 void HistoryWindow::showChosenVersion()
