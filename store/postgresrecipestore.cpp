@@ -86,9 +86,11 @@ bool PostgresRecipeStore::readPrivileges()
     // The right to change some of the columns is a right to change recipes: what it does not
     // cover, the server refuses with its reason. A server that only follows another one, or a user
     // whose transactions are all read-only, refuses every change whatever the rights say.
-    const std::optional<PgResult> granted = m_db.run(
-        "SELECT (has_any_column_privilege('items','INSERT,UPDATE') OR has_table_privilege('items','DELETE')) "
-        "AND pg_catalog.current_setting('transaction_read_only')='off'");
+    // Qualified, so that no function or operator a till made takes their place.
+    const std::optional<PgResult> granted
+        = m_db.run("SELECT (pg_catalog.has_any_column_privilege('items','INSERT,UPDATE') "
+                   "OR pg_catalog.has_table_privilege('items','DELETE')) "
+                   "AND NOT pg_catalog.current_setting('transaction_read_only')::pg_catalog.bool");
     if (!granted)
         return false;
     m_readOnly = granted->utf8(0, 0) != "t";
