@@ -129,6 +129,10 @@ private:
     // succeeds or fails as it would in a book without history. write leaves rolling back to this.
     Outcome<void> writeSigned(const std::function<Outcome<void>()> &write);
     Outcome<qint64> insertSigned(const std::function<Outcome<void>()> &insert);
+    // An id above every one the table and its history have had; nothing, for the table to choose,
+    // when the history cannot tell or the ids are spent.
+    std::optional<qint64> unusedId();
+    static void bindId(SqliteStatement &statement, int parameter, std::optional<qint64> id);
     // Runs a statement of a write; its failure leaves rolling back to the caller.
     Outcome<void> runWrite(SqliteStatement &statement);
     // The quoted names of the table's columns that hold values of their own.

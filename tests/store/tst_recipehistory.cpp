@@ -29,6 +29,8 @@ private slots:
     void olderBookGainsItsHistory();
     void restoredVersionIsExactAndOneEdit_data() { StoreBackend::addKindRows(); }
     void restoredVersionIsExactAndOneEdit();
+    void newRecipeStartsAHistoryOfItsOwn_data();
+    void newRecipeStartsAHistoryOfItsOwn();
     void deletedRecipesLeaveThoseBroughtBack_data() { StoreBackend::addKindRows(); }
     void deletedRecipesLeaveThoseBroughtBack();
     void deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater_data();
@@ -206,6 +208,45 @@ void RecipeHistoryTest::restoredVersionIsExactAndOneEdit()
     QCOMPARE(versions[0].change, RecipeVersion::Edited);
     QCOMPARE(versions[0].who, ownName());
     QCOMPARE(versions[0].fields, (QList<int>{1, 2, 3}));
+}
+
+void RecipeHistoryTest::newRecipeStartsAHistoryOfItsOwn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (const char *way : {"add", "import", "copy of a stored row"})
+            QTest::newRow(qPrintable(kind + QStringLiteral(", ") + QLatin1String(way)))
+                << kind << QString::fromLatin1(way);
+    }
+}
+
+// The id of the newest recipe, deleted, is free again in the table; a recipe given it would list
+// the deleted one's versions as its own, and Restore This Version would put them in its place.
+void RecipeHistoryTest::newRecipeStartsAHistoryOfItsOwn()
+{
+    QFETCH(QString, way);
+    m_backend.reset();
+    QVERIFY(openStore());
+    const Outcome<qint64> kept = m_store->add(recipe(QStringLiteral("Kept")));
+    const Outcome<qint64> gone = m_store->add(recipe(QStringLiteral("Gone")));
+    QVERIFY(kept && gone);
+    const RecipeStore::StoredRow copied = rowOf(m_store->snapshot(*kept));
+    QVERIFY(copied);
+    QVERIFY(succeeded(m_store->remove(*gone)));
+    if (way == QLatin1String("add"))
+        QVERIFY(succeeded(m_store->add(recipe(QStringLiteral("New")))));
+    else if (way == QLatin1String("import"))
+        QVERIFY(succeeded(m_store->importRecipes({recipe(QStringLiteral("New"))})));
+    else
+        QVERIFY(succeeded(m_store->addStored(*copied)));
+    const QList<QStringList> added = m_backend->rows(QStringLiteral("SELECT id FROM Items WHERE id<>%1").arg(*kept));
+    QCOMPARE(added.size(), 1);
+    const qint64 id = added[0][0].toLongLong();
+    QVERIFY(id > *gone);
+    const QList<RecipeVersion> versions = versionsOf(id);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].change, RecipeVersion::Added);
 }
 
 void RecipeHistoryTest::deletedRecipesLeaveThoseBroughtBack()
