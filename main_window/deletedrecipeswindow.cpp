@@ -54,6 +54,19 @@ bool DeletedRecipesWindow::reload()
     return bool(deleted);
 }
 
+void DeletedRecipesWindow::follow()
+{
+    const int chosen = m_deletedList->currentIndex().row();
+    const qint64 version = chosen < 0 ? 0 : m_deleted[chosen].deletion.version;
+    if (!reload())
+        return;
+    const auto found = std::find_if(m_deleted.cbegin(), m_deleted.cend(), [version](const DeletedRecipe &recipe) {
+        return recipe.deletion.version == version;
+    });
+    if (found != m_deleted.cend())
+        m_deletedList->setCurrentItem(m_deletedList->topLevelItem(int(found - m_deleted.cbegin())));
+}
+
 void DeletedRecipesWindow::restoreChosenRecipe()
 {
     const QModelIndex chosen = m_deletedList->currentIndex();
