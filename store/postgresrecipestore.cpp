@@ -84,8 +84,8 @@ bool PostgresRecipeStore::ensureItemsTable()
 bool PostgresRecipeStore::readPrivileges()
 {
     // The right to change some of the columns is a right to change recipes: what it does not
-    // cover, the server refuses with its reason. A server that only follows another one, or a user
-    // whose transactions are all read-only, refuses every change whatever the rights say.
+    // cover, the server refuses with its reason. A user whose transactions are all read-only is
+    // refused every change whatever the rights say.
     // Qualified, so that no function or operator a till made takes their place.
     const std::optional<PgResult> granted
         = m_db.run("SELECT (pg_catalog.has_any_column_privilege('items','INSERT,UPDATE') "

@@ -124,7 +124,7 @@ void ReadOnlyBookTest::toldOnce_data()
 {
     QTest::addColumn<QString>("grant"); // "%1" stands for the book's database
     QTest::newRow("only SELECT granted") << GrantSelect;
-    // Every right, but each transaction read-only, as on a server that only follows another one.
+    // Every right, but each transaction read-only.
     QTest::newRow("read-only transactions")
         << GrantAll + QStringLiteral(";ALTER ROLE till IN DATABASE %1 SET default_transaction_read_only=on");
 }
