@@ -274,7 +274,10 @@ QString SqliteRecipeStore::loginName()
 {
     if (const passwd *user = getpwuid(geteuid()))
         return QString::fromLocal8Bit(user->pw_name);
-    return qEnvironmentVariable("USER");
+    // A user id without an account, as a container may run under, still tells Brewlio's own
+    // changes from another program's, which the history names by no one.
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QString::number(geteuid()) : user;
 }
 
 QString SqliteRecipeStore::defaultFile()

@@ -20,7 +20,7 @@ public:
     // login names who the history says made this store's changes.
     explicit SqliteRecipeStore(int busyTimeoutMs = DefaultBusyTimeoutMs, const QString &login = loginName());
 
-    // The name the desktop user logged in with.
+    // The name the desktop user logged in with; the user id's number when there is none.
     static QString loginName();
 
     // "coffee.rsd" in "db" in "brewlio" in the user's data folder (XDG_DATA_HOME).
