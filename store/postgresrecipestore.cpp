@@ -287,6 +287,11 @@ namespace {
 class PostgresStoredRecipe : public StoredRecipe
 {
 public:
+    // The server's JSON text of a row is the same for the same values.
+    bool sameRow(const StoredRecipe &other) const override
+    {
+        return row == static_cast<const PostgresStoredRecipe &>(other).row;
+    }
     QByteArray row;
 };
 
@@ -378,9 +383,7 @@ Outcome<void> PostgresRecipeStore::replace(const StoredRecipe *current, const St
     const Outcome<StoredRow> stored = readEdited(id);
     if (!stored && !stored.failedWith(Failure::NotFound))
         return stored.failure();
-    // The server's JSON text of a row is the same for the same values.
-    const bool unchanged
-        = from ? stored && static_cast<const PostgresStoredRecipe &>(**stored).row == from->row : !stored;
+    const bool unchanged = from ? stored && (*stored)->sameRow(*from) : !stored;
     if (!unchanged) {
         m_db.rollback();
         return Failure{Failure::Conflict, QString()};

@@ -167,6 +167,10 @@ private:
 class SqliteStoredRecipe : public StoredRecipe
 {
 public:
+    bool sameRow(const StoredRecipe &other) const override
+    {
+        return row == static_cast<const SqliteStoredRecipe &>(other).row;
+    }
     SqliteRow row;
 };
 

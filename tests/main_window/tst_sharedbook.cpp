@@ -53,6 +53,7 @@ private slots:
     void halfReadListFollowsOtherBars_data();
     void halfReadListFollowsOtherBars();
     void historyWindowsFollowOtherBars();
+    void restoringTheRecipeAsItIsChangesNothing();
     void twoWindowsOnOneBook();
     void editChangedElsewhere_data();
     void editChangedElsewhere();
@@ -257,6 +258,23 @@ void SharedBookTest::historyWindowsFollowOtherBars()
     QCOMPARE(versions->currentIndex().row(), 2);
     QCOMPARE(versions->selectionModel()->selectedRows().value(0).row(), 2);
     QCOMPARE(child<QLineEdit>(history, "ServesField")->text(), QString());
+    QCOMPARE(m_desktop.messages, QStringList());
+}
+
+// As in this computer's book: the newest version, restored, is the recipe as it is already.
+void SharedBookTest::restoringTheRecipeAsItIsChangesNothing()
+{
+    QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET yield='2', date='2024-01-02' WHERE id=2")));
+    const QString versions = QStringLiteral("SELECT count(*) FROM ItemVersions");
+    const QList<QStringList> before = m_server->rows(m_database, versions);
+    child<QComboBox>(m_window.get(), "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
+    selectRow(1);
+    child<QAction>(m_window.get(), "RecipeHistory")->trigger();
+    auto *history = m_window->findChild<HistoryWindow *>();
+    QVERIFY(history);
+    child<QPushButton>(history, "RestoreVersionButton")->click();
+    QCOMPARE(m_server->rows(m_database, versions), before);
+    QVERIFY(!child<QAction>(m_window.get(), "EditUndo")->isEnabled());
     QCOMPARE(m_desktop.messages, QStringList());
 }
 
