@@ -38,11 +38,9 @@ DeletedRecipesWindow::DeletedRecipesWindow(RecipeStore &store, FailureReporter &
 bool DeletedRecipesWindow::reload()
 {
     const Outcome<QList<DeletedRecipe>> deleted = m_store.deletedRecipes();
-    if (!deleted) {
-        m_reporter.tell(tr("The history cannot be read: %1"), deleted.failure());
-        return false;
-    }
-    m_deleted = *deleted;
+    // Deletions read before the history became unreadable, or from a book replaced since, are no
+    // longer this book's to bring back.
+    m_deleted = deleted ? *deleted : QList<DeletedRecipe>();
     m_deletedList->clear();
     for (const DeletedRecipe &recipe : std::as_const(m_deleted)) {
         new QTreeWidgetItem(m_deletedList,
@@ -51,7 +49,22 @@ bool DeletedRecipesWindow::reload()
                              HistoryWindow::whoText(recipe.deletion.who)});
     }
     updateRestoreButton();
-    return true;
+    if (!deleted)
+        m_reporter.tell(tr("The history cannot be read: %1"), deleted.failure());
+    return bool(deleted);
+}
+
+void DeletedRecipesWindow::follow()
+{
+    const int chosen = m_deletedList->currentIndex().row();
+    const qint64 version = chosen < 0 ? 0 : m_deleted[chosen].deletion.version;
+    if (!reload())
+        return;
+    const auto found = std::find_if(m_deleted.cbegin(), m_deleted.cend(), [version](const DeletedRecipe &recipe) {
+        return recipe.deletion.version == version;
+    });
+    if (found != m_deleted.cend())
+        m_deletedList->setCurrentItem(m_deletedList->topLevelItem(int(found - m_deleted.cbegin())));
 }
 
 void DeletedRecipesWindow::restoreChosenRecipe()

@@ -17,6 +17,8 @@ public:
 
     // Reads the deleted recipes again; false, after telling why, when the history cannot be read.
     bool reload();
+    // Reads them again after another program's change, the chosen one still chosen.
+    void follow();
     // A book the user may only read offers no restore.
     void setReadOnly(bool readOnly);
 

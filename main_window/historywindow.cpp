@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <algorithm>
+
 using Controls::button;
 using Controls::closeOnEscape;
 using Controls::label;
@@ -32,6 +34,13 @@ public:
         endResetModel();
     }
     const RecipeVersion &version(int row) const { return m_versions[row]; }
+    // The row of the version of that number; -1 when none lists it.
+    int row(qint64 version) const
+    {
+        const auto found = std::find_if(m_versions.cbegin(), m_versions.cend(),
+                                        [version](const RecipeVersion &listed) { return listed.version == version; });
+        return found == m_versions.cend() ? -1 : int(found - m_versions.cbegin());
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -135,18 +144,29 @@ void HistoryWindow::createControls()
 
 bool HistoryWindow::reload()
 {
+    return readVersions(0);
+}
+
+void HistoryWindow::follow()
+{
+    const QModelIndexList chosen = m_versionList->selectionModel()->selectedRows();
+    readVersions(chosen.isEmpty() ? 0 : m_model->version(chosen.first().row()).version);
+}
+
+bool HistoryWindow::readVersions(qint64 chosen)
+{
     QList<RecipeVersion> versions;
     const Outcome<void> read
         = m_store.history(m_recipeId, [&versions](const RecipeVersion &version) { versions << version; });
-    if (!read) {
-        m_reporter.tell(tr("The history cannot be read: %1"), read.failure());
-        return false;
-    }
-    m_model->setVersions(std::move(versions));
-    // The newest, which is the recipe as it is now.
-    m_versionList->setCurrentIndex(m_model->index(0, 0));
+    // Versions read before the history became unreadable, or from a book replaced since, are
+    // no longer this book's: their numbers would name others.
+    m_model->setVersions(read ? std::move(versions) : QList<RecipeVersion>());
+    // Else the newest, which is the recipe as it is now.
+    m_versionList->setCurrentIndex(m_model->index(std::max(m_model->row(chosen), 0), 0));
     showChosenVersion();
-    return true;
+    if (!read)
+        m_reporter.tell(tr("The history cannot be read: %1"), read.failure());
+    return bool(read);
 }
 
 void HistoryWindow::showChosenVersion()

@@ -20,8 +20,11 @@ public:
     HistoryWindow(RecipeStore &store, FailureReporter &reporter, qint64 recipeId, QWidget *parent = nullptr);
     ~HistoryWindow() override;
 
-    // Reads the versions again; false, after telling why, when the history cannot be read.
+    // Reads the versions again, the newest chosen; false, after telling why, when the history
+    // cannot be read.
     bool reload();
+    // Reads the versions again after another program's change, the chosen one still chosen.
+    void follow();
     // A book the user may only read offers no restore.
     void setReadOnly(bool readOnly);
     qint64 recipeId() const { return m_recipeId; }
@@ -35,6 +38,8 @@ signals:
 
 private:
     void createControls();
+    // Chooses the version of that number while it is listed, else the newest.
+    bool readVersions(qint64 chosen);
     void showChosenVersion();
     void updateRestoreButton();
 

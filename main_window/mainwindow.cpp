@@ -307,6 +307,9 @@ void MainWindow::followStoreChanges()
     m_recipeListModel->readAgain();
     updateSelectionCommands();
     showChangesInFindWindow();
+    // While the book is away a read would wait for it; the connection made again calls here anew.
+    if (m_store.reachableNow())
+        emit othersChangedRecipes();
 }
 
 void MainWindow::followChange(qint64 id)
@@ -588,6 +591,7 @@ void MainWindow::showHistoryWindow(Window *window)
     connect(m_exchange, &RecipeExchange::recipesAdded, window, &Window::reload);
     connect(m_editing, &RecipeEditing::changeApplied, window, &Window::reload);
     connect(this, &MainWindow::bookReplaced, window, &Window::reload);
+    connect(this, &MainWindow::othersChangedRecipes, window, &Window::follow);
     window->move(frameGeometry().center() - window->rect().center());
     window->show();
     window->activateWindow();

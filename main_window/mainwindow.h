@@ -73,6 +73,8 @@ signals:
     void bookReadOnlyChanged(bool readOnly);
     // The whole book, its history too, was put in the place of another.
     void bookReplaced();
+    // Another program changed the recipes, and the book can be read now.
+    void othersChangedRecipes();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -150,6 +150,11 @@ private:
         } else {
             if (current)
                 m_before = *current;
+            // Already the recipe as it is: a write would only add a version that changed nothing.
+            if (m_before && m_before->sameRow(*m_version)) {
+                m_after = m_before;
+                return {};
+            }
             const Outcome<void> put = m_store.replace(m_before.get(), m_version.get());
             // Another program took the free id meanwhile.
             if (put.failedWith(Failure::Conflict) && !current && m_asNewWhenTaken)
@@ -163,6 +168,9 @@ private:
             m_after = *after;
         return {};
     }
+
+    // A restore that found the recipe as restored wrote nothing to take back.
+    bool undoable() const override { return m_before != m_after; }
 
     RecipeStore::StoredRow m_version;
     bool m_asNewWhenTaken = false;

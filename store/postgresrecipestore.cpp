@@ -84,9 +84,13 @@ bool PostgresRecipeStore::ensureItemsTable()
 bool PostgresRecipeStore::readPrivileges()
 {
     // The right to change some of the columns is a right to change recipes: what it does not
-    // cover, the server refuses with its reason.
+    // cover, the server refuses with its reason. A user whose transactions are all read-only is
+    // refused every change whatever the rights say.
+    // Qualified, so that no function or operator a till made takes their place.
     const std::optional<PgResult> granted
-        = m_db.run("SELECT has_any_column_privilege('items','INSERT,UPDATE') OR has_table_privilege('items','DELETE')");
+        = m_db.run("SELECT (pg_catalog.has_any_column_privilege('items','INSERT,UPDATE') "
+                   "OR pg_catalog.has_table_privilege('items','DELETE')) "
+                   "AND NOT pg_catalog.current_setting('transaction_read_only')::pg_catalog.bool");
     if (!granted)
         return false;
     m_readOnly = granted->utf8(0, 0) != "t";
@@ -283,6 +287,11 @@ namespace {
 class PostgresStoredRecipe : public StoredRecipe
 {
 public:
+    // The server's JSON text of a row is the same for the same values.
+    bool sameRow(const StoredRecipe &other) const override
+    {
+        return row == static_cast<const PostgresStoredRecipe &>(other).row;
+    }
     QByteArray row;
 };
 
@@ -374,9 +383,7 @@ Outcome<void> PostgresRecipeStore::replace(const StoredRecipe *current, const St
     const Outcome<StoredRow> stored = readEdited(id);
     if (!stored && !stored.failedWith(Failure::NotFound))
         return stored.failure();
-    // The server's JSON text of a row is the same for the same values.
-    const bool unchanged
-        = from ? stored && static_cast<const PostgresStoredRecipe &>(**stored).row == from->row : !stored;
+    const bool unchanged = from ? stored && (*stored)->sameRow(*from) : !stored;
     if (!unchanged) {
         m_db.rollback();
         return Failure{Failure::Conflict, QString()};

@@ -19,6 +19,8 @@ class StoredRecipe
 {
 public:
     virtual ~StoredRecipe() = default;
+    // Whether another row of the same store holds the same columns with the same types and bytes.
+    virtual bool sameRow(const StoredRecipe &other) const = 0;
     Recipe recipe; // as find() reads it
 };
 

@@ -23,7 +23,9 @@
 namespace {
 
 constexpr char SelectRecipe[] = "SELECT category,name,yield,ingredients,preparation FROM Items WHERE id=?";
-constexpr char InsertRecipe[] = "INSERT INTO Items(category,name,yield,ingredients,preparation) VALUES(?,?,?,?,?)";
+// The id last, as unusedId() gives it.
+constexpr char InsertRecipe[] = "INSERT INTO Items(category,name,yield,ingredients,preparation,id) VALUES(?,?,?,?,?,?)";
+constexpr int InsertedIdParameter = 6;
 
 // The five fields from the statement's columns, starting at first.
 Recipe recipeAt(const SqliteStatement &statement, int first)
@@ -165,6 +167,10 @@ private:
 class SqliteStoredRecipe : public StoredRecipe
 {
 public:
+    bool sameRow(const StoredRecipe &other) const override
+    {
+        return row == static_cast<const SqliteStoredRecipe &>(other).row;
+    }
     SqliteRow row;
 };
 
@@ -272,7 +278,10 @@ QString SqliteRecipeStore::loginName()
 {
     if (const passwd *user = getpwuid(geteuid()))
         return QString::fromLocal8Bit(user->pw_name);
-    return qEnvironmentVariable("USER");
+    // A user id without an account, as a container may run under, still tells Brewlio's own
+    // changes from another program's, which the history names by no one.
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QString::number(geteuid()) : user;
 }
 
 QString SqliteRecipeStore::defaultFile()
@@ -654,11 +663,35 @@ Failure SqliteRecipeStore::failRead(int code)
 Outcome<qint64> SqliteRecipeStore::add(const Recipe &recipe)
 {
     return insertSigned([&] {
+        // Read before the statement is prepared, whose failure keeps its reason for runWrite() to tell.
+        const std::optional<qint64> id = unusedId();
         // Prepared in the transaction: compiling it compiles the history's triggers as they are now.
         SqliteStatement insert = m_db.prepare(InsertRecipe);
         bindFields(insert, recipe);
+        bindId(insert, InsertedIdParameter, id);
         return runWrite(insert);
     });
+}
+
+std::optional<qint64> SqliteRecipeStore::unusedId()
+{
+    // SQLite gives the highest id in the table plus one, which is the id of the newest recipe
+    // again once it is deleted: the new recipe would list the deleted one's versions as its own.
+    SqliteStatement highest = m_db.prepare("SELECT max(coalesce((SELECT max(id) FROM Items),0),"
+                                           "coalesce((SELECT max(_item) FROM ItemVersions),0))");
+    if (!highest.isValid() || highest.step() != SQLITE_ROW || highest.type(0) != SQLITE_INTEGER
+        || highest.integer(0) == std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return highest.integer(0) + 1;
+}
+
+void SqliteRecipeStore::bindId(SqliteStatement &statement, int parameter, std::optional<qint64> id)
+{
+    // NULL in an INTEGER PRIMARY KEY is the table's next id.
+    if (id)
+        statement.bind(parameter, *id);
+    else
+        statement.bindNull(parameter);
 }
 
 Outcome<qint64> SqliteRecipeStore::insertSigned(const std::function<Outcome<void>()> &insert)
@@ -803,15 +836,16 @@ Outcome<void> SqliteRecipeStore::writeRow(const SqliteRow &row, RowPlace place, 
     // A row read before the table gained or lost a column no longer says which value is whose.
     if (row.size() != (*insert)->rowSize)
         return Failure{Failure::Conflict, QString()};
+    // Read before the statement is prepared, whose failure keeps its reason for runWrite() to tell.
+    const std::optional<qint64> newId = place == RowPlace::NewId ? unusedId() : std::nullopt;
     SqliteStatement statement = m_db.prepare(place == RowPlace::Update ? (*insert)->update : (*insert)->sql);
     int parameter = 1;
     for (size_t column : (*insert)->written)
         statement.bind(parameter++, row[column]);
     if (place == RowPlace::Update)
         statement.bind(parameter, updatedId);
-    // NULL in an INTEGER PRIMARY KEY is the table's next id.
     if (place == RowPlace::NewId && (*insert)->idParameter > 0)
-        statement.bindNull((*insert)->idParameter);
+        bindId(statement, (*insert)->idParameter, newId);
     return runWrite(statement);
 }
 
@@ -940,6 +974,8 @@ Outcome<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<R
             return false;
         };
         count = {};
+        // Only this transaction writes until it ends.
+        std::optional<qint64> id = unusedId();
         for (const Recipe &recipe : recipes) {
             if (code != SQLITE_DONE)
                 break;
@@ -950,7 +986,10 @@ Outcome<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<R
             }
             insert.reset();
             bindFields(insert, recipe);
+            bindId(insert, InsertedIdParameter, id);
             code = insert.step();
+            if (id)
+                id = *id < std::numeric_limits<qint64>::max() ? std::optional(*id + 1) : std::nullopt;
             stored.emplace(hash, m_db.lastInsertId());
             ++count.imported;
         }

@@ -20,7 +20,7 @@ public:
     // login names who the history says made this store's changes.
     explicit SqliteRecipeStore(int busyTimeoutMs = DefaultBusyTimeoutMs, const QString &login = loginName());
 
-    // The name the desktop user logged in with.
+    // The name the desktop user logged in with; the user id's number when there is none.
     static QString loginName();
 
     // "coffee.rsd" in "db" in "brewlio" in the user's data folder (XDG_DATA_HOME).
@@ -130,6 +130,10 @@ private:
     // succeeds or fails as it would in a book without history. write leaves rolling back to this.
     Outcome<void> writeSigned(const std::function<Outcome<void>()> &write);
     Outcome<qint64> insertSigned(const std::function<Outcome<void>()> &insert);
+    // An id above every one the table and its history have had; nothing, for the table to choose,
+    // when the history cannot tell or the ids are spent.
+    std::optional<qint64> unusedId();
+    static void bindId(SqliteStatement &statement, int parameter, std::optional<qint64> id);
     // Runs a statement of a write; its failure leaves rolling back to the caller.
     Outcome<void> runWrite(SqliteStatement &statement);
     // The quoted names of the table's columns that hold values of their own.

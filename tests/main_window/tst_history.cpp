@@ -19,6 +19,7 @@ class HistoryTest : public QObject
 private slots:
     void menusOfferTheWindows();
     void historyListsVersionsAndRestoresOne();
+    void restoringTheRecipeAsItIsChangesNothing();
     void tenThousandVersionsAreListed();
     void unreadableHistoryIsTold_data();
     void unreadableHistoryIsTold();
@@ -123,6 +124,25 @@ void HistoryTest::historyListsVersionsAndRestoresOne()
     QCOMPARE(versions->model()->rowCount(), 4);
     fixture.action("EditRedo")->trigger();
     QCOMPARE(exactItems(fixture), first);
+}
+
+// The newest version, chosen when the window opens, is the recipe as it is: restored, it would add
+// a version that changed nothing, and a step to undo that takes nothing back.
+void HistoryTest::restoringTheRecipeAsItIsChangesNothing()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    const QList<QVariantList> before = exactItems(fixture);
+    HistoryWindow *history = openHistory(fixture, QStringLiteral("Alcoholic"), 1);
+    QVERIFY(history);
+    const QAbstractItemModel *versions = child<QTreeView>(history, "VersionList")->model();
+    QCOMPARE(versions->rowCount(), 1);
+    QTest::mouseClick(child<QPushButton>(history, "RestoreVersionButton"), Qt::LeftButton);
+    QCOMPARE(versions->rowCount(), 1);
+    QCOMPARE(exactItems(fixture), before);
+    QVERIFY(!fixture.action("EditUndo")->isEnabled());
+    QCOMPARE(fixture.desktop.messages, QStringList());
+    QCOMPARE(fixture.selectedRow(), fixture.model()->row(1));
 }
 
 void HistoryTest::tenThousandVersionsAreListed()

@@ -28,6 +28,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void cleanup();
+    void toldOnce_data();
     void toldOnce();
     void everyMenuItem();
     void changingShortcuts_data();
@@ -119,9 +120,19 @@ void ReadOnlyBookTest::endTillSession()
                                           "WHERE usename='till'")));
 }
 
+void ReadOnlyBookTest::toldOnce_data()
+{
+    QTest::addColumn<QString>("grant"); // "%1" stands for the book's database
+    QTest::newRow("only SELECT granted") << GrantSelect;
+    // Every right, but each transaction read-only.
+    QTest::newRow("read-only transactions")
+        << GrantAll + QStringLiteral(";ALTER ROLE till IN DATABASE %1 SET default_transaction_read_only=on");
+}
+
 void ReadOnlyBookTest::toldOnce()
 {
-    openTill(GrantSelect);
+    QFETCH(QString, grant);
+    openTill(grant.replace(QStringLiteral("%1"), m_database));
     QVERIFY(m_window->isBookReadOnly());
     QCOMPARE(m_desktop.messages, QStringList{ReadOnlyTold});
     // Another bar's change, and a connection made again, tell nothing new.

@@ -27,6 +27,7 @@ private slots:
     void fileMenuOrder();
     void restoreChosenBackup_data();
     void restoreChosenBackup();
+    void openHistoryWindowsShowTheRestoredBook_data();
     void openHistoryWindowsShowTheRestoredBook();
     void restoreWhileTheListIsHalfRead();
     void damagedDatabaseOffersTheNewestBackup_data();
@@ -226,14 +227,28 @@ void RestoreBackupTest::restoreWhileTheListIsHalfRead()
     QCOMPARE(fixture.model()->rowCount(), 4999);
 }
 
+void RestoreBackupTest::openHistoryWindowsShowTheRestoredBook_data()
+{
+    QTest::addColumn<QString>("backupsHistory"); // another program's table in the backup
+    QTest::addColumn<QStringList>("versions"); // what the restored book's history shows
+    QTest::newRow("its own") << QString() << QStringList{QStringLiteral("Kept when the history began")};
+    QTest::newRow("another program's table") << QStringLiteral("CREATE TABLE ItemVersions(note TEXT)") << QStringList();
+}
+
 void RestoreBackupTest::openHistoryWindowsShowTheRestoredBook()
 {
+    QFETCH(QString, backupsHistory);
+    QFETCH(QStringList, versions);
     BackupsFixture fixture;
     QVERIFY(fixture.makeDatabase(MainWindowFixture::createItemsTable() + QLatin1Char(';') + Latte + QLatin1Char(';')
-                                 + Mocha));
+                                 + Mocha + QLatin1Char(';') + backupsHistory));
     QVERIFY(fixture.openWithBackups());
     QVERIFY(fixture.store->ensureItemsTable());
     QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    if (!backupsHistory.isEmpty()) {
+        QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DROP TABLE ItemVersions")));
+        QVERIFY(fixture.store->ensureItemsTable());
+    }
     QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("UPDATE Items SET yield='2' WHERE id=7")));
     QVERIFY(SqliteFixture::exec(fixture.file(), QStringLiteral("DELETE FROM Items WHERE id=8")));
     fixture.categories()->setCurrentText(QStringLiteral("Non-Alcoholic"));
@@ -243,9 +258,9 @@ void RestoreBackupTest::openHistoryWindowsShowTheRestoredBook()
     auto *history = fixture.window->findChild<HistoryWindow *>();
     auto *deleted = fixture.window->findChild<DeletedRecipesWindow *>();
     QVERIFY(history && deleted);
-    const QAbstractItemModel *versions = child<QTreeView>(history, "VersionList")->model();
+    const QAbstractItemModel *shownVersions = child<QTreeView>(history, "VersionList")->model();
     auto *deletedList = child<QTreeWidget>(deleted, "DeletedList");
-    QCOMPARE(versions->rowCount(), 2);
+    QCOMPARE(shownVersions->rowCount(), 2);
     QCOMPARE(deletedList->topLevelItemCount(), 1);
 
     ModalDriver<BackupsDialog> driver([](BackupsDialog &dialog) {
@@ -258,9 +273,13 @@ void RestoreBackupTest::openHistoryWindowsShowTheRestoredBook()
     QCOMPARE(driver.met(), 1);
 
     // Versions and deletions the book no longer holds would be read by their numbers from the
-    // restored one, which has other versions under them.
-    QCOMPARE(versions->rowCount(), 1);
-    QCOMPARE(versions->index(0, 2).data().toString(), QStringLiteral("Kept when the history began"));
+    // restored one, which has other versions under them, or put back into it.
+    QStringList shown;
+    for (int row = 0; row < shownVersions->rowCount(); ++row)
+        shown << shownVersions->index(row, 2).data().toString();
+    QCOMPARE(shown, versions);
+    QCOMPARE(child<QLineEdit>(history, "NameField")->text(), versions.isEmpty() ? QString() : QStringLiteral("Latte"));
+    QCOMPARE(child<QPushButton>(history, "RestoreVersionButton")->isEnabled(), !versions.isEmpty());
     QCOMPARE(deletedList->topLevelItemCount(), 0);
 }
 

@@ -1,3 +1,5 @@
+#include "main_window/deletedrecipeswindow.h"
+#include "main_window/historywindow.h"
 #include "main_window/mainwindow.h"
 #include "main_window/recipebookdialog.h"
 #include "main_window/recipelistmodel.h"
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QUrlQuery>
 
 #include <memory>
@@ -49,6 +52,8 @@ private slots:
     void listFollowsOtherBars();
     void halfReadListFollowsOtherBars_data();
     void halfReadListFollowsOtherBars();
+    void historyWindowsFollowOtherBars();
+    void restoringTheRecipeAsItIsChangesNothing();
     void twoWindowsOnOneBook();
     void editChangedElsewhere_data();
     void editChangedElsewhere();
@@ -218,6 +223,58 @@ void SharedBookTest::halfReadListFollowsOtherBars()
     QCOMPARE(child<QPushButton>(m_window.get(), "Deletebtn")->isEnabled(), model->row(selected) >= 0);
     QTest::keyClick(list, Qt::Key_End);
     QCOMPARE(rows(), fullRead());
+    QCOMPARE(m_desktop.messages, QStringList());
+}
+
+// The history windows show another bar's versions and deletions as the list does its recipes,
+// with the version the user chose still chosen.
+void SharedBookTest::historyWindowsFollowOtherBars()
+{
+    QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET yield='2' WHERE id=2")));
+    QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=3")));
+    child<QComboBox>(m_window.get(), "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
+    selectRow(1);
+    child<QAction>(m_window.get(), "RecipeHistory")->trigger();
+    child<QAction>(m_window.get(), "FileDeletedRecipes")->trigger();
+    auto *history = m_window->findChild<HistoryWindow *>();
+    auto *deleted = m_window->findChild<DeletedRecipesWindow *>();
+    QVERIFY(history && deleted);
+    auto *versions = child<QTreeView>(history, "VersionList");
+    auto *deletedList = child<QTreeWidget>(deleted, "DeletedList");
+    QCOMPARE(versions->model()->rowCount(), 2);
+    versions->setCurrentIndex(versions->model()->index(1, 0));
+    QCOMPARE(child<QLineEdit>(history, "ServesField")->text(), QString());
+    QCOMPARE(deletedList->topLevelItemCount(), 1);
+    deletedList->setCurrentItem(deletedList->topLevelItem(0));
+
+    QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET yield='3' WHERE id=2")));
+    QVERIFY(m_server->exec(m_database, QStringLiteral("DELETE FROM Items WHERE id=1")));
+    QTRY_COMPARE_WITH_TIMEOUT(deletedList->topLevelItemCount(), 2, 1000);
+    QCOMPARE(deletedList->topLevelItem(0)->text(0), QStringLiteral("Irish Coffee"));
+    QCOMPARE(deletedList->currentItem(), deletedList->topLevelItem(1));
+    QVERIFY(deletedList->currentItem()->isSelected());
+    QVERIFY(child<QPushButton>(deleted, "RestoreButton")->isEnabled());
+    QCOMPARE(versions->model()->rowCount(), 3);
+    QCOMPARE(versions->currentIndex().row(), 2);
+    QCOMPARE(versions->selectionModel()->selectedRows().value(0).row(), 2);
+    QCOMPARE(child<QLineEdit>(history, "ServesField")->text(), QString());
+    QCOMPARE(m_desktop.messages, QStringList());
+}
+
+// As in this computer's book: the newest version, restored, is the recipe as it is already.
+void SharedBookTest::restoringTheRecipeAsItIsChangesNothing()
+{
+    QVERIFY(m_server->exec(m_database, QStringLiteral("UPDATE Items SET yield='2', date='2024-01-02' WHERE id=2")));
+    const QString versions = QStringLiteral("SELECT count(*) FROM ItemVersions");
+    const QList<QStringList> before = m_server->rows(m_database, versions);
+    child<QComboBox>(m_window.get(), "CategoryPopup")->setCurrentText(QStringLiteral("Alcoholic"));
+    selectRow(1);
+    child<QAction>(m_window.get(), "RecipeHistory")->trigger();
+    auto *history = m_window->findChild<HistoryWindow *>();
+    QVERIFY(history);
+    child<QPushButton>(history, "RestoreVersionButton")->click();
+    QCOMPARE(m_server->rows(m_database, versions), before);
+    QVERIFY(!child<QAction>(m_window.get(), "EditUndo")->isEnabled());
     QCOMPARE(m_desktop.messages, QStringList());
 }
 

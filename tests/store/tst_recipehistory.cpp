@@ -15,6 +15,10 @@
 #include <memory>
 #include <optional>
 
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // The history every store keeps of its recipes, run on each kind from the same table of cases.
 class RecipeHistoryTest : public QObject
 {
@@ -29,6 +33,8 @@ private slots:
     void olderBookGainsItsHistory();
     void restoredVersionIsExactAndOneEdit_data() { StoreBackend::addKindRows(); }
     void restoredVersionIsExactAndOneEdit();
+    void newRecipeStartsAHistoryOfItsOwn_data();
+    void newRecipeStartsAHistoryOfItsOwn();
     void deletedRecipesLeaveThoseBroughtBack_data() { StoreBackend::addKindRows(); }
     void deletedRecipesLeaveThoseBroughtBack();
     void deletedRecipeIsBackOnlyWhenItsTwinIsAddedLater_data();
@@ -45,6 +51,8 @@ private slots:
     void historyChangedByAnotherProgramIsMadeAgain();
     void refusedRestoreLeavesNoColumnsOfItsOwnBehind();
     void fullDiskFailsChangeAndVersionTogether();
+    void ownChangesAreSignedWithoutAnAccount_data();
+    void ownChangesAreSignedWithoutAnAccount();
     void restoredOldBackupGainsHistoryAndIndex();
     void startedWhereItMayNotWriteKeepsItsHistory_data();
     void startedWhereItMayNotWriteKeepsItsHistory();
@@ -206,6 +214,45 @@ void RecipeHistoryTest::restoredVersionIsExactAndOneEdit()
     QCOMPARE(versions[0].change, RecipeVersion::Edited);
     QCOMPARE(versions[0].who, ownName());
     QCOMPARE(versions[0].fields, (QList<int>{1, 2, 3}));
+}
+
+void RecipeHistoryTest::newRecipeStartsAHistoryOfItsOwn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    for (const QString &kind : StoreBackend::kinds()) {
+        for (const char *way : {"add", "import", "copy of a stored row"})
+            QTest::newRow(qPrintable(kind + QStringLiteral(", ") + QLatin1String(way)))
+                << kind << QString::fromLatin1(way);
+    }
+}
+
+// The id of the newest recipe, deleted, is free again in the table; a recipe given it would list
+// the deleted one's versions as its own, and Restore This Version would put them in its place.
+void RecipeHistoryTest::newRecipeStartsAHistoryOfItsOwn()
+{
+    QFETCH(QString, way);
+    m_backend.reset();
+    QVERIFY(openStore());
+    const Outcome<qint64> kept = m_store->add(recipe(QStringLiteral("Kept")));
+    const Outcome<qint64> gone = m_store->add(recipe(QStringLiteral("Gone")));
+    QVERIFY(kept && gone);
+    const RecipeStore::StoredRow copied = rowOf(m_store->snapshot(*kept));
+    QVERIFY(copied);
+    QVERIFY(succeeded(m_store->remove(*gone)));
+    if (way == QLatin1String("add"))
+        QVERIFY(succeeded(m_store->add(recipe(QStringLiteral("New")))));
+    else if (way == QLatin1String("import"))
+        QVERIFY(succeeded(m_store->importRecipes({recipe(QStringLiteral("New"))})));
+    else
+        QVERIFY(succeeded(m_store->addStored(*copied)));
+    const QList<QStringList> added = m_backend->rows(QStringLiteral("SELECT id FROM Items WHERE id<>%1").arg(*kept));
+    QCOMPARE(added.size(), 1);
+    const qint64 id = added[0][0].toLongLong();
+    QVERIFY(id > *gone);
+    const QList<RecipeVersion> versions = versionsOf(id);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions[0].change, RecipeVersion::Added);
 }
 
 void RecipeHistoryTest::deletedRecipesLeaveThoseBroughtBack()
@@ -562,6 +609,47 @@ void RecipeHistoryTest::fullDiskFailsChangeAndVersionTogether()
     // Space again, and the change and its version are written together.
     QVERIFY(succeeded(store.add(recipe(QStringLiteral("Large"), QString(200000, QLatin1Char('x'))))));
     QCOMPARE(versions(), 2);
+}
+
+void RecipeHistoryTest::ownChangesAreSignedWithoutAnAccount_data()
+{
+    QTest::addColumn<QByteArray>("user"); // $USER; empty when unset
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("USER set") << QByteArray("anna") << QStringLiteral("anna");
+    // As in a container started under a user id of its own: the history would say "another program".
+    QTest::newRow("nothing but the user id") << QByteArray() << QStringLiteral("54321");
+}
+
+void RecipeHistoryTest::ownChangesAreSignedWithoutAnAccount()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QString, signature);
+    constexpr uid_t Unnamed = 54321;
+    if (geteuid() != 0 || getpwuid(Unnamed))
+        QSKIP("only root can take a user id that has no account");
+    int ends[2];
+    QVERIFY(pipe(ends) == 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        unsetenv("USER");
+        if (!user.isEmpty())
+            setenv("USER", user.constData(), 1);
+        if (setuid(Unnamed) != 0)
+            _exit(1);
+        const QByteArray name = SqliteRecipeStore::loginName().toUtf8();
+        _exit(write(ends[1], name.constData(), size_t(name.size())) == name.size() ? 0 : 1);
+    }
+    close(ends[1]);
+    QByteArray name;
+    char buffer[256];
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
+        name.append(buffer, count);
+    close(ends[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(QString::fromUtf8(name), signature);
 }
 
 void RecipeHistoryTest::restoredOldBackupGainsHistoryAndIndex()
