@@ -130,7 +130,9 @@ QString RecipeBookDialog::serverUri() const
     uri.setPath(QLatin1Char('/') + m_databaseField->text().trimmed());
     uri.setUserName(m_userField->text().trimmed());
     if (m_encryptedBox->isChecked()) {
-        QByteArray parameters = ModeParameter.toLatin1() + '=' + EncryptedMode.toLatin1();
+        // With Kerberos credentials at hand, libpq would otherwise encrypt with GSSAPI instead, and
+        // check no certificate.
+        QByteArray parameters = ModeParameter.toLatin1() + '=' + EncryptedMode.toLatin1() + "&gssencmode=disable";
         // Without a file of its own, libpq takes ~/.postgresql/root.crt. Encoded whole, so that a
         // "%", "&" or "#" in the file's name stays part of it.
         if (const QString authority = m_authorityField->text().trimmed(); !authority.isEmpty())

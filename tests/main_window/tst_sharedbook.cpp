@@ -527,7 +527,8 @@ void SharedBookTest::recipeBookDialog_data()
     QTest::addColumn<QString>("chosen"); // host, port, database, user; empty for this computer
     QTest::addColumn<QString>("authority"); // null: no encrypted connection required
     QTest::addColumn<QString>("book");
-    const QString encrypted = QStringLiteral("postgresql://till@bar.example:5433/recipes?sslmode=verify-full");
+    const QString encrypted
+        = QStringLiteral("postgresql://till@bar.example:5433/recipes?sslmode=verify-full&gssencmode=disable");
     QTest::newRow("this computer to a server")
         << QString() << QStringLiteral("bar.example|5433|recipes|till") << QString()
         << QStringLiteral("postgresql://till@bar.example:5433/recipes");
@@ -562,7 +563,8 @@ void SharedBookTest::recipeBookDialog()
     BookChoice::save(saved);
     ModalDriver<RecipeBookDialog> driver([&](RecipeBookDialog &dialog) {
         // What was saved is shown again; a weaker TLS mode as the one the dialog requires.
-        QCOMPARE(dialog.book(), QString(saved).replace(QStringLiteral("=require"), QStringLiteral("=verify-full")));
+        QCOMPARE(dialog.book(),
+                 QString(saved).replace(QStringLiteral("=require"), QStringLiteral("=verify-full&gssencmode=disable")));
         QCOMPARE(child<QCheckBox>(dialog, "EncryptedBox")->isChecked(), saved.contains(QStringLiteral("sslmode")));
         const QStringList fields = chosen.split(QLatin1Char('|'));
         child<QRadioButton>(dialog, chosen.isEmpty() ? "ThisComputer" : "SharedServer")->click();
