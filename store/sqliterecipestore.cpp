@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -80,6 +81,7 @@ public:
             if (sliced)
                 records.bind(1, m_resumeAt);
             m_sliceEnds = std::chrono::steady_clock::now() + SliceLength;
+            m_sliceBegun = false;
             m_sliceOver = false;
             int code = SQLITE_ROW;
             while ((code = records.step()) == SQLITE_ROW)
@@ -121,11 +123,13 @@ private:
 
     // brewlio_found(rowid, a, b, c): whether any of the texts holds the term. Once the slice's
     // time is over it ends the statement before this row, which the next slice starts with; the
-    // rows before it were handed out already.
+    // rows before it were handed out already. A slice's first row is always searched: a row that
+    // takes longer to read than a slice lasts would otherwise begin every slice anew.
     static void foundInFields(sqlite3_context *context, int count, sqlite3_value **values)
     {
         auto *searcher = static_cast<SqliteRecipeSearcher *>(sqlite3_user_data(context));
-        if (sqlite3_value_type(values[0]) != SQLITE_NULL && std::chrono::steady_clock::now() > searcher->m_sliceEnds) {
+        if (sqlite3_value_type(values[0]) != SQLITE_NULL && std::exchange(searcher->m_sliceBegun, true)
+            && std::chrono::steady_clock::now() > searcher->m_sliceEnds) {
             searcher->m_resumeAt = sqlite3_value_int64(values[0]);
             searcher->m_sliceOver = true;
             sqlite3_result_error(context, "the slice is over", -1);
@@ -160,6 +164,7 @@ private:
     SearchTerm *m_term = nullptr;
     const std::atomic<bool> *m_stop = nullptr;
     std::chrono::steady_clock::time_point m_sliceEnds;
+    bool m_sliceBegun = false;
     bool m_sliceOver = false;
     qint64 m_resumeAt = 0;
 };

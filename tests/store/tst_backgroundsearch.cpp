@@ -37,6 +37,7 @@ private slots:
     void failuresArriveAsOutcomes_data();
     void failuresArriveAsOutcomes();
     void writerCommitsWhileTheFileIsSearched();
+    void recipeLongerThanASliceIsSearched();
 
 private:
     // A store of the row's kind holding count recipes, "Recipe 1" on; every third one's directions
@@ -416,6 +417,29 @@ void BackgroundSearchTest::writerCommitsWhileTheFileIsSearched()
     QVERIFY(searched);
     QVERIFY(committed);
     QVERIFY(committedDuringSearch);
+}
+
+// Another program kept a recipe whose directions take longer to read than a slice of the search
+// lasts: the search still gets past it, to the recipes after it.
+void BackgroundSearchTest::recipeLongerThanASliceIsSearched()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("recipes.rsd"));
+    QVERIFY(makeFortyRecipeDatabase(file));
+    {
+        SqliteDatabase other;
+        QVERIFY(other.open(file, 5000));
+        QVERIFY(other.execute("INSERT INTO Items(id,category,name,preparation) VALUES"
+                              "(100,'Alcoholic','Long',printf('%.*c',100000000,'x')),(101,'Alcoholic','Brulee','')"));
+    }
+    SqliteRecipeStore store;
+    QVERIFY(store.open(file));
+    BackgroundSearch search(store.searcher());
+    Received received(search);
+    search.start(QStringLiteral("brulee"));
+    QVERIFY(received.waitForEnd());
+    QVERIFY(received.outcome && *received.outcome);
+    QCOMPARE(received.ids, QList<qint64>{101});
 }
 
 QTEST_GUILESS_MAIN(BackgroundSearchTest)
