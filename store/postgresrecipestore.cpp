@@ -452,12 +452,13 @@ public:
             return ready;
         // The server cannot fold accents as the program does, so the texts are searched here.
         const bool read = m_db->stream(
-            "SELECT name,category,id,ingredients,preparation FROM Items", {}, [&](const PgResult &records) {
+            "SELECT name,category,id,ingredients,preparation FROM Items", {},
+            [&](const PgResult &records) {
                 if (searched.foundIn(records.utf8(0, 0)) || searched.foundIn(records.utf8(0, 3))
                     || searched.foundIn(records.utf8(0, 4)))
                     row(records.utf8(0, 0), records.utf8(0, 1), records.integer(0, 2));
-                return !stop.load(std::memory_order_relaxed);
-            });
+            },
+            [&stop] { return !stop.load(std::memory_order_relaxed); });
         if (!read)
             return failure();
         return {};
@@ -509,7 +510,6 @@ Outcome<void> PostgresRecipeStore::listAllBytes(const RecipeBytesRow &recipe)
                           for (int field = 0; field < RecipeFieldCount; ++field)
                               read.fields[field] = records.utf8(0, 1 + field);
                           recipe(read);
-                          return true;
                       });
     if (!listed)
         return serverFailed();

@@ -15,7 +15,6 @@ struct LibPq
     static std::shared_ptr<const LibPq> load(QString &error);
 
     decltype(&::PQbackendPID) backendPID = nullptr;
-    decltype(&::PQcancel) cancel = nullptr;
     decltype(&::PQclear) clear = nullptr;
     decltype(&::PQcmdTuples) cmdTuples = nullptr;
     decltype(&::PQconnectdbParams) connectdbParams = nullptr;
@@ -26,13 +25,12 @@ struct LibPq
     decltype(&::PQexec) exec = nullptr;
     decltype(&::PQexecParams) execParams = nullptr;
     decltype(&::PQfinish) finish = nullptr;
-    decltype(&::PQfreeCancel) freeCancel = nullptr;
     decltype(&::PQfreemem) freemem = nullptr;
-    decltype(&::PQgetCancel) getCancel = nullptr;
     decltype(&::PQgetisnull) getisnull = nullptr;
     decltype(&::PQgetResult) getResult = nullptr;
     decltype(&::PQgetlength) getlength = nullptr;
     decltype(&::PQgetvalue) getvalue = nullptr;
+    decltype(&::PQisBusy) isBusy = nullptr;
     decltype(&::PQnotifies) notifies = nullptr;
     decltype(&::PQntuples) ntuples = nullptr;
     decltype(&::PQreset) reset = nullptr;

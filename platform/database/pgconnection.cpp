@@ -7,12 +7,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <poll.h>
+
 #include <utility>
 #include <vector>
 
 namespace {
 
 const QString HiddenPassword = QStringLiteral("*****");
+// How long a stream that is no longer wanted may go on waiting for the server.
+constexpr int WantedAskedEveryMs = 50;
 
 // What libpq takes for a password: between the user's name and the first "@" before any "/", and
 // the value of each password parameter, also the one that unlocks a client certificate's key.
@@ -315,7 +319,7 @@ std::optional<PgResult> PgConnection::run(const char *sql, const QByteArrayList 
 }
 
 bool PgConnection::stream(const char *sql, const QByteArrayList &values,
-                          const std::function<bool(const PgResult &row)> &row)
+                          const std::function<void(const PgResult &row)> &row, const std::function<bool()> &wanted)
 {
     const BoundValues bound(values, {});
     if (!opened())
@@ -324,25 +328,48 @@ bool PgConnection::stream(const char *sql, const QByteArrayList &values,
                                bound.formats.data(), 0)
         || !m_pq->setSingleRowMode(m_connection))
         return failed(PgResult());
-    bool wanted = true;
     bool succeeded = true;
-    while (PGresult *received = m_pq->getResult(m_connection)) {
+    for (;;) {
+        if (wanted && !awaitResult(wanted)) {
+            abandon();
+            return true;
+        }
+        PGresult *received = m_pq->getResult(m_connection);
+        if (!received)
+            break;
         PgResult result(m_pq, received);
         const ExecStatusType status = m_pq->resultStatus(received);
-        if (status == PGRES_SINGLE_TUPLE && wanted && !row(result)) {
-            wanted = false;
-            std::unique_ptr<PGcancel, void (*)(PGcancel *)> cancel(m_pq->getCancel(m_connection), m_pq->freeCancel);
-            char reason[256];
-            m_pq->cancel(cancel.get(), reason, sizeof reason);
-        } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && wanted) {
+        if (status == PGRES_SINGLE_TUPLE)
+            row(result);
+        else if (status != PGRES_TUPLES_OK)
             succeeded = failed(result);
-        }
     }
     if (takeForeignNotifications())
         deliverSoon();
     if (succeeded)
         m_connectionLost = false;
     return succeeded;
+}
+
+bool PgConnection::awaitResult(const std::function<bool()> &wanted)
+{
+    for (;;) {
+        if (!wanted())
+            return false;
+        if (!m_pq->isBusy(m_connection))
+            return true;
+        pollfd socket{m_pq->socket(m_connection), POLLIN, 0};
+        ::poll(&socket, 1, WantedAskedEveryMs);
+        // A connection that failed has its reason told by the result that getResult() makes of it.
+        if (!m_pq->consumeInput(m_connection))
+            return true;
+    }
+}
+
+void PgConnection::abandon()
+{
+    stopWatching();
+    m_pq->finish(std::exchange(m_connection, nullptr));
 }
 
 bool PgConnection::failed(const PgResult &result)

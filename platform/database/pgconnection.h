@@ -96,9 +96,13 @@ public:
         return run(sql, values, nulls).has_value();
     }
     // Runs one query, its values bound as run() binds them, and hands its rows over one at a time,
-    // each a result of one row, as the server sends them; once row() answers false the server is
-    // asked to stop, and the rest is thrown away. False after a failure, not after being stopped.
-    bool stream(const char *sql, const QByteArrayList &values, const std::function<bool(const PgResult &row)> &row);
+    // each a result of one row, as the server sends them. Given wanted, asks it before each row and
+    // every so often while the server has yet to send one; once it answers false the connection is
+    // closed, to be made again by reconnect(): a server that stopped answering, or a statement that
+    // waits for another session's lock, would keep a request to stop waiting just as long. False
+    // after a failure, not after being stopped.
+    bool stream(const char *sql, const QByteArrayList &values, const std::function<void(const PgResult &row)> &row,
+                const std::function<bool()> &wanted = {});
     // Ends an open transaction without its changes; keeps the message of the failure that led here.
     void rollback();
 
@@ -114,6 +118,10 @@ private:
     // Whether open() made a connection, good or bad, that libpq can be asked about.
     bool opened();
     bool connectionFailed();
+    // Waits for the next result while wanted() says so; false once it no longer does.
+    bool awaitResult(const std::function<bool()> &wanted);
+    // Closes the connection, whatever the server is doing for it.
+    void abandon();
     // Keeps why the statement that gave result failed.
     bool failed(const PgResult &result);
     // The connection went away: a watched one is made again in the background.

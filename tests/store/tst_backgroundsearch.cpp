@@ -1,11 +1,14 @@
+#include "platform/database/pgconnection.h"
 #include "platform/database/sqlitedatabase.h"
 #include "store/backgroundsearch.h"
+#include "store/postgresrecipestore.h"
 #include "store/sqliterecipestore.h"
 #include "support/damageddatabase.h"
 #include "support/pgserver.h"
 #include "support/shortbusytimeout.h"
 #include "support/storebackends.h"
 
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +41,8 @@ private slots:
     void failuresArriveAsOutcomes();
     void writerCommitsWhileTheFileIsSearched();
     void recipeLongerThanASliceIsSearched();
+    void stopsWithoutWaitingForTheServer_data();
+    void stopsWithoutWaitingForTheServer();
 
 private:
     // A store of the row's kind holding count recipes, "Recipe 1" on; every third one's directions
@@ -440,6 +445,67 @@ void BackgroundSearchTest::recipeLongerThanASliceIsSearched()
     QVERIFY(received.waitForEnd());
     QVERIFY(received.outcome && *received.outcome);
     QCOMPARE(received.ids, QList<qint64>{101});
+}
+
+void BackgroundSearchTest::stopsWithoutWaitingForTheServer_data()
+{
+    QTest::addColumn<bool>("serverPaused");
+    QTest::newRow("the table locked by another session") << false;
+    QTest::newRow("the server stopped answering") << true;
+}
+
+// Another session holds the table, or the server stopped answering, while a search waits for its
+// first recipe: a new search need not wait for it, and finds its recipes once the server lets it;
+// the window or the program that ends need not wait either.
+void BackgroundSearchTest::stopsWithoutWaitingForTheServer()
+{
+    QFETCH(bool, serverPaused);
+    const QString database = m_server->unusedDatabaseName();
+    const QString uri = m_server->createDatabase(database);
+    PostgresRecipeStore store;
+    QVERIFY(store.open(uri));
+    QVERIFY(m_server->exec(database, QStringLiteral("INSERT INTO Items(category,name) VALUES('Alcoholic','Latte')")));
+    auto search = std::make_unique<BackgroundSearch>(store.searcher());
+    Received received(*search);
+    search->start(QStringLiteral("latte"));
+    QVERIFY(received.waitForEnd());
+
+    PgConnection other;
+    QVERIFY(other.open(uri));
+    const auto hold = [&] {
+        if (serverPaused)
+            m_server->pause();
+        return serverPaused || (other.execute("BEGIN") && other.execute("LOCK TABLE Items"));
+    };
+    const auto letGo = [&] { serverPaused ? m_server->resume() : void(other.execute("COMMIT")); };
+    QVERIFY(hold());
+    search->start(QStringLiteral("shake"));
+    QTest::qWait(300);
+    received.rows.clear();
+    received.finished = 0;
+    search->start(QStringLiteral("latte"));
+    QTest::qWait(300);
+    letGo();
+    QVERIFY(received.waitForEnd());
+    QVERIFY(received.outcome && *received.outcome);
+    QCOMPARE(received.rows, QStringList{QStringLiteral("Latte|Alcoholic")});
+
+    QVERIFY(hold());
+    // Lets the search go in the end, should it wait after all.
+    QSemaphore stopped;
+    std::thread release([&] {
+        stopped.tryAcquire(1, 10000);
+        letGo();
+    });
+    search->start(QStringLiteral("shake"));
+    QTest::qWait(300);
+    QElapsedTimer stopping;
+    stopping.start();
+    search.reset();
+    const qint64 took = stopping.elapsed();
+    stopped.release();
+    release.join();
+    QVERIFY2(took < 2000, qPrintable(QString::number(took)));
 }
 
 QTEST_GUILESS_MAIN(BackgroundSearchTest)

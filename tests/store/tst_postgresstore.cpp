@@ -523,7 +523,7 @@ void PostgresStoreTest::neverConnected()
     QVERIFY(!never.needsPassword());
     QVERIFY(!never.run("SELECT 1"));
     int rows = 0;
-    QVERIFY(!never.stream("SELECT 1", {}, [&rows](const PgResult &) { return ++rows > 0; }));
+    QVERIFY(!never.stream("SELECT 1", {}, [&rows](const PgResult &) { ++rows; }));
     QCOMPARE(rows, 0);
     QVERIFY(never.connectionLost());
     // Nothing to answer; they must only not reach for libpq.

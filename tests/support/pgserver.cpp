@@ -237,14 +237,33 @@ void PgServer::kill()
 
 void PgServer::pause()
 {
-    if (const qint64 group = m_postgres.processId(); group > 0)
-        ::kill(pid_t(-group), SIGSTOP);
+    signalEveryProcess(SIGSTOP);
 }
 
 void PgServer::resume()
 {
-    if (const qint64 group = m_postgres.processId(); group > 0)
-        ::kill(pid_t(-group), SIGCONT);
+    signalEveryProcess(SIGCONT);
+}
+
+void PgServer::signalEveryProcess(int signal)
+{
+    const qint64 postmaster = m_postgres.processId();
+    if (postmaster <= 0)
+        return;
+    // First, so that it starts no process meanwhile.
+    ::kill(pid_t(postmaster), signal);
+    // Each process the server starts leads a session of its own, out of reach of its group.
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &process : processes) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == postmaster)
+            ::kill(pid_t(process.toLongLong()), signal);
+    }
 }
 
 void PgServer::stop()

@@ -61,6 +61,8 @@ public:
     QString otherCertificateAuthority() const;
 
 private:
+    // The server and every process it started.
+    void signalEveryProcess(int signal);
     bool makeCertificates();
     QString tlsFile(const char *name) const;
     std::optional<QList<QStringList>> query(const QString &database, const QString &sql);
