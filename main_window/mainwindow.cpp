@@ -468,6 +468,9 @@ void MainWindow::showFindWindow()
         connect(m_findWindow, &FindWindow::recipeChosen, this, &MainWindow::showFoundRecipe);
         // Over the main window, as the dialogs open; a window of its own is otherwise placed in a corner.
         m_findWindow->move(frameGeometry().center() - m_findWindow->rect().center());
+    } else if (m_findWindow->isHidden()) {
+        // Closed, it followed no change: its results would lead to recipes changed or gone since.
+        m_findWindow->search();
     }
     m_findWindow->show();
     m_findWindow->raise();

@@ -282,6 +282,15 @@ void FindExportTest::findResultsFollowThisWindowsChanges()
     QTest::keyClick(find->searchField(), Qt::Key_Return);
     QCOMPARE(f->desktop.messages, QStringList());
     QCOMPARE(f->window->selectedRecipeId(), qint64(3));
+
+    // Closed meanwhile, the window shows the results as they are once opened again.
+    QApplication::setActiveWindow(find);
+    QTest::keyClick(find->searchField(), Qt::Key_Escape);
+    QVERIFY(find->isHidden());
+    QVERIFY(f->clickRow(0));
+    f->action("RecipeDelete")->trigger();
+    QCOMPARE(openFindWindow(), find);
+    QCOMPARE(results(find), QStringList{"Cafe au lait — Non-Alcoholic"});
 }
 
 void FindExportTest::findWindowOpensOverTheMainWindow()
