@@ -353,17 +353,17 @@ bool PgConnection::stream(const char *sql, const QByteArrayList &values,
 
 bool PgConnection::awaitResult(const std::function<bool()> &wanted)
 {
-    for (;;) {
-        if (!wanted())
-            return false;
-        if (!m_pq->isBusy(m_connection))
-            return true;
-        pollfd socket{m_pq->socket(m_connection), POLLIN, 0};
-        ::poll(&socket, 1, WantedAskedEveryMs);
+    while (wanted()) {
         // A connection that failed has its reason told by the result that getResult() makes of it.
-        if (!m_pq->consumeInput(m_connection))
+        if (!m_pq->isBusy(m_connection) || !m_pq->consumeInput(m_connection))
             return true;
+        // Read before waiting: TLS may hold back what it already took from the socket.
+        if (m_pq->isBusy(m_connection)) {
+            pollfd socket{m_pq->socket(m_connection), POLLIN, 0};
+            ::poll(&socket, 1, WantedAskedEveryMs);
+        }
     }
+    return false;
 }
 
 void PgConnection::abandon()
