@@ -89,7 +89,7 @@ void RecipeViewDialog::saveAsText()
 {
     const QString text = shownText();
     const std::optional<QString> file = m_desktop.saveFileName(tr("Text (*.txt)"), QStringLiteral("Untitled.txt"));
-    if (file && ((m_isBookFile && m_isBookFile(*file)) || !saveRecipeText(*file, text)))
+    if (file && (isBookFile(*file) || !saveRecipeText(*file, text)))
         m_desktop.message(tr("Save failed"));
 }
 
@@ -97,6 +97,17 @@ void RecipeViewDialog::print()
 {
     const QString text = shownText();
     QPrinter printer;
-    if (m_desktop.pageSetup(printer) && m_desktop.printDialog(printer))
-        printRecipeText(printer, text);
+    if (!m_desktop.pageSetup(printer) || !m_desktop.printDialog(printer))
+        return;
+    // The print dialog also prints to a file, which saves the recipe as Save As Text does.
+    if (isBookFile(printer.outputFileName())) {
+        m_desktop.message(tr("Save failed"));
+        return;
+    }
+    printRecipeText(printer, text);
+}
+
+bool RecipeViewDialog::isBookFile(const QString &file) const
+{
+    return m_isBookFile && m_isBookFile(file);
 }

@@ -12,7 +12,8 @@ class RecipeViewDialog : public RecipeDialog
 {
     Q_OBJECT
 public:
-    // isBookFile tells the recipe book's own file, which a saved text must never take the place of.
+    // isBookFile tells the recipe book's own file, which a saved text, or one printed to a file,
+    // must never take the place of.
     using BookFile = std::function<bool(const QString &file)>;
 
     RecipeViewDialog(const Recipe &recipe, Desktop &desktop, BookFile isBookFile = {}, QWidget *parent = nullptr);
@@ -27,6 +28,7 @@ protected:
 private:
     void createControls();
     QString shownText() const;
+    bool isBookFile(const QString &file) const;
 
     Desktop &m_desktop;
     BookFile m_isBookFile;

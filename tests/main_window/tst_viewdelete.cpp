@@ -22,6 +22,7 @@ private slots:
     void viewShowsTheStoredRecipe_data();
     void viewShowsTheStoredRecipe();
     void viewingTwiceStartsEmpty();
+    void savedTextNeverTakesTheBooksPlace_data();
     void savedTextNeverTakesTheBooksPlace();
     void otherProgramsCanWriteWhileViewing();
     void recipeThatCannotBeFound_data();
@@ -149,19 +150,36 @@ void ViewDeleteTest::viewingTwiceStartsEmpty()
     QCOMPARE(second, QStringList({"", "", "", ""}));
 }
 
+void ViewDeleteTest::savedTextNeverTakesTheBooksPlace_data()
+{
+    QTest::addColumn<bool>("printed"); // to a file, as the print dialog offers, rather than saved as text
+    QTest::newRow("Save As Text") << false;
+    QTest::newRow("printed to a file") << true;
+}
+
 // A text in the place of the book's file would take every recipe with it.
 void ViewDeleteTest::savedTextNeverTakesTheBooksPlace()
 {
+    QFETCH(bool, printed);
     MainWindowFixture fixture;
     QVERIFY(fixture.makeDatabase());
     QVERIFY(addRecipe(fixture.file(), 1, {"Latte", "2", "Milk", "Steam"}));
     QVERIFY(fixture.open());
     const QByteArray book = fileBytes(fixture.file());
     fixture.desktop.saveAnswers << fixture.file();
+    fixture.desktop.printPdf = fixture.file();
     QStringList shown;
-    QCOMPARE(view(fixture, "Latte|1", readAndClose(shown, [](RecipeViewDialog &view) { view.saveAsText(); })), 1);
-    QCOMPARE(fixture.desktop.messages, QStringList{"Save failed"});
+    QCOMPARE(view(fixture, "Latte|1",
+                  readAndClose(shown,
+                               [printed](RecipeViewDialog &view) {
+                                   if (printed)
+                                       child<QPushButton>(&view, "PushButton3")->click();
+                                   else
+                                       view.saveAsText();
+                               })),
+             1);
     QCOMPARE(fileBytes(fixture.file()), book);
+    QCOMPARE(fixture.desktop.messages, QStringList{"Save failed"});
 }
 
 void ViewDeleteTest::otherProgramsCanWriteWhileViewing()
