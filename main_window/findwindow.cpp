@@ -71,8 +71,10 @@ void FindWindow::search()
     m_choosingCurrent = false;
     m_nothingFoundLabel->hide();
     m_searching = true;
-    m_chooseFirstFound = false;
-    m_search->start(m_searchField->text());
+    // Return pressed for this term still chooses what it finds when a change has it searched again.
+    if (m_searchField->text() != std::exchange(m_searchedTerm, m_searchField->text()))
+        m_chooseFirstFound = false;
+    m_search->start(m_searchedTerm);
 }
 
 void FindWindow::showFound(const BackgroundSearch::Batch &recipes)

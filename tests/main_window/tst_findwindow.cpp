@@ -31,7 +31,7 @@ private slots:
     void listsWhatTheLastKeystrokeFinds();
     void nothingFoundOnlyOnceTheSearchEnded_data() { StoreBackend::addKindRows(); }
     void nothingFoundOnlyOnceTheSearchEnded();
-    void returnBeforeAnythingIsFoundChoosesTheFirstFound_data() { StoreBackend::addKindRows(); }
+    void returnBeforeAnythingIsFoundChoosesTheFirstFound_data();
     void returnBeforeAnythingIsFoundChoosesTheFirstFound();
     void failuresAreTold_data();
     void failuresAreTold();
@@ -152,16 +152,29 @@ void FindWindowTest::nothingFoundOnlyOnceTheSearchEnded()
     QCOMPARE(nothingFound->text(), QStringLiteral("Nothing found"));
 }
 
+void FindWindowTest::returnBeforeAnythingIsFoundChoosesTheFirstFound_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("searchedAgain"); // as after a change to the recipes, before anything was found
+    for (const QString &kind : StoreBackend::kinds()) {
+        QTest::addRow("%s", qPrintable(kind)) << kind << false;
+        QTest::addRow("%s, searched again", qPrintable(kind)) << kind << true;
+    }
+}
+
 // Typed and Return pressed at once: the search has found nothing yet, and the first recipe it
-// finds is the one chosen.
+// finds is the one chosen, also when a change to the recipes has the same term searched again.
 void FindWindowTest::returnBeforeAnythingIsFoundChoosesTheFirstFound()
 {
+    QFETCH(bool, searchedAgain);
     QVERIFY(openStore(300));
     FindWindow *window = openWindow(*m_store);
     QVERIFY(window);
     QSignalSpy chosen(window, &FindWindow::recipeChosen);
     QTest::keyClicks(window->searchField(), QStringLiteral("brulee"));
     QTest::keyClick(window->searchField(), Qt::Key_Return);
+    if (searchedAgain)
+        window->search();
     QCOMPARE(chosen.size(), 0);
     QCOMPARE(resultsOnceEnded().size(), 100);
     QCOMPARE(chosen.size(), 1);
