@@ -43,6 +43,8 @@ private slots:
     void recipeLongerThanASliceIsSearched();
     void stopsWithoutWaitingForTheServer_data();
     void stopsWithoutWaitingForTheServer();
+    void serverGoneMidSearchIsAFailure_data();
+    void serverGoneMidSearchIsAFailure();
 
 private:
     // A store of the row's kind holding count recipes, "Recipe 1" on; every third one's directions
@@ -506,6 +508,32 @@ void BackgroundSearchTest::stopsWithoutWaitingForTheServer()
     stopped.release();
     release.join();
     QVERIFY2(took < 2000, qPrintable(QString::number(took)));
+}
+
+void BackgroundSearchTest::serverGoneMidSearchIsAFailure_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("postgres") << QStringLiteral("postgres");
+}
+
+// The server ends every session while the recipes stream in: the search ends, and says why.
+void BackgroundSearchTest::serverGoneMidSearchIsAFailure()
+{
+    QVERIFY(openStore(100000));
+    const std::atomic<bool> never{false};
+    int found = 0;
+    const Outcome<void> searched = m_store->searcher()->search(
+        QStringLiteral("recipe"),
+        [&](QByteArrayView, QByteArrayView, qint64) {
+            if (++found == 1)
+                m_server->stop();
+        },
+        never);
+    const bool restarted = m_server->start();
+    QVERIFY(!searched);
+    QCOMPARE(searched.failure().kind, Failure::Unreachable);
+    QVERIFY(found < 100000);
+    QVERIFY(restarted);
 }
 
 QTEST_GUILESS_MAIN(BackgroundSearchTest)
