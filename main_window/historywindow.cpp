@@ -161,9 +161,11 @@ bool HistoryWindow::readVersions(qint64 chosen)
     // Versions read before the history became unreadable, or from a book replaced since, are
     // no longer this book's: their numbers would name others.
     m_model->setVersions(read ? std::move(versions) : QList<RecipeVersion>());
-    // Else the newest, which is the recipe as it is now.
-    m_versionList->setCurrentIndex(m_model->index(std::max(m_model->row(chosen), 0), 0));
-    showChosenVersion();
+    // Chosen, a version is shown, and read, once; with none to choose, the fields are emptied.
+    if (m_model->rowCount() == 0)
+        showChosenVersion();
+    else // the newest, which is the recipe as it is now, when the one chosen is no longer listed
+        m_versionList->setCurrentIndex(m_model->index(std::max(m_model->row(chosen), 0), 0));
     if (!read)
         m_reporter.tell(tr("The history cannot be read: %1"), read.failure());
     return bool(read);

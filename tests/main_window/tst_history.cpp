@@ -23,6 +23,7 @@ private slots:
     void tenThousandVersionsAreListed();
     void unreadableHistoryIsTold_data();
     void unreadableHistoryIsTold();
+    void unreadableVersionIsToldOnce();
     void deletedRecipeComesBack_data();
     void deletedRecipeComesBack();
     void recipeBroughtBackElsewhereIsNotDoubled();
@@ -192,6 +193,23 @@ void HistoryTest::unreadableHistoryIsTold()
     fixture.action("RecipeDelete")->trigger();
     QCOMPARE(fixture.listed(), QStringList());
     QCOMPARE(fixture.desktop.messages.size(), 2);
+}
+
+// A history whose list reads, but not the content of its versions, as after another program
+// renamed one of its columns: the newest version, chosen as the window opens, is told of once.
+void HistoryTest::unreadableVersionIsToldOnce()
+{
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start(FirstRecipe));
+    QVERIFY(
+        SqliteFixture::exec(fixture.file(), QStringLiteral("ALTER TABLE ItemVersions RENAME COLUMN name TO title")));
+    HistoryWindow *history = openHistory(fixture, QStringLiteral("Alcoholic"), 1);
+    QVERIFY(history);
+    QCOMPARE(child<QAbstractItemView>(history, "VersionList")->model()->rowCount(), 1);
+    QCOMPARE(fixture.desktop.messages.size(), 1);
+    QVERIFY2(fixture.desktop.messages[0].startsWith(QLatin1String("The history cannot be read: no such column")),
+             qPrintable(fixture.desktop.messages[0]));
+    QVERIFY(child<QLineEdit>(history, "NameField")->text().isEmpty());
 }
 
 void HistoryTest::deletedRecipeComesBack_data()
