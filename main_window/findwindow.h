@@ -47,7 +47,7 @@ private:
     // The result the user was on: found again, it becomes the current one once more.
     qint64 m_wantedId = 0;
     bool m_choosingCurrent = false;
-    QString m_searchedTerm;
+    QString m_searchedTerm; // by the search under way, or the last one
     bool m_searching = false;
     // Return was pressed before the search found anything: the first recipe found is chosen.
     bool m_chooseFirstFound = false;

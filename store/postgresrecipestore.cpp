@@ -436,8 +436,9 @@ std::optional<PgResult> PostgresRecipeStore::writeRow(const QByteArray &row, Row
 
 namespace {
 
-// Searches the book on a connection of its own, made at the first search and kept for the next.
-// The rows come as the server reads them, so that the first found are handed out at once.
+// Searches the book on a connection of its own, made at the first search and kept for the next;
+// a search stopped on its way closes it, and the next makes it again. The rows come as the server
+// reads them, so that the first found are handed out at once.
 class PostgresRecipeSearcher : public RecipeSearcher
 {
 public:
