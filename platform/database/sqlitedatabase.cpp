@@ -511,6 +511,12 @@ bool SqliteDatabase::quickCheck()
     return findings == QStringList{QStringLiteral("ok")} || failWith(SQLITE_CORRUPT, findings.join(QLatin1Char('\n')));
 }
 
+bool SqliteDatabase::hasMoved() const
+{
+    int moved = 0;
+    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
 bool SqliteDatabase::isBusy() const
 {
     const int primary = m_errorCode & 0xff;

@@ -128,6 +128,9 @@ public:
     bool openReplacing(const QString &file, const QString &source, const QString &keptAs, int busyTimeoutMs);
     // PRAGMA quick_check: false, with SQLite's findings as the message, when the file is damaged.
     bool quickCheck();
+    // Whether the file open is no longer the one its name names: another program renamed a file
+    // over it, or moved or removed it. SQLite then refuses every write to it.
+    bool hasMoved() const;
     // The last failure was SQLite finding the file damaged or not a database.
     bool isDamaged() const;
     // The last failure was another connection's lock, held longer than this one waited.
