@@ -911,7 +911,7 @@ Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
     // Byte for byte: a damaged file may still hold recipes the backup lacks.
     const QString keptAs
         = m_file + QDateTime::currentDateTime().toString(QStringLiteral("'.damaged-'yyyy-MM-dd-HHmmss-zzz"));
-    const bool replaced = m_db.isOpen() ? m_db.keepCopy(m_file, keptAs) && m_db.replaceWith(file)
+    const bool replaced = m_db.isOpen() ? m_db.replaceKeepingCopy(m_file, file, keptAs)
                                         : m_db.openReplacing(m_file, file, keptAs, m_busyTimeoutMs);
     if (!replaced)
         return Failure{Failure::Database, m_db.errorMessage()};
@@ -958,7 +958,7 @@ Outcome<void> SqliteRecipeStore::listAllBytes(const RecipeBytesRow &recipe)
 
 Outcome<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<Recipe> &recipes)
 {
-    // Prepared once the write has begun, on the file it begun on.
+    // Prepared once the write has begun, on the file it began on.
     if (const Outcome<void> begun = beginWrite(); !begun)
         return begun.failure();
     SqliteStatement all = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items");

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,38 @@ void startWriteback(const QString &file)
         return;
     sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
     ::close(descriptor);
+}
+
+// The copies that keep a database aside: the file, then its journals.
+const QString KeptSuffixes[] = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
+
+// Copies the bytes of a file into a new file of the same permissions, or into one it empties: 0,
+// or the errno of the failure. A write that a full disk cut short tells why at the next one.
+int copyBytes(const QByteArray &from, const QByteArray &to)
+{
+    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status = {};
+    if (source < 0 || fstat(source, &status) != 0) {
+        const int error = errno;
+        if (source >= 0)
+            ::close(source);
+        return error;
+    }
+    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, status.st_mode & 07777);
+    ssize_t sent = target < 0 ? -1 : 1;
+    while (sent > 0)
+        sent = sendfile(target, source, nullptr, 1 << 30);
+    const int error = sent < 0 ? errno : 0;
+    ::close(source);
+    if (target >= 0)
+        ::close(target);
+    return error;
+}
+
+void removeWithJournals(const QString &file)
+{
+    for (const QString &suffix : KeptSuffixes)
+        QFile::remove(file + suffix);
 }
 
 } // namespace
@@ -380,15 +413,11 @@ bool SqliteDatabase::copyUnsynced(const QString &file)
 
 bool SqliteDatabase::copyFileBytes(const QString &file)
 {
-    const int from = ::open(sqlite3_db_filename(m_db, "main"), O_RDONLY | O_CLOEXEC);
-    const int to
-        = from < 0 ? -1 : ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ssize_t sent = to < 0 ? -1 : 1;
-    while (sent > 0)
-        sent = sendfile(to, from, nullptr, 1 << 30);
-    const int error = sent < 0 ? errno : 0;
-    ::close(from);
-    ::close(to);
+    return copied(copyBytes(sqlite3_db_filename(m_db, "main"), QFile::encodeName(file)));
+}
+
+bool SqliteDatabase::copied(int error)
+{
     return error == 0
         || failWith(
                SQLITE_IOERR,
@@ -403,6 +432,18 @@ int SqliteDatabase::syncFile(const QString &file)
     const int error = fsync(descriptor) == 0 ? 0 : errno;
     ::close(descriptor);
     return error;
+}
+
+bool SqliteDatabase::replaceKeepingCopy(const QString &file, const QString &source, const QString &keptAs)
+{
+    if (!keepCopy(file, keptAs))
+        return false;
+    if (replaceWith(source))
+        return true;
+    // The database is as it was: a copy that no message names only takes room, which a full disk
+    // lacks, and each try would leave one more.
+    removeWithJournals(keptAs);
+    return false;
 }
 
 bool SqliteDatabase::replaceWith(const QString &file)
@@ -449,18 +490,17 @@ bool SqliteDatabase::keepCopy(const QString &file, const QString &keptAs)
 
 bool SqliteDatabase::copyWithJournals(const QString &file, const QString &keptAs)
 {
-    const QString suffixes[] = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
     const auto failCopy = [&](int code, const QString &message) {
-        for (const QString &suffix : suffixes)
-            QFile::remove(keptAs + suffix);
+        removeWithJournals(keptAs);
         return failWith(code, message);
     };
-    for (const QString &suffix : suffixes) {
-        QFile original(file + suffix);
-        if (!original.exists())
+    for (const QString &suffix : KeptSuffixes) {
+        if (!QFileInfo::exists(file + suffix))
             continue;
-        if (!original.copy(keptAs + suffix))
-            return failCopy(SQLITE_IOERR, original.errorString());
+        if (const int error = copyBytes(QFile::encodeName(file + suffix), QFile::encodeName(keptAs + suffix))) {
+            removeWithJournals(keptAs);
+            return copied(error);
+        }
         if (const int error = syncFile(keptAs + suffix))
             return failCopy(SQLITE_IOERR_FSYNC, qt_error_string(error));
     }

@@ -61,6 +61,8 @@ private slots:
     void restoreKeepsWhatItReplaces();
     void restoreRefusesABadBackup_data();
     void restoreRefusesABadBackup();
+    void restoreOnAFullDisk_data();
+    void restoreOnAFullDisk();
 
 private:
     QString backupsFolder() const { return RecipeBackups::folderFor(m_home->databaseFile()); }
@@ -790,6 +792,41 @@ void RecipeBackupsTest::restoreRefusesABadBackup()
     QVERIFY2(backups.lastError().contains(QLatin1String("not a database")), qPrintable(backups.lastError()));
     QCOMPARE(exactRows(m_home->databaseFile()), before);
     QCOMPARE(fileBytes(backup), content);
+}
+
+void RecipeBackupsTest::restoreOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("roomForTheCopy"); // of the book as it is, which the restore keeps first
+    QTest::newRow("no room for the copy of the book") << false;
+    QTest::newRow("no room for the backup's recipes") << true;
+}
+
+// The book stays whole and alone in its folder, and the message says why: the disk has no room
+// for a copy of the book that nothing names, and each try would leave one more.
+void RecipeBackupsTest::restoreOnAFullDisk()
+{
+    QFETCH(bool, roomForTheCopy);
+    const QString database = m_home->databaseFile();
+    QVERIFY(SqliteFixture::exec(database,
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i+1 FROM n "
+                                               "WHERE i<2000) INSERT INTO Items(id,category,name,preparation) "
+                                               "SELECT i,'Alcoholic','New '||i,hex(randomblob(200)) FROM n")));
+    const RecipeBackups::Outcome backup = writeBackup();
+    QCOMPARE(backup.kind, RecipeBackups::Outcome::Written);
+    QVERIFY(SqliteFixture::exec(database, QStringLiteral("DELETE FROM Items WHERE id>=100; VACUUM")));
+    const QList<QVariantList> before = exactRows(database);
+    const QStringList files = QDir(QFileInfo(database).path()).entryList(QDir::Files);
+    const qint64 size = QFileInfo(database).size();
+    RecipeBackups backups(*m_store);
+    {
+        const FileSizeLimit limit(roomForTheCopy ? (size + QFileInfo(backup.message).size()) / 2 : size / 2);
+        QCOMPARE(backups.restore(backup.message), std::nullopt);
+    }
+    QVERIFY2(backups.lastError().startsWith(QLatin1String("disk I/O error")), qPrintable(backups.lastError()));
+    QCOMPARE(exactRows(database), before);
+    QVERIFY(integrityOk(database));
+    QCOMPARE(QDir(QFileInfo(database).path()).entryList(QDir::Files), files);
+    QVERIFY(m_store->add(Recipe{0, QStringLiteral("Alcoholic"), QStringLiteral("After"), {}, {}, {}}));
 }
 
 QTEST_GUILESS_MAIN(RecipeBackupsTest)
