@@ -11,6 +11,7 @@
 #include "store/sqliterecipestore.h"
 #include "support/child.h"
 #include "support/fakedesktop.h"
+#include "support/filesizelimit.h"
 #include "support/keyboardaccess.h"
 #include "support/modaldriver.h"
 #include "support/outcomes.h"
@@ -70,6 +71,8 @@ private slots:
     void copyUnreadableBook();
     void recipeBookDialog_data();
     void recipeBookDialog();
+    void bookChoiceThatCannotBeKept_data();
+    void bookChoiceThatCannotBeKept();
     void encryptionControls();
     void testConnection_data();
     void testConnection();
@@ -640,6 +643,42 @@ void SharedBookTest::recipeBookDialog()
     QCOMPARE(QUrlQuery(QUrl(book)).queryItemValue(QStringLiteral("sslrootcert"), QUrl::FullyDecoded),
              authority.isNull() ? QString() : authority);
     QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("Brewlio opens this recipe book from its next start on.")});
+}
+
+void SharedBookTest::bookChoiceThatCannotBeKept_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else the settings' file is a folder
+    QTest::newRow("settings file is a folder") << false;
+    QTest::newRow("full disk") << true;
+}
+
+// The choice cannot be written where the next start reads it: the window says so, rather than
+// that the next start opens the book chosen.
+void SharedBookTest::bookChoiceThatCannotBeKept()
+{
+    QFETCH(bool, fullDisk);
+    BookChoice::save(QString());
+    const QString settings = QSettings().fileName();
+    if (!fullDisk)
+        QVERIFY(QFile::remove(settings) && QDir().mkpath(settings));
+    const auto writable = qScopeGuard([&] {
+        if (!fullDisk)
+            QDir(settings).removeRecursively();
+    });
+    ModalDriver<RecipeBookDialog> driver([](RecipeBookDialog &dialog) {
+        child<QRadioButton>(dialog, "SharedServer")->click();
+        child<QLineEdit>(dialog, "HostField")->setText(QStringLiteral("bar.example"));
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    {
+        const FileSizeLimit limit(fullDisk ? 0 : RLIM_INFINITY);
+        child<QAction>(m_window.get(), "FileRecipeBook")->trigger();
+    }
+    QCOMPARE(driver.met(), 1);
+    QCOMPARE(m_desktop.messages,
+             QStringList{QStringLiteral("The recipe book could not be kept for the next start: the settings file %1 "
+                                        "cannot be written.")
+                             .arg(settings)});
 }
 
 void SharedBookTest::encryptionControls()
