@@ -62,6 +62,14 @@ int copyBytes(const QByteArray &from, const QByteArray &to)
     return error;
 }
 
+// The file that SQLite writes for a database reached through a link, with its journals beside it:
+// the one the link leads to.
+QString linkedFile(const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    return target.isEmpty() ? file : target;
+}
+
 void removeWithJournals(const QString &file)
 {
     for (const QString &suffix : KeptSuffixes)
@@ -457,24 +465,26 @@ bool SqliteDatabase::replaceWith(const QString &file)
 bool SqliteDatabase::openReplacing(const QString &file, const QString &source, const QString &keptAs, int busyTimeoutMs)
 {
     close();
-    const QString incoming = file + QStringLiteral(".restoring");
+    // Put in the place of a link, the copy would leave the damaged book where the link led.
+    const QString book = linkedFile(file);
+    const QString incoming = book + QStringLiteral(".restoring");
     QFile::remove(incoming);
     SqliteDatabase from;
     if (!from.openReadOnly(source) || !from.copyTo(incoming)) {
         QFile::remove(incoming);
         return takeFailure(from);
     }
-    if (!setAside(file, keptAs)) {
+    if (!setAside(book, keptAs)) {
         QFile::remove(incoming);
         return false;
     }
-    if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()) != 0) {
+    if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) != 0) {
         const int error = errno;
         QFile::remove(incoming);
         return failWith(SQLITE_IOERR, qt_error_string(error));
     }
     // Makes the rename itself durable; without it a crash may bring the damaged file back.
-    syncFile(QFileInfo(file).absolutePath());
+    syncFile(QFileInfo(book).absolutePath());
     return open(file, busyTimeoutMs);
 }
 
@@ -483,7 +493,7 @@ bool SqliteDatabase::keepCopy(const QString &file, const QString &keptAs)
     // Under the write lock no other program changes the file or its log while they are copied.
     if (!execute("BEGIN IMMEDIATE") && !isDamaged())
         return false;
-    const bool copied = copyWithJournals(file, keptAs);
+    const bool copied = copyWithJournals(linkedFile(file), keptAs);
     rollback();
     return copied;
 }

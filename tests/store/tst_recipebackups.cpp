@@ -63,6 +63,8 @@ private slots:
     void restoreRefusesABadBackup();
     void restoreOnAFullDisk_data();
     void restoreOnAFullDisk();
+    void restoreOfABookReachedThroughALink_data();
+    void restoreOfABookReachedThroughALink();
 
 private:
     QString backupsFolder() const { return RecipeBackups::folderFor(m_home->databaseFile()); }
@@ -827,6 +829,47 @@ void RecipeBackupsTest::restoreOnAFullDisk()
     QVERIFY(integrityOk(database));
     QCOMPARE(QDir(QFileInfo(database).path()).entryList(QDir::Files), files);
     QVERIFY(m_store->add(Recipe{0, QStringLiteral("Alcoholic"), QStringLiteral("After"), {}, {}, {}}));
+}
+
+void RecipeBackupsTest::restoreOfABookReachedThroughALink_data()
+{
+    QTest::addColumn<bool>("unopenable");
+    QTest::newRow("newest recipes in the log") << false;
+    QTest::newRow("too damaged to open") << true;
+}
+
+// The book the link leads to is restored, and kept whole with its log; the link stays the way to it.
+void RecipeBackupsTest::restoreOfABookReachedThroughALink()
+{
+    QFETCH(bool, unopenable);
+    const QString real = book(QStringLiteral("elsewhere/coffee.rsd"));
+    const QString link = book(QStringLiteral("bar/db/coffee.rsd"));
+    QVERIFY(QDir().mkpath(QFileInfo(real).path()) && QDir().mkpath(QFileInfo(link).path()));
+    QVERIFY(makeFortyRecipeDatabase(real));
+    QVERIFY(SqliteFixture::exec(real, QStringLiteral("PRAGMA journal_mode=WAL")));
+    QVERIFY(QFile::link(real, link));
+    const RecipeBackups::Outcome backup = RecipeBackups::write(link, QDateTime::currentDateTime(), false);
+    QCOMPARE(backup.kind, RecipeBackups::Outcome::Written);
+    SqliteRecipeStore store(ShortBusyTimeoutMs);
+    if (unopenable) {
+        QVERIFY(writeFileBytes(real, QByteArray(4096, 'x')));
+        QVERIFY(!store.open(link));
+    } else {
+        QVERIFY(store.open(link));
+        QVERIFY(SqliteFixture::exec(
+            link, QStringLiteral("INSERT INTO Items(id,category,name) VALUES(41,'Alcoholic','New')")));
+        QVERIFY(QFileInfo(real + QStringLiteral("-wal")).size() > 0);
+    }
+    const QByteArray fileBefore = fileBytes(real);
+    const QByteArray logBefore = fileBytes(real + QStringLiteral("-wal"));
+
+    RecipeBackups backups(store);
+    const std::optional<QString> kept = backups.restore(backup.message);
+    QVERIFY2(kept, qPrintable(backups.lastError()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(exactRows(real), exactRows(backup.message));
+    QCOMPARE(fileBytes(*kept), fileBefore);
+    QCOMPARE(fileBytes(*kept + QStringLiteral("-wal")), logBefore);
 }
 
 QTEST_GUILESS_MAIN(RecipeBackupsTest)
