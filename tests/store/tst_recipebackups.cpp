@@ -227,7 +227,8 @@ void RecipeBackupsTest::backupJustWrittenStays_data()
 }
 
 // Ten backups that read as later than the clock now says: the one written now holds the newest
-// recipes all the same.
+// recipes all the same, and no copy of it is written again while they stay as they are, each of
+// which would push out another of the ten.
 void RecipeBackupsTest::backupJustWrittenStays()
 {
     QFETCH(bool, oldNames);
@@ -249,6 +250,7 @@ void RecipeBackupsTest::backupJustWrittenStays()
     const RecipeBackups::Outcome outcome = writeBackup(QDateTime(day, QTime(9, 30)));
     QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
     QVERIFY(QFile::exists(outcome.message));
+    QCOMPARE(writeBackup(QDateTime(day, QTime(10, 30))).kind, RecipeBackups::Outcome::Unchanged);
     // The earliest of the ten made way for it.
     QCOMPARE(RecipeBackups(*m_store).list().size(), RecipeBackups::NewestKept);
 }
