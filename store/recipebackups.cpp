@@ -436,7 +436,7 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
         return {Outcome::Unchanged, {}};
 
     SqliteDatabase source;
-    if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
+    if (!source.openToRead(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
     const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
     const Outcome outcome = writeCopy(source, file, book, now, changed);

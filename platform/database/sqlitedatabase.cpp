@@ -253,6 +253,15 @@ bool SqliteDatabase::openReadOnly(const QString &file, int busyTimeoutMs)
     return openExisting(QFile::encodeName(file), SQLITE_OPEN_READONLY, busyTimeoutMs);
 }
 
+bool SqliteDatabase::openToRead(const QString &file, int busyTimeoutMs)
+{
+    if (!openExisting(QFile::encodeName(file), SQLITE_OPEN_READWRITE, busyTimeoutMs))
+        return false;
+    // The last connection to close would otherwise write the log into the file.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return true;
+}
+
 bool SqliteDatabase::openImmutable(const QString &file)
 {
     const QByteArray uri = "file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1";

@@ -90,6 +90,10 @@ public:
     bool open(const QString &file, int busyTimeoutMs, const char *vfs = nullptr);
     // Opens an existing file only, read-only; for looking into copies.
     bool openReadOnly(const QString &file, int busyTimeoutMs = 0);
+    // Opens an existing file only, to read what another program writes: unlike a read-only
+    // connection, the first read can take back what that program's crash left half-written.
+    // Closing it leaves the file as it was.
+    bool openToRead(const QString &file, int busyTimeoutMs);
     // The same for a file that nothing changes while it is open: no lock is taken, and no journal
     // or WAL file is looked for or left beside it.
     bool openImmutable(const QString &file);

@@ -17,7 +17,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 // Backups of the recipe database: written, checked, skipped, thinned out, listed and restored.
 class RecipeBackupsTest : public QObject
@@ -63,6 +66,7 @@ private slots:
     void restoreRefusesABadBackup();
     void restoreOnAFullDisk_data();
     void restoreOnAFullDisk();
+    void backupAfterAnotherProgramCrashedWriting();
     void restoreOfABookReachedThroughALink_data();
     void restoreOfABookReachedThroughALink();
 
@@ -872,6 +876,32 @@ void RecipeBackupsTest::restoreOfABookReachedThroughALink()
     QCOMPARE(exactRows(real), exactRows(backup.message));
     QCOMPARE(fileBytes(*kept), fileBefore);
     QCOMPARE(fileBytes(*kept + QStringLiteral("-wal")), logBefore);
+}
+
+// Another program died halfway through a change, its pages in the file and the journal that takes
+// them back beside it: the backup holds the recipes as they were before that change.
+void RecipeBackupsTest::backupAfterAnotherProgramCrashedWriting()
+{
+    const QString database = m_home->databaseFile();
+    m_store.reset();
+    const QList<QVariantList> before = exactRows(database);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(database).constData(), &db);
+        // A cache of one page writes the changed pages into the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE Items SET name=name||' changed'", nullptr, nullptr,
+                     nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(QFileInfo(database + QStringLiteral("-journal")).size() > 0);
+
+    const RecipeBackups::Outcome outcome = writeBackup();
+    QVERIFY2(outcome.kind == RecipeBackups::Outcome::Written, qPrintable(outcome.message));
+    QCOMPARE(exactRows(outcome.message), before);
+    QVERIFY(integrityOk(outcome.message));
 }
 
 QTEST_GUILESS_MAIN(RecipeBackupsTest)
