@@ -51,7 +51,7 @@ int copyBytes(const QByteArray &from, const QByteArray &to)
             ::close(source);
         return error;
     }
-    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, status.st_mode & 07777);
+    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, status.st_mode & 0777);
     ssize_t sent = target < 0 ? -1 : 1;
     while (sent > 0)
         sent = sendfile(target, source, nullptr, 1 << 30);
@@ -516,9 +516,9 @@ bool SqliteDatabase::copyWithJournals(const QString &file, const QString &keptAs
     for (const QString &suffix : KeptSuffixes) {
         if (!QFileInfo::exists(file + suffix))
             continue;
-        if (const int error = copyBytes(QFile::encodeName(file + suffix), QFile::encodeName(keptAs + suffix))) {
+        if (!copied(copyBytes(QFile::encodeName(file + suffix), QFile::encodeName(keptAs + suffix)))) {
             removeWithJournals(keptAs);
-            return copied(error);
+            return false;
         }
         if (const int error = syncFile(keptAs + suffix))
             return failCopy(SQLITE_IOERR_FSYNC, qt_error_string(error));
