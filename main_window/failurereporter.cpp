@@ -13,13 +13,24 @@ void FailureReporter::tell(const QString &sentence, const Failure &failure)
 {
     switch (failure.kind) {
     case Failure::Damaged: tellDamage(failure.reason); break;
-    case Failure::Unreachable:
-        m_desktop.message(tr("The shared book cannot be reached: %1").arg(failure.reason));
-        break;
+    case Failure::Unreachable: m_desktop.message(unreachable(failure.reason)); break;
     // The whole message: start-up said why already.
     case Failure::NotConnected: m_desktop.message(failure.reason); break;
     default: m_desktop.message(sentence.arg(failure.reason)); break;
     }
+}
+
+void FailureReporter::tellOfAll(const QString &sentence, const Failure &failure)
+{
+    if (failure.kind == Failure::Unreachable)
+        m_desktop.message(sentence.arg(unreachable(failure.reason)));
+    else
+        tell(sentence, failure);
+}
+
+QString FailureReporter::unreachable(const QString &reason)
+{
+    return tr("The shared book cannot be reached: %1").arg(reason);
 }
 
 void FailureReporter::tellDamage(const QString &reason)

@@ -19,6 +19,9 @@ public:
 
     // sentence holds %1 for the database's reason.
     void tell(const QString &sentence, const Failure &failure);
+    // As tell(), but a server out of reach is told within the sentence: a command on many recipes
+    // says what became of them however it failed.
+    void tellOfAll(const QString &sentence, const Failure &failure);
     // Tells that the database is damaged; the first time, offers the newest usable backup.
     void tellDamage(const QString &reason);
     bool damageTold() const { return m_damageTold; }
@@ -35,6 +38,8 @@ signals:
     void restoreChosen(const QString &backupFile);
 
 private:
+    static QString unreachable(const QString &reason);
+
     Desktop &m_desktop;
     RecipeBackups *m_backups = nullptr;
     bool m_damageTold = false;

@@ -396,7 +396,12 @@ void MainWindow::chooseRecipeBook()
     RecipeBookDialog dialog(BookChoice::saved(), m_desktop, this);
     if (dialog.exec() != QDialog::Accepted || dialog.book() == BookChoice::saved())
         return;
-    BookChoice::save(dialog.book());
+    if (!BookChoice::save(dialog.book())) {
+        m_desktop.message(tr("The recipe book could not be kept for the next start: the settings file %1 cannot be "
+                             "written.")
+                              .arg(QDir::toNativeSeparators(BookChoice::settingsFile())));
+        return;
+    }
     m_desktop.message(tr("Brewlio opens this recipe book from its next start on."));
 }
 

@@ -176,6 +176,13 @@ private:
     bool m_asNewWhenTaken = false;
 };
 
+// Whether the dialog keeps what was typed after the store refused it: the book may be whole again
+// soon, the server reached anew or the backup restored that the damage offers, and OK then stores it.
+bool keepsTyping(const Outcome<void> &done)
+{
+    return done.failedWith(Failure::Unreachable) || done.failedWith(Failure::Damaged);
+}
+
 } // namespace
 
 RecipeEditing::RecipeEditing(RecipeStore &store, Desktop &desktop, FailureReporter &reporter, QObject *parent)
@@ -211,7 +218,7 @@ bool RecipeEditing::add(const Recipe &recipe)
         = carryOut(std::make_unique<AddRecipe>(m_store, tr("Add \"%1\"").arg(recipe.name), recipe));
     if (!done)
         m_reporter.tell(tr("Error adding new recipe to database: %1"), done.failure());
-    return !done.failedWith(Failure::Unreachable);
+    return !keepsTyping(done);
 }
 
 bool RecipeEditing::edit(const Recipe &opened, const Recipe &changed)
@@ -226,7 +233,7 @@ bool RecipeEditing::edit(const Recipe &opened, const Recipe &changed)
             return true;
         if (!done.failedWith(Failure::Conflict)) {
             m_reporter.tell(notEdited, done.failure());
-            return !done.failedWith(Failure::Unreachable);
+            return !keepsTyping(done);
         }
         const Outcome<Recipe> current = m_store.find(opened.id);
         if (!current && !current.failedWith(Failure::NotFound)) {

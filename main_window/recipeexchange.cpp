@@ -104,7 +104,7 @@ void RecipeExchange::importRecipes()
     }
     const Outcome<RecipeStore::ImportCount> count = m_store.importRecipes(reading.recipes);
     if (!count) {
-        m_reporter.tell(tr("Nothing was imported: %1"), count.failure());
+        m_reporter.tellOfAll(tr("Nothing was imported: %1"), count.failure());
         return;
     }
     emit recipesAdded();
@@ -167,7 +167,7 @@ void RecipeExchange::copyLocalRecipesToSharedBook()
     }
     const Outcome<RecipeStore::ImportCount> copied = m_store.importRecipes(recipes);
     if (!copied) {
-        m_reporter.tell(tr("Nothing was copied: %1"), copied.failure());
+        m_reporter.tellOfAll(tr("Nothing was copied: %1"), copied.failure());
         return;
     }
     m_desktop.message(

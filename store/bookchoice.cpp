@@ -19,9 +19,21 @@ QString saved()
     return QSettings().value(BookKey).toString();
 }
 
-void save(const QString &book)
+bool save(const QString &book)
 {
-    QSettings().setValue(BookKey, book);
+    // Named by its file: one made without an organization's name, as Brewlio has none, reports an
+    // access error from the start, whatever becomes of its writes.
+    QSettings settings(settingsFile(), QSettings::NativeFormat);
+    settings.setValue(BookKey, book);
+    // Written now, while the user can still be told; a settings object writes only when it goes,
+    // and says nothing of a failure then.
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString settingsFile()
+{
+    return QSettings().fileName();
 }
 
 bool isServer(const QString &book)

@@ -8,7 +8,10 @@ namespace BookChoice {
 
 // The book chosen with "Recipe Book...", remembered for the next start.
 QString saved();
-void save(const QString &book);
+// Whether the choice was written where the next start reads it.
+bool save(const QString &book);
+// Where the choice is kept.
+QString settingsFile();
 // A connection URI ("postgresql://..." or "postgres://..."); anything else names a file.
 bool isServer(const QString &book);
 // A URI of any other scheme ("file:///...", "file:/...", "http://...", a mistyped "postgresq://..." or

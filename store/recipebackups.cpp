@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -253,15 +254,16 @@ QDateTime lastChange(const QString &databaseFile)
     return log.isValid() && log > file ? log : file;
 }
 
-// Whether the newest of the book's backups holds the database as it last changed, which its time
-// tells: only a file of that time can be it, so the records are read only when there is one.
+// Whether one of the book's backups holds the database as it last changed, which its file's time
+// tells, so only the records of files of that time are read. Not only the newest by the time it
+// was taken: after the clock was set back, those taken before read as newer, and a copy written
+// again every hour would push them out one by one.
 bool isBackedUp(const Book &book, const QFileInfoList &files, const QDateTime &changed)
 {
-    const auto ofThatTime = [&changed](const QFileInfo &file) { return file.lastModified() == changed; };
-    if (std::none_of(files.begin(), files.end(), ofThatTime))
-        return false;
-    const QList<RecipeBackups::Backup> backups = backupsOf(book, files, false);
-    return !backups.isEmpty() && QFileInfo(backups.first().file).lastModified() == changed;
+    QFileInfoList ofThatTime;
+    std::copy_if(files.begin(), files.end(), std::back_inserter(ofThatTime),
+                 [&changed](const QFileInfo &file) { return file.lastModified() == changed; });
+    return !backupsOf(book, ofThatTime, false).isEmpty();
 }
 
 // Whether thinning keeps each of these backups, newest first.
@@ -434,7 +436,7 @@ RecipeBackups::Outcome RecipeBackups::write(const QString &databaseFile, const Q
         return {Outcome::Unchanged, {}};
 
     SqliteDatabase source;
-    if (!source.openReadOnly(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
+    if (!source.openToRead(databaseFile, SqliteRecipeStore::DefaultBusyTimeoutMs))
         return damagedOrFailed(source);
     const QString file = folder.filePath(book.prefix + now.toUTC().toString(TimeFormat));
     const Outcome outcome = writeCopy(source, file, book, now, changed);

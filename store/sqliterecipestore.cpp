@@ -337,11 +337,25 @@ void SqliteRecipeStore::markDamaged(const QString &message)
 
 Outcome<void> SqliteRecipeStore::beginWrite()
 {
+    followRenamedFile();
     if (isDamaged())
         return Failure{Failure::Damaged, m_damage};
     if (!m_db.execute("BEGIN IMMEDIATE"))
         return databaseFailed();
     return {};
+}
+
+bool SqliteRecipeStore::followRenamedFile()
+{
+    if (m_db.inTransaction() || !m_db.hasMoved() || !QFileInfo::exists(m_file))
+        return false;
+    // The damage found was the other file's.
+    m_damage.clear();
+    m_dataVersion.reset();
+    // Whatever the file lacks is told by the next use, which fails for it.
+    if (open(m_file))
+        static_cast<void>(ensureItemsTable());
+    return true;
 }
 
 Outcome<void> SqliteRecipeStore::ensureItemsTable()
@@ -629,13 +643,14 @@ bool SqliteRecipeStore::isKeptIn(const QString &file) const
 
 bool SqliteRecipeStore::othersChangedRecipes()
 {
+    const bool renamed = followRenamedFile();
     SqliteStatement version = m_db.prepare("PRAGMA data_version");
     // Unreadable, it is taken for a change: reading the list again tells what is wrong. The count
     // read last stays to compare with, so that what another program commits meanwhile, as it lets
     // go of its lock, is still told once the count can be read.
     const std::optional<qint64> now
         = version.isValid() && version.step() == SQLITE_ROW ? std::optional(version.integer(0)) : std::nullopt;
-    const bool changed = m_dataVersion && now != m_dataVersion;
+    const bool changed = renamed || (m_dataVersion && now != m_dataVersion);
     if (now)
         m_dataVersion = now;
     return changed;
@@ -897,10 +912,11 @@ Outcome<const SqliteRecipeStore::RowInsert *> SqliteRecipeStore::rowInsert()
 
 Outcome<QString> SqliteRecipeStore::replaceWith(const QString &file)
 {
+    followRenamedFile();
     // Byte for byte: a damaged file may still hold recipes the backup lacks.
     const QString keptAs
         = m_file + QDateTime::currentDateTime().toString(QStringLiteral("'.damaged-'yyyy-MM-dd-HHmmss-zzz"));
-    const bool replaced = m_db.isOpen() ? m_db.keepCopy(m_file, keptAs) && m_db.replaceWith(file)
+    const bool replaced = m_db.isOpen() ? m_db.replaceKeepingCopy(m_file, file, keptAs)
                                         : m_db.openReplacing(m_file, file, keptAs, m_busyTimeoutMs);
     if (!replaced)
         return Failure{Failure::Database, m_db.errorMessage()};
@@ -947,12 +963,13 @@ Outcome<void> SqliteRecipeStore::listAllBytes(const RecipeBytesRow &recipe)
 
 Outcome<RecipeStore::ImportCount> SqliteRecipeStore::importRecipes(const QList<Recipe> &recipes)
 {
+    // Prepared once the write has begun, on the file it began on.
+    if (const Outcome<void> begun = beginWrite(); !begun)
+        return begun.failure();
     SqliteStatement all = m_db.prepare("SELECT category,name,yield,ingredients,preparation,id FROM Items");
     SqliteStatement select = m_db.prepare(SelectRecipe);
     if (!all.isValid() || !select.isValid())
         return databaseFailed();
-    if (const Outcome<void> begun = beginWrite(); !begun)
-        return begun.failure();
     ImportCount count;
     const Outcome<void> imported = writeSigned([&]() -> Outcome<void> {
         // Compiled in the transaction, with the history's triggers as they are now.

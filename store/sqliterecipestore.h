@@ -93,6 +93,10 @@ private:
     Failure whyFailed();
     // BEGIN IMMEDIATE, unless the file is known to be damaged.
     Outcome<void> beginWrite();
+    // Opens the book's file again, as at the start, once another program put a file of its own in
+    // the place of the one open, which no longer shows the book and takes no change; a book moved
+    // away leaves no file to open. Whether it did.
+    bool followRenamedFile();
     // The row of that id; an empty row when there is none.
     Outcome<SqliteRow> readRow(qint64 id);
     // Ends a write transaction, undoing it when the commit cannot finish.

@@ -449,6 +449,10 @@ https://brewlio.example.org</translation>
         <source>History...</source>
         <translation>Verlauf...</translation>
     </message>
+    <message>
+        <source>The recipe book could not be kept for the next start: the settings file %1 cannot be written.</source>
+        <translation>Das Rezeptbuch konnte nicht für den nächsten Start gespeichert werden: Die Einstellungsdatei %1 kann nicht geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -449,6 +449,10 @@ https://brewlio.example.org</translation>
         <source>History...</source>
         <translation>Historial...</translation>
     </message>
+    <message>
+        <source>The recipe book could not be kept for the next start: the settings file %1 cannot be written.</source>
+        <translation>No se pudo guardar el libro de recetas para el próximo inicio: no se puede escribir el archivo de configuración %1.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

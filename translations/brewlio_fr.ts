@@ -449,6 +449,10 @@ https://brewlio.example.org</translation>
         <source>History...</source>
         <translation>Historique...</translation>
     </message>
+    <message>
+        <source>The recipe book could not be kept for the next start: the settings file %1 cannot be written.</source>
+        <translation>Le livre de recettes n’a pas pu être retenu pour le prochain démarrage&#xa0;: le fichier de réglages %1 ne peut pas être écrit.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

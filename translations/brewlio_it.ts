@@ -449,6 +449,10 @@ https://brewlio.example.org</translation>
         <source>History...</source>
         <translation>Cronologia...</translation>
     </message>
+    <message>
+        <source>The recipe book could not be kept for the next start: the settings file %1 cannot be written.</source>
+        <translation>Non è stato possibile memorizzare il ricettario per il prossimo avvio: il file delle impostazioni %1 non può essere scritto.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -449,6 +449,10 @@ https://brewlio.example.org</translation>
         <source>History...</source>
         <translation>Histórico...</translation>
     </message>
+    <message>
+        <source>The recipe book could not be kept for the next start: the settings file %1 cannot be written.</source>
+        <translation>Não foi possível guardar o livro de receitas para a próxima inicialização: o arquivo de configurações %1 não pode ser gravado.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

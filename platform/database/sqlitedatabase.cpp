@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,46 @@ void startWriteback(const QString &file)
         return;
     sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
     ::close(descriptor);
+}
+
+// The copies that keep a database aside: the file, then its journals.
+const QString KeptSuffixes[] = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
+
+// Copies the bytes of a file into a new file of the same permissions, or into one it empties: 0,
+// or the errno of the failure. A write that a full disk cut short tells why at the next one.
+int copyBytes(const QByteArray &from, const QByteArray &to)
+{
+    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status = {};
+    if (source < 0 || fstat(source, &status) != 0) {
+        const int error = errno;
+        if (source >= 0)
+            ::close(source);
+        return error;
+    }
+    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, status.st_mode & 0777);
+    ssize_t sent = target < 0 ? -1 : 1;
+    while (sent > 0)
+        sent = sendfile(target, source, nullptr, 1 << 30);
+    const int error = sent < 0 ? errno : 0;
+    ::close(source);
+    if (target >= 0)
+        ::close(target);
+    return error;
+}
+
+// The file that SQLite writes for a database reached through a link, with its journals beside it:
+// the one the link leads to.
+QString linkedFile(const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    return target.isEmpty() ? file : target;
+}
+
+void removeWithJournals(const QString &file)
+{
+    for (const QString &suffix : KeptSuffixes)
+        QFile::remove(file + suffix);
 }
 
 } // namespace
@@ -212,6 +253,15 @@ bool SqliteDatabase::openReadOnly(const QString &file, int busyTimeoutMs)
     return openExisting(QFile::encodeName(file), SQLITE_OPEN_READONLY, busyTimeoutMs);
 }
 
+bool SqliteDatabase::openToRead(const QString &file, int busyTimeoutMs)
+{
+    if (!openExisting(QFile::encodeName(file), SQLITE_OPEN_READWRITE, busyTimeoutMs))
+        return false;
+    // The last connection to close would otherwise write the log into the file.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return true;
+}
+
 bool SqliteDatabase::openImmutable(const QString &file)
 {
     const QByteArray uri = "file:" + QFile::encodeName(file).toPercentEncoding("/") + "?immutable=1";
@@ -380,15 +430,11 @@ bool SqliteDatabase::copyUnsynced(const QString &file)
 
 bool SqliteDatabase::copyFileBytes(const QString &file)
 {
-    const int from = ::open(sqlite3_db_filename(m_db, "main"), O_RDONLY | O_CLOEXEC);
-    const int to
-        = from < 0 ? -1 : ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ssize_t sent = to < 0 ? -1 : 1;
-    while (sent > 0)
-        sent = sendfile(to, from, nullptr, 1 << 30);
-    const int error = sent < 0 ? errno : 0;
-    ::close(from);
-    ::close(to);
+    return copied(copyBytes(sqlite3_db_filename(m_db, "main"), QFile::encodeName(file)));
+}
+
+bool SqliteDatabase::copied(int error)
+{
     return error == 0
         || failWith(
                SQLITE_IOERR,
@@ -405,6 +451,18 @@ int SqliteDatabase::syncFile(const QString &file)
     return error;
 }
 
+bool SqliteDatabase::replaceKeepingCopy(const QString &file, const QString &source, const QString &keptAs)
+{
+    if (!keepCopy(file, keptAs))
+        return false;
+    if (replaceWith(source))
+        return true;
+    // The database is as it was: a copy that no message names only takes room, which a full disk
+    // lacks, and each try would leave one more.
+    removeWithJournals(keptAs);
+    return false;
+}
+
 bool SqliteDatabase::replaceWith(const QString &file)
 {
     SqliteDatabase source;
@@ -416,24 +474,26 @@ bool SqliteDatabase::replaceWith(const QString &file)
 bool SqliteDatabase::openReplacing(const QString &file, const QString &source, const QString &keptAs, int busyTimeoutMs)
 {
     close();
-    const QString incoming = file + QStringLiteral(".restoring");
+    // Put in the place of a link, the copy would leave the damaged book where the link led.
+    const QString book = linkedFile(file);
+    const QString incoming = book + QStringLiteral(".restoring");
     QFile::remove(incoming);
     SqliteDatabase from;
     if (!from.openReadOnly(source) || !from.copyTo(incoming)) {
         QFile::remove(incoming);
         return takeFailure(from);
     }
-    if (!setAside(file, keptAs)) {
+    if (!setAside(book, keptAs)) {
         QFile::remove(incoming);
         return false;
     }
-    if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()) != 0) {
+    if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(book).constData()) != 0) {
         const int error = errno;
         QFile::remove(incoming);
         return failWith(SQLITE_IOERR, qt_error_string(error));
     }
     // Makes the rename itself durable; without it a crash may bring the damaged file back.
-    syncFile(QFileInfo(file).absolutePath());
+    syncFile(QFileInfo(book).absolutePath());
     return open(file, busyTimeoutMs);
 }
 
@@ -442,25 +502,24 @@ bool SqliteDatabase::keepCopy(const QString &file, const QString &keptAs)
     // Under the write lock no other program changes the file or its log while they are copied.
     if (!execute("BEGIN IMMEDIATE") && !isDamaged())
         return false;
-    const bool copied = copyWithJournals(file, keptAs);
+    const bool copied = copyWithJournals(linkedFile(file), keptAs);
     rollback();
     return copied;
 }
 
 bool SqliteDatabase::copyWithJournals(const QString &file, const QString &keptAs)
 {
-    const QString suffixes[] = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")};
     const auto failCopy = [&](int code, const QString &message) {
-        for (const QString &suffix : suffixes)
-            QFile::remove(keptAs + suffix);
+        removeWithJournals(keptAs);
         return failWith(code, message);
     };
-    for (const QString &suffix : suffixes) {
-        QFile original(file + suffix);
-        if (!original.exists())
+    for (const QString &suffix : KeptSuffixes) {
+        if (!QFileInfo::exists(file + suffix))
             continue;
-        if (!original.copy(keptAs + suffix))
-            return failCopy(SQLITE_IOERR, original.errorString());
+        if (!copied(copyBytes(QFile::encodeName(file + suffix), QFile::encodeName(keptAs + suffix)))) {
+            removeWithJournals(keptAs);
+            return false;
+        }
         if (const int error = syncFile(keptAs + suffix))
             return failCopy(SQLITE_IOERR_FSYNC, qt_error_string(error));
     }
@@ -509,6 +568,12 @@ bool SqliteDatabase::quickCheck()
     if (!succeeded(code))
         return false;
     return findings == QStringList{QStringLiteral("ok")} || failWith(SQLITE_CORRUPT, findings.join(QLatin1Char('\n')));
+}
+
+bool SqliteDatabase::hasMoved() const
+{
+    int moved = 0;
+    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
 bool SqliteDatabase::isBusy() const

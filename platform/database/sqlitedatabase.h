@@ -90,6 +90,10 @@ public:
     bool open(const QString &file, int busyTimeoutMs, const char *vfs = nullptr);
     // Opens an existing file only, read-only; for looking into copies.
     bool openReadOnly(const QString &file, int busyTimeoutMs = 0);
+    // Opens an existing file only, to read what another program writes: unlike a read-only
+    // connection, the first read can take back what that program's crash left half-written.
+    // Closing it leaves the file as it was.
+    bool openToRead(const QString &file, int busyTimeoutMs);
     // The same for a file that nothing changes while it is open: no lock is taken, and no journal
     // or WAL file is looked for or left beside it.
     bool openImmutable(const QString &file);
@@ -118,16 +122,19 @@ public:
     // The same, then amend, when given, changes the copy, and PRAGMA quick_check of the copy: false,
     // with the check's findings, when the copy is damaged.
     bool copyAndCheck(const QString &file, const std::function<bool(SqliteDatabase &copy)> &amend = {});
-    // Replaces the whole content of this database with that of file, in one transaction.
-    bool replaceWith(const QString &file);
     // Copies this database's file and its journals byte for byte to keptAs, synced, under the
-    // write lock; a file too damaged for SQLite to take the lock is copied as it is.
-    bool keepCopy(const QString &file, const QString &keptAs);
+    // write lock, then replaces the whole content with that of source in one transaction; the
+    // copy is left only when the content was replaced. A file too damaged for SQLite to take the
+    // lock is copied as it is.
+    bool replaceKeepingCopy(const QString &file, const QString &source, const QString &keptAs);
     // For a file too damaged to open, which no transaction can replace: keeps the file and its
     // journals as keptAs, puts a copy of source in its place in one rename, and opens that.
     bool openReplacing(const QString &file, const QString &source, const QString &keptAs, int busyTimeoutMs);
     // PRAGMA quick_check: false, with SQLite's findings as the message, when the file is damaged.
     bool quickCheck();
+    // Whether the file open is no longer the one its name names: another program renamed a file
+    // over it, or moved or removed it. SQLite then refuses every write to it.
+    bool hasMoved() const;
     // The last failure was SQLite finding the file damaged or not a database.
     bool isDamaged() const;
     // The last failure was another connection's lock, held longer than this one waited.
@@ -141,6 +148,12 @@ private:
     // Sets the failure and returns false.
     bool failWith(int code, const QString &message);
     bool takeFailure(const SqliteDatabase &other);
+    // Whether a copy of a file's bytes that ended with this errno worked; else its failure is kept.
+    bool copied(int error);
+    // The whole content of this database replaced with that of file, in one transaction.
+    bool replaceWith(const QString &file);
+    // The file and its journals copied to keptAs under the write lock.
+    bool keepCopy(const QString &file, const QString &keptAs);
     // Copies the file and its journals to keptAs, then removes the journals.
     bool setAside(const QString &file, const QString &keptAs);
     bool openExisting(const QByteArray &name, int flags, int busyTimeoutMs);

@@ -34,6 +34,8 @@ private slots:
     void damagedDatabaseOffersTheNewestBackup();
     void damageFoundShowingAnUndoneChange();
     void damageFoundFollowingAChange();
+    void damageFoundStoringWhatWasTyped_data();
+    void damageFoundStoringWhatWasTyped();
     void damageFoundByFindOrAnExport_data();
     void damageFoundByFindOrAnExport();
     void backupProblemsAreTold_data();
@@ -339,12 +341,16 @@ void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
     QCOMPARE(fixture.keptCopies(), QStringList());
     QCOMPARE(fixture.listed(), QStringList());
     fixture.desktop.messages.clear();
-    ModalDriver<RecipeEditDialog> editor([](RecipeEditDialog &dialog) {
+    bool keptOpen = false;
+    ModalDriver<RecipeEditDialog> editor([&keptOpen](RecipeEditDialog &dialog) {
         child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Espresso"));
         child<QPushButton>(dialog, "OkButton")->click();
+        keptOpen = dialog.isVisible();
+        child<QPushButton>(dialog, "CancelButton")->click();
     });
     fixture.window->addRecipe();
     QCOMPARE(editor.met(), 1);
+    QVERIFY(keptOpen);
     QCOMPARE(fixture.desktop.messages, QStringList{told.trimmed()});
     QCOMPARE(fileBytes(fixture.file()), damaged);
 }
@@ -398,6 +404,52 @@ void RestoreBackupTest::damageFoundFollowingAChange()
     // The rows before the damage would pass for all of them.
     QCOMPARE(fixture.listed(), QStringList());
     QVERIFY(!fixture.button("Deletebtn")->isEnabled());
+}
+
+void RestoreBackupTest::damageFoundStoringWhatWasTyped_data()
+{
+    QTest::addColumn<bool>("adding"); // else editing Recipe 40
+    QTest::newRow("a new recipe") << true;
+    QTest::newRow("an edit") << false;
+}
+
+// OK finds the book damaged and the newest backup is restored: the dialog still holds what was
+// typed, and OK stores it in the restored book.
+void RestoreBackupTest::damageFoundStoringWhatWasTyped()
+{
+    QFETCH(bool, adding);
+    BackupsFixture fixture;
+    fixture.home.makeDatabaseFolder();
+    QVERIFY(makeFortyRecipeDatabase(fixture.file()));
+    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
+    QVERIFY(fixture.openWithBackups());
+    fixture.categories()->setCurrentText(QStringLiteral("Alcoholic"));
+    fixture.list()->setCurrentIndex(fixture.model()->index(fixture.model()->row(40)));
+    // The page of the newest recipes, which a new one joins.
+    const QList<QVariantList> lastPage = SqliteFixture::rows(
+        fixture.file(),
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name='Items' AND pagetype='leaf' ORDER BY path DESC LIMIT 1"));
+    QCOMPARE(lastPage.size(), 1);
+    fixture.desktop.questionAnswers = {true};
+    bool keptOpen = false;
+    ModalDriver<RecipeEditDialog> editor([&](RecipeEditDialog &dialog) {
+        child<QLineEdit>(dialog, "NameField")->setText(QStringLiteral("Espresso"));
+        QVERIFY(damagePage(fixture.file(), lastPage.first().first().toLongLong()));
+        child<QPushButton>(dialog, "OkButton")->click();
+        keptOpen = dialog.isVisible();
+        QCOMPARE(child<QLineEdit>(dialog, "NameField")->text(), QStringLiteral("Espresso"));
+        child<QPushButton>(dialog, keptOpen ? "OkButton" : "CancelButton")->click();
+    });
+    if (adding)
+        fixture.window->addRecipe();
+    else
+        fixture.window->editRecipe();
+    QCOMPARE(editor.met(), 1);
+    QCOMPARE(fixture.desktop.questions.size(), 1);
+    QCOMPARE(fixture.desktop.messages, QStringList{BackupsFixture::restoredMessage(fixture.keptCopies().value(0))});
+    QVERIFY(keptOpen);
+    QCOMPARE(SqliteFixture::rows(fixture.file(), QStringLiteral("SELECT id FROM Items WHERE name='Espresso'")),
+             QList<QVariantList>{{adding ? 41 : 40}});
 }
 
 void RestoreBackupTest::damageFoundByFindOrAnExport_data()

@@ -7,9 +7,11 @@
 #include "recipe_windows/servicewindow.h"
 #include "store/bookchoice.h"
 #include "store/postgresrecipestore.h"
+#include "store/recipefile.h"
 #include "store/sqliterecipestore.h"
 #include "support/child.h"
 #include "support/fakedesktop.h"
+#include "support/filesizelimit.h"
 #include "support/keyboardaccess.h"
 #include "support/modaldriver.h"
 #include "support/outcomes.h"
@@ -63,10 +65,14 @@ private slots:
     void serviceModeWhileTheBookIsAway();
     void copyThisComputersRecipes();
     void copyNeedsASharedBook();
+    void recipesCutShort_data();
+    void recipesCutShort();
     void copyUnreadableBook_data();
     void copyUnreadableBook();
     void recipeBookDialog_data();
     void recipeBookDialog();
+    void bookChoiceThatCannotBeKept_data();
+    void bookChoiceThatCannotBeKept();
     void encryptionControls();
     void testConnection_data();
     void testConnection();
@@ -492,6 +498,58 @@ void SharedBookTest::copyNeedsASharedBook()
     QVERIFY(!child<QAction>(onThisComputer, "FileCopyToSharedBook")->isEnabled());
 }
 
+void SharedBookTest::recipesCutShort_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("sql"); // what the server does at Chai
+    QTest::addColumn<QString>("message");
+    const QString refuses = QStringLiteral("ALTER TABLE Items ADD CONSTRAINT no_chai CHECK (name <> 'Chai')");
+    const QString goesAway
+        = QStringLiteral("CREATE FUNCTION gone() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN IF NEW.name='Chai' THEN "
+                         "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END$$;"
+                         "CREATE TRIGGER gone BEFORE INSERT ON Items FOR EACH ROW EXECUTE FUNCTION gone()");
+    const QString unreachable = QStringLiteral("The shared book cannot be reached: ");
+    QTest::newRow("copy, refused") << "FileCopyToSharedBook" << refuses
+                                   << QStringLiteral("Nothing was copied: new row");
+    QTest::newRow("copy, server gone") << "FileCopyToSharedBook" << goesAway
+                                       << QStringLiteral("Nothing was copied: ") + unreachable;
+    QTest::newRow("import, server gone") << "FileImportRecipes" << goesAway
+                                         << QStringLiteral("Nothing was imported: ") + unreachable;
+}
+
+// The server refuses one of them, or goes away at it: none of them is copied, and the message
+// says so.
+void SharedBookTest::recipesCutShort()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+    TestDataHome home;
+    home.makeDatabaseFolder();
+    QVERIFY(
+        SqliteFixture::exec(home.databaseFile(),
+                            QLatin1String(SqliteRecipeStore::CreateItemsTable)
+                                + QStringLiteral(";INSERT INTO Items(category,name) VALUES "
+                                                 "('Alcoholic','Mai Tai'),('Tea','Chai'),('Alcoholic','Negroni')")));
+    const QString file = QDir(home.path()).filePath(QStringLiteral("recipes.json"));
+    {
+        QFile out(file);
+        SqliteRecipeStore local;
+        QVERIFY(out.open(QIODevice::WriteOnly) && succeeded(local.open(home.databaseFile())));
+        RecipeFile::Writer writer(out);
+        QVERIFY(succeeded(local.listAllBytes([&writer](const RecipeBytes &recipe) { writer.add(recipe); })));
+        QVERIFY(writer.finish());
+    }
+    m_desktop.openAnswers << file;
+    QVERIFY(m_server->exec(m_database, sql));
+
+    child<QAction>(m_window.get(), qPrintable(command))->trigger();
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY2(m_desktop.messages[0].startsWith(message), qPrintable(m_desktop.messages[0]));
+    QCOMPARE(m_server->rows(m_database, QStringLiteral("SELECT count(*) FROM Items")),
+             QList<QStringList>{{QStringLiteral("3")}});
+}
+
 void SharedBookTest::copyUnreadableBook_data()
 {
     QTest::addColumn<bool>("folder"); // this computer's book is a folder rather than a file
@@ -585,6 +643,42 @@ void SharedBookTest::recipeBookDialog()
     QCOMPARE(QUrlQuery(QUrl(book)).queryItemValue(QStringLiteral("sslrootcert"), QUrl::FullyDecoded),
              authority.isNull() ? QString() : authority);
     QCOMPARE(m_desktop.messages, QStringList{QStringLiteral("Brewlio opens this recipe book from its next start on.")});
+}
+
+void SharedBookTest::bookChoiceThatCannotBeKept_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else the settings' file is a folder
+    QTest::newRow("settings file is a folder") << false;
+    QTest::newRow("full disk") << true;
+}
+
+// The choice cannot be written where the next start reads it: the window says so, rather than
+// that the next start opens the book chosen.
+void SharedBookTest::bookChoiceThatCannotBeKept()
+{
+    QFETCH(bool, fullDisk);
+    BookChoice::save(QString());
+    const QString settings = QSettings().fileName();
+    if (!fullDisk)
+        QVERIFY(QFile::remove(settings) && QDir().mkpath(settings));
+    const auto writable = qScopeGuard([&] {
+        if (!fullDisk)
+            QDir(settings).removeRecursively();
+    });
+    ModalDriver<RecipeBookDialog> driver([](RecipeBookDialog &dialog) {
+        child<QRadioButton>(dialog, "SharedServer")->click();
+        child<QLineEdit>(dialog, "HostField")->setText(QStringLiteral("bar.example"));
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    {
+        const FileSizeLimit limit(fullDisk ? 0 : RLIM_INFINITY);
+        child<QAction>(m_window.get(), "FileRecipeBook")->trigger();
+    }
+    QCOMPARE(driver.met(), 1);
+    QCOMPARE(m_desktop.messages,
+             QStringList{QStringLiteral("The recipe book could not be kept for the next start: the settings file %1 "
+                                        "cannot be written.")
+                             .arg(settings)});
 }
 
 void SharedBookTest::encryptionControls()

@@ -17,7 +17,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 // Backups of the recipe database: written, checked, skipped, thinned out, listed and restored.
 class RecipeBackupsTest : public QObject
@@ -61,6 +64,11 @@ private slots:
     void restoreKeepsWhatItReplaces();
     void restoreRefusesABadBackup_data();
     void restoreRefusesABadBackup();
+    void restoreOnAFullDisk_data();
+    void restoreOnAFullDisk();
+    void backupAfterAnotherProgramCrashedWriting();
+    void restoreOfABookReachedThroughALink_data();
+    void restoreOfABookReachedThroughALink();
 
 private:
     QString backupsFolder() const { return RecipeBackups::folderFor(m_home->databaseFile()); }
@@ -223,7 +231,8 @@ void RecipeBackupsTest::backupJustWrittenStays_data()
 }
 
 // Ten backups that read as later than the clock now says: the one written now holds the newest
-// recipes all the same.
+// recipes all the same, and no copy of it is written again while they stay as they are, each of
+// which would push out another of the ten.
 void RecipeBackupsTest::backupJustWrittenStays()
 {
     QFETCH(bool, oldNames);
@@ -245,6 +254,7 @@ void RecipeBackupsTest::backupJustWrittenStays()
     const RecipeBackups::Outcome outcome = writeBackup(QDateTime(day, QTime(9, 30)));
     QCOMPARE(outcome.kind, RecipeBackups::Outcome::Written);
     QVERIFY(QFile::exists(outcome.message));
+    QCOMPARE(writeBackup(QDateTime(day, QTime(10, 30))).kind, RecipeBackups::Outcome::Unchanged);
     // The earliest of the ten made way for it.
     QCOMPARE(RecipeBackups(*m_store).list().size(), RecipeBackups::NewestKept);
 }
@@ -790,6 +800,108 @@ void RecipeBackupsTest::restoreRefusesABadBackup()
     QVERIFY2(backups.lastError().contains(QLatin1String("not a database")), qPrintable(backups.lastError()));
     QCOMPARE(exactRows(m_home->databaseFile()), before);
     QCOMPARE(fileBytes(backup), content);
+}
+
+void RecipeBackupsTest::restoreOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("roomForTheCopy"); // of the book as it is, which the restore keeps first
+    QTest::newRow("no room for the copy of the book") << false;
+    QTest::newRow("no room for the backup's recipes") << true;
+}
+
+// The book stays whole and alone in its folder, and the message says why: the disk has no room
+// for a copy of the book that nothing names, and each try would leave one more.
+void RecipeBackupsTest::restoreOnAFullDisk()
+{
+    QFETCH(bool, roomForTheCopy);
+    const QString database = m_home->databaseFile();
+    QVERIFY(SqliteFixture::exec(database,
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i+1 FROM n "
+                                               "WHERE i<2000) INSERT INTO Items(id,category,name,preparation) "
+                                               "SELECT i,'Alcoholic','New '||i,hex(randomblob(200)) FROM n")));
+    const RecipeBackups::Outcome backup = writeBackup();
+    QCOMPARE(backup.kind, RecipeBackups::Outcome::Written);
+    QVERIFY(SqliteFixture::exec(database, QStringLiteral("DELETE FROM Items WHERE id>=100; VACUUM")));
+    const QList<QVariantList> before = exactRows(database);
+    const QStringList files = QDir(QFileInfo(database).path()).entryList(QDir::Files);
+    const qint64 size = QFileInfo(database).size();
+    RecipeBackups backups(*m_store);
+    {
+        const FileSizeLimit limit(roomForTheCopy ? (size + QFileInfo(backup.message).size()) / 2 : size / 2);
+        QCOMPARE(backups.restore(backup.message), std::nullopt);
+    }
+    QVERIFY2(backups.lastError().startsWith(QLatin1String("disk I/O error")), qPrintable(backups.lastError()));
+    QCOMPARE(exactRows(database), before);
+    QVERIFY(integrityOk(database));
+    QCOMPARE(QDir(QFileInfo(database).path()).entryList(QDir::Files), files);
+    QVERIFY(m_store->add(Recipe{0, QStringLiteral("Alcoholic"), QStringLiteral("After"), {}, {}, {}}));
+}
+
+void RecipeBackupsTest::restoreOfABookReachedThroughALink_data()
+{
+    QTest::addColumn<bool>("unopenable");
+    QTest::newRow("newest recipes in the log") << false;
+    QTest::newRow("too damaged to open") << true;
+}
+
+// The book the link leads to is restored, and kept whole with its log; the link stays the way to it.
+void RecipeBackupsTest::restoreOfABookReachedThroughALink()
+{
+    QFETCH(bool, unopenable);
+    const QString real = book(QStringLiteral("elsewhere/coffee.rsd"));
+    const QString link = book(QStringLiteral("bar/db/coffee.rsd"));
+    QVERIFY(QDir().mkpath(QFileInfo(real).path()) && QDir().mkpath(QFileInfo(link).path()));
+    QVERIFY(makeFortyRecipeDatabase(real));
+    QVERIFY(SqliteFixture::exec(real, QStringLiteral("PRAGMA journal_mode=WAL")));
+    QVERIFY(QFile::link(real, link));
+    const RecipeBackups::Outcome backup = RecipeBackups::write(link, QDateTime::currentDateTime(), false);
+    QCOMPARE(backup.kind, RecipeBackups::Outcome::Written);
+    SqliteRecipeStore store(ShortBusyTimeoutMs);
+    if (unopenable) {
+        QVERIFY(writeFileBytes(real, QByteArray(4096, 'x')));
+        QVERIFY(!store.open(link));
+    } else {
+        QVERIFY(store.open(link));
+        QVERIFY(SqliteFixture::exec(
+            link, QStringLiteral("INSERT INTO Items(id,category,name) VALUES(41,'Alcoholic','New')")));
+        QVERIFY(QFileInfo(real + QStringLiteral("-wal")).size() > 0);
+    }
+    const QByteArray fileBefore = fileBytes(real);
+    const QByteArray logBefore = fileBytes(real + QStringLiteral("-wal"));
+
+    RecipeBackups backups(store);
+    const std::optional<QString> kept = backups.restore(backup.message);
+    QVERIFY2(kept, qPrintable(backups.lastError()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(exactRows(real), exactRows(backup.message));
+    QCOMPARE(fileBytes(*kept), fileBefore);
+    QCOMPARE(fileBytes(*kept + QStringLiteral("-wal")), logBefore);
+}
+
+// Another program died halfway through a change, its pages in the file and the journal that takes
+// them back beside it: the backup holds the recipes as they were before that change.
+void RecipeBackupsTest::backupAfterAnotherProgramCrashedWriting()
+{
+    const QString database = m_home->databaseFile();
+    m_store.reset();
+    const QList<QVariantList> before = exactRows(database);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(database).constData(), &db);
+        // A cache of one page writes the changed pages into the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE Items SET name=name||' changed'", nullptr, nullptr,
+                     nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(QFileInfo(database + QStringLiteral("-journal")).size() > 0);
+
+    const RecipeBackups::Outcome outcome = writeBackup();
+    QVERIFY2(outcome.kind == RecipeBackups::Outcome::Written, qPrintable(outcome.message));
+    QCOMPARE(exactRows(outcome.message), before);
+    QVERIFY(integrityOk(outcome.message));
 }
 
 QTEST_GUILESS_MAIN(RecipeBackupsTest)

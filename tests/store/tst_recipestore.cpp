@@ -42,6 +42,8 @@ private slots:
     void anotherProgramsLock();
     void refusalsCarryTheDatabasesMessage_data();
     void refusalsCarryTheDatabasesMessage();
+    void fileRenamedOverTheBook_data();
+    void fileRenamedOverTheBook();
 };
 
 namespace {
@@ -633,6 +635,52 @@ void RecipeStoreTest::refusalsCarryTheDatabasesMessage()
     QCOMPARE(performed.failure().reason, message);
     QCOMPARE(fileBytes(fixture.file()), before);
     QVERIFY(fixture.writable());
+}
+
+void RecipeStoreTest::fileRenamedOverTheBook_data()
+{
+    QTest::addColumn<QString>("operation"); // the store's first use after the rename
+    QTest::addColumn<QList<QByteArray>>("alcoholic"); // "name|id" as listed after it
+    QTest::newRow("the list looks for changes") << "look" << QList<QByteArray>{"Mocha|2", "Theirs|9"};
+    QTest::newRow("add") << "add" << QList<QByteArray>{"Mocha|2", "Theirs|9", "Mocha Royal|10"};
+    QTest::newRow("update") << "update" << QList<QByteArray>{"Mocha Royal|2", "Theirs|9"};
+    QTest::newRow("remove") << "remove" << QList<QByteArray>{"Theirs|9"};
+    QTest::newRow("import of one it has and one new")
+        << "import" << QList<QByteArray>{"Mocha|2", "Theirs|9", "Mocha Royal|10"};
+    QTest::newRow("restore a copy of it") << "restore" << QList<QByteArray>{"Mocha|2", "Theirs|9"};
+}
+
+// Another program renamed a file of its own over the book, as a copy from another computer is put
+// in place: from then on the store reads and changes the file that the book's name names.
+void RecipeStoreTest::fileRenamedOverTheBook()
+{
+    QFETCH(QString, operation);
+    QFETCH(QList<QByteArray>, alcoholic);
+    StoreFile fixture;
+    QVERIFY(fixture.open(threeRecipes()));
+    const QString theirs = fixture.dir.filePath(QStringLiteral("theirs.rsd"));
+    const Recipe theirRecipe{9, "Alcoholic", "Theirs", "1", "Rum", "Pour."};
+    QVERIFY(SqliteFixture::exec(theirs, threeRecipes() + insert(QStringLiteral("Items"), {theirRecipe})));
+    const QString copy = fixture.dir.filePath(QStringLiteral("copy.rsd"));
+    QVERIFY(QFile::copy(theirs, copy));
+    QCOMPARE(::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(fixture.file()).constData()), 0);
+
+    if (operation == QLatin1String("look"))
+        QVERIFY(fixture.store.othersChangedRecipes());
+    else if (operation == QLatin1String("import"))
+        QVERIFY(succeeded(fixture.store.importRecipes({theirRecipe, {0, "Alcoholic", "Mocha Royal", {}, {}, {}}})));
+    else if (operation == QLatin1String("restore"))
+        QVERIFY(succeeded(fixture.store.replaceWith(copy)));
+    else
+        QVERIFY(succeeded(perform(fixture.store, operation)));
+    QCOMPARE(listed(fixture.store, Mocha.category), alcoholic);
+    QList<QVariantList> stored;
+    for (const QByteArray &row : alcoholic)
+        stored << QVariantList{QString::fromUtf8(row)};
+    QCOMPARE(
+        SqliteFixture::rows(fixture.file(),
+                            QStringLiteral("SELECT name||'|'||id FROM Items WHERE category='Alcoholic' ORDER BY id")),
+        stored);
 }
 
 QTEST_GUILESS_MAIN(RecipeStoreTest)
