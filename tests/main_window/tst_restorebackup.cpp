@@ -85,6 +85,14 @@ struct BackupsFixture : MainWindowFixture
     {
         return RecipeBackups::write(file(), taken, false).kind == RecipeBackups::Outcome::Written;
     }
+
+    // The forty recipes, one verified backup of them, and the window open over them.
+    bool openFortyRecipesBackedUp()
+    {
+        home.makeDatabaseFolder();
+        return makeFortyRecipeDatabase(file()) && backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2)))
+            && openWithBackups();
+    }
 };
 
 QStringList rowTexts(const QTreeWidget *list)
@@ -360,10 +368,7 @@ void RestoreBackupTest::damagedDatabaseOffersTheNewestBackup()
 void RestoreBackupTest::damageFoundShowingAnUndoneChange()
 {
     BackupsFixture fixture;
-    fixture.home.makeDatabaseFolder();
-    QVERIFY(makeFortyRecipeDatabase(fixture.file()));
-    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
-    QVERIFY(fixture.openWithBackups());
+    QVERIFY(fixture.openFortyRecipesBackedUp());
     fixture.categories()->setCurrentText(QStringLiteral("Alcoholic"));
     // The last recipe: taking its delete back writes no page near the damage.
     const RecipeListModel *model = fixture.model();
@@ -419,10 +424,7 @@ void RestoreBackupTest::damageFoundStoringWhatWasTyped()
 {
     QFETCH(bool, adding);
     BackupsFixture fixture;
-    fixture.home.makeDatabaseFolder();
-    QVERIFY(makeFortyRecipeDatabase(fixture.file()));
-    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
-    QVERIFY(fixture.openWithBackups());
+    QVERIFY(fixture.openFortyRecipesBackedUp());
     fixture.categories()->setCurrentText(QStringLiteral("Alcoholic"));
     fixture.list()->setCurrentIndex(fixture.model()->index(fixture.model()->row(40)));
     // The page of the newest recipes, which a new one joins.
@@ -464,10 +466,7 @@ void RestoreBackupTest::damageFoundByFindOrAnExport()
 {
     QFETCH(bool, findFirst);
     BackupsFixture fixture;
-    fixture.home.makeDatabaseFolder();
-    QVERIFY(makeFortyRecipeDatabase(fixture.file()));
-    QVERIFY(fixture.backUp(QDateTime(QDate(2026, 3, 30), QTime(9, 15, 2))));
-    QVERIFY(fixture.openWithBackups());
+    QVERIFY(fixture.openFortyRecipesBackedUp());
     QVERIFY(damageMiddlePage(fixture.file()));
     const QString exported = QDir(fixture.home.path()).filePath(QStringLiteral("recipes.json"));
     fixture.desktop.saveAnswers = {exported};
