@@ -594,9 +594,9 @@ void MainWindow::showHistoryWindow(Window *window)
         delete window;
         return;
     }
-    // Every change, an import's too, and every step back and forth, is a new version.
+    // Every change, and every step back and forth, is a new version; an import's are followed as
+    // another program's are.
     connect(m_editing, &RecipeEditing::recipesChanged, window, &Window::reload);
-    connect(m_exchange, &RecipeExchange::recipesAdded, window, &Window::reload);
     connect(m_editing, &RecipeEditing::changeApplied, window, &Window::reload);
     connect(this, &MainWindow::bookReplaced, window, &Window::reload);
     connect(this, &MainWindow::othersChangedRecipes, window, &Window::follow);

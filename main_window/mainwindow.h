@@ -73,7 +73,7 @@ signals:
     void bookReadOnlyChanged(bool readOnly);
     // The whole book, its history too, was put in the place of another.
     void bookReplaced();
-    // Another program changed the recipes, and the book can be read now.
+    // Another program changed the recipes, or an import added many, and the book can be read now.
     void othersChangedRecipes();
 
 protected:

@@ -44,8 +44,8 @@ public:
     std::unique_ptr<RecipeSearcher> searcher() const override;
     Outcome<void> listAllBytes(const RecipeBytesRow &recipe) override;
     Outcome<ImportCount> importRecipes(const QList<Recipe> &recipes) override;
-    // PRAGMA data_version: counts only the commits of other connections.
     bool isKeptIn(const QString &file) const override;
+    // PRAGMA data_version: counts only the commits of other connections.
     bool othersChangedRecipes() override;
     Outcome<StoredRow> snapshot(qint64 id) override;
     Outcome<void> replace(const StoredRecipe *current, const StoredRecipe *wanted) override;
